@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/IconCandidate.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace nookly {
+
+// The lower-case extensions accepted when adding files or scanning folders.
+const QSet<QString> &supportedExtensions();
+// Name filters for the add-files open panel, in the order the panel offers them.
+const QStringList &supportedContentTypes();
+
+// One file as a candidate; none when it does not decode as an image.
+std::optional<IconCandidate> load(const QUrl &from);
+// The icon files below a folder, sorted by path; none when the folder cannot be listed.
+std::optional<QList<QUrl>> scanFolder(const QUrl &folder);
+// The demo icons beside the executable (the "demo" folder of the application directory),
+// in the file viewer's natural order; `bundleDir` defaults to that folder.
+QList<QUrl> demoURLs(const QString &bundleDir = {});
+// A one-page PDF whose page is the SVG's size in points; none on any failure.
+std::optional<QByteArray> pdfDataFromSVG(const QByteArray &svg);
+
+} // namespace nookly

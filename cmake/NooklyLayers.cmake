@@ -1,0 +1,51 @@
+# The layers of the application, as CMake targets that link only downward:
+#   nookly_tracer (standard library only) <- nookly_core (QtCore, QtGui) <- nookly_ui (QtWidgets) <- nookly
+#
+# Sources are picked up by folder so that a new class needs no edit here:
+#   <folder>/*.cpp     logic that never includes QtWidgets  -> nookly_core
+#   <folder>/ui/*.cpp  windows, sheets, menus, tray         -> nookly_ui
+#   views/*.cpp        the main window's views               -> nookly_ui
+#   app/main.cpp       the entry point                       -> nookly
+
+set(_core_dirs platform app export vectorize)
+set(_core_sources)
+set(_ui_sources)
+foreach(dir IN LISTS _core_dirs)
+  file(GLOB _c CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+  file(GLOB _u CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/ui/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/ui/*.h)
+  list(APPEND _core_sources ${_c})
+  list(APPEND _ui_sources ${_u})
+endforeach()
+list(REMOVE_ITEM _core_sources ${PROJECT_SOURCE_DIR}/app/main.cpp)
+file(GLOB _views CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/views/*.cpp ${PROJECT_SOURCE_DIR}/views/*.h)
+list(APPEND _ui_sources ${_views})
+
+add_library(nookly_core STATIC ${_core_sources})
+target_include_directories(nookly_core PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(nookly_core PUBLIC nookly_tracer Qt6::Core Qt6::Gui Qt6::Svg Qt6::Pdf Qt6::Concurrent
+                                  PRIVATE PkgConfig::HEIF)
+target_compile_definitions(nookly_core PUBLIC QT_NO_KEYWORDS QT_DISABLE_DEPRECATED_BEFORE=0x060000)
+
+file(GLOB _ts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/translations/*.ts)
+if(_ts)
+  qt_add_translations(nookly_core TS_FILES ${_ts} RESOURCE_PREFIX /i18n LUPDATE_OPTIONS -no-obsolete)
+endif()
+file(GLOB _qrc CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.qrc)
+if(_qrc)
+  target_sources(nookly_core PRIVATE ${_qrc})
+endif()
+
+add_library(nookly_ui STATIC ${_ui_sources})
+target_link_libraries(nookly_ui PUBLIC nookly_core Qt6::Widgets Qt6::DBus Qt6::Network)
+
+add_executable(nookly ${PROJECT_SOURCE_DIR}/app/main.cpp)
+target_link_libraries(nookly PRIVATE nookly_ui)
+
+# Demo icons are found beside the executable, never through the working folder.
+file(GLOB _demo CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/demo/*)
+add_custom_target(nookly_demo_icons ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/demo
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_demo} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/demo
+  DEPENDS ${_demo}
+  COMMENT "Copying demo icons")
+add_dependencies(nookly nookly_demo_icons)

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QSizeF>
+
+#include <memory>
+#include <optional>
+
+class QPainter;
+class QRectF;
+class QString;
+
+namespace nookly {
+
+// The decoded image of an icon: an immutable value, cheap to copy (shared data) and safe to
+// read and draw from any thread. It is either a bitmap or a vector source (PDF page 0 or SVG)
+// that keeps its bytes and draws sharp at any size.
+//
+// Size is in points; one point is one device-independent pixel. A bitmap's point size is its
+// pixel size; a PDF's is its first page's media box; an SVG's is its intrinsic size.
+class Image {
+public:
+    enum class Kind { Bitmap, Pdf, Svg };
+
+    Image() = default; // the null image
+
+    // Decodes a file by its content: bitmaps through the image readers, HEIC through libheif,
+    // SVG and PDF through their renderers. A null image when it does not decode, when the
+    // path is not a regular file (FIFOs, sockets and folders are never opened) or when the
+    // decoded bitmap would exceed the allocation limit.
+    static Image fromFile(const QString &path);
+    // The same for bytes in memory; `formatHint` is a lower-case extension ("svg", "pdf",
+    // "png", ...) or empty to sniff the content.
+    static Image fromData(const QByteArray &bytes, const QString &formatHint = {});
+    // A bitmap image around an already decoded QImage (converted to ARGB32_Premultiplied).
+    static Image fromBitmap(const QImage &bitmap);
+
+    bool isNull() const { return !d_; }
+    Kind kind() const;
+    // Size in points; (0, 0) for the null image.
+    QSizeF size() const;
+    // The pixel size of the first bitmap representation: set for bitmaps, none for PDF and
+    // SVG sources.
+    std::optional<QSize> naturalPixelSize() const;
+    // The decoded bitmap (ARGB32_Premultiplied) for bitmaps; a null QImage for vector sources.
+    QImage bitmap() const;
+    // The original PDF or SVG bytes for vector sources; empty for bitmaps.
+    QByteArray vectorData() const;
+
+    // Draws the whole image stretched into `target` (in the painter's coordinates), smoothly
+    // scaled for bitmaps and rendered at the target's device resolution for vector sources.
+    void draw(QPainter &painter, const QRectF &target) const;
+    // Renders the whole image stretched into a transparent ARGB32_Premultiplied bitmap of
+    // `pixels`. Downscaling a large bitmap is area-averaged, so it does not alias.
+    QImage render(const QSize &pixels) const;
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> d_;
+};
+
+} // namespace nookly

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+
+namespace nookly {
+
+// User-visible texts. The Chinese literals are their own lookup keys; the English
+// translations live in resources/translations/nookly_en.ts (one context, "Nookly"), compiled
+// at build and installed at launch by installTranslator().
+//
+//   text("添加文件…")                         a literal looked up in the current language
+//   format(text("移除所选 %lld 项"), {n})      a literal with placeholders, filled
+//   formatKey("export.batch.done.format", "✓ 已导出 %lld 个 imageset 到 %@", {n, path})
+//                                             a dotted key: its translation, or the Chinese default
+QString text(const char *key);
+
+// Fills printf-style placeholders: "%lld" (64-bit integer), "%@" (text) and their positional
+// forms "%1$lld", "%2$@"; "%%" is a percent sign. Integers are written without grouping.
+// A placeholder without an argument is left as it stands.
+QString format(const QString &pattern, std::initializer_list<QVariant> args);
+
+// Looks up a dotted format key; when it has no translation, `defaultFormat` is used.
+QString formatKey(const char *key, const char *defaultFormat, std::initializer_list<QVariant> args);
+
+// Chooses and installs the translator for the language stored in the preferences (read once
+// at launch): English for "en", none for "zh-Hans", the system language otherwise.
+void installTranslator();
+
+} // namespace nookly
+
+// Marks a literal for the translation file without translating it where it stands.
+#define NOOKLY_TEXT_NOOP(key) key
