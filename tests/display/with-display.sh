@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs a command on a fresh Xvfb display with trayer as the system-tray host, then tears both
+# down. The display number is chosen by Xvfb itself, so parallel runs never collide.
+set -euo pipefail
+
+fdfile=$(mktemp)
+exec 3>"$fdfile"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+cleanup() {
+  [ -n "${trayer_pid:-}" ] && kill "$trayer_pid" 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -f "$fdfile"
+}
+trap cleanup EXIT
+
+for _ in $(seq 100); do
+  [ -s "$fdfile" ] && break
+  sleep 0.05
+done
+export DISPLAY=":$(head -n1 "$fdfile")"
+export QT_QPA_PLATFORM=xcb
+
+# The tray host must own the selection before any tray icon is created.
+trayer --edge top --align right --widthtype request --height 32 --transparent false \
+       --SetDockType true --expand true >/dev/null 2>&1 &
+trayer_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || true
+  if xwininfo -root -tree 2>/dev/null | grep -qi trayer; then break; fi
+  sleep 0.05
+done
+
+"$@"
