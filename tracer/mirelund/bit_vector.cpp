@@ -1,0 +1,31 @@
+#include "mirelund/bit_vector.h"
+
+#include <stdexcept>
+
+namespace mirelund {
+
+BitVector::BitVector(std::size_t length) : length_(length), words_(length / 32 + (length % 32 != 0), 0u) {}
+
+bool BitVector::get(std::size_t index) const
+{
+    if (index >= length_)
+        throw std::out_of_range("bit index out of range");
+    return get_unchecked(index);
+}
+
+void BitVector::set(std::size_t index, bool value)
+{
+    if (index >= length_)
+        throw std::out_of_range("bit index out of range");
+    set_unchecked(index, value);
+}
+
+void BitVector::flip_all()
+{
+    for (std::uint32_t &word : words_)
+        word = ~word;
+    if (length_ % 32 != 0)
+        words_.back() &= (1u << (length_ % 32)) - 1u;
+}
+
+} // namespace mirelund
