@@ -1,0 +1,151 @@
+#include "ombrel/converter.h"
+
+#include "mirelund/clusters.h"
+
+#include <limits>
+#include <random>
+#include <utility>
+
+namespace ombrel::converter {
+
+namespace {
+
+using mirelund::color::Color;
+using mirelund::image::format::BinaryImage;
+using mirelund::image::format::ColorImage;
+
+constexpr double pi = 3.141592653589793;
+
+double radians(std::int32_t degrees)
+{
+    return static_cast<double>(degrees) / 180.0 * pi;
+}
+
+// A speckle size of 2^32 or more would overflow the square; no image is that large, so the
+// saturated area drops every shape, as the true square would.
+std::uint64_t speckle_area(std::size_t filter_speckle)
+{
+    const std::uint64_t side = filter_speckle;
+    if (side != 0 && side > std::numeric_limits<std::uint64_t>::max() / side)
+        return std::numeric_limits<std::uint64_t>::max();
+    return side * side;
+}
+
+// One generator per thread, seeded on first use; it advances once per keyed image.
+std::uint64_t next_key_seed()
+{
+    thread_local std::mt19937_64 generator{[] {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    }()};
+    return generator();
+}
+
+svg::SvgFile trace_binary(const ColorImage &image, const config::Config &config)
+{
+    const std::uint64_t area = speckle_area(config.filter_speckle);
+    const double corner = radians(config.corner_threshold);
+    const double splice = radians(config.splice_threshold);
+    svg::SvgFile file{{}, config.path_precision, image.width, image.height};
+    for (const mirelund::clusters::Cluster &component :
+         mirelund::clusters::to_clusters(binarize_by_red(image))) {
+        if (component.points.size() < area)
+            continue;
+        file.paths.push_back(svg::SvgPath{component.to_compound_path(config.mode, config.max_iterations,
+                                                                     corner, config.segment_length, splice),
+                                          Color{0, 0, 0, 255}});
+    }
+    return file;
+}
+
+} // namespace
+
+BinaryImage binarize_by_red(const ColorImage &image)
+{
+    BinaryImage result = BinaryImage::new_w_h(image.width, image.height);
+    const std::size_t count = image.width * image.height;
+    for (std::size_t i = 0; i < count; ++i)
+        if (image.pixels[i * 4] < 128)
+            result.pixels.set_unchecked(i, true);
+    return result;
+}
+
+bool should_key_image(const ColorImage &image)
+{
+    const std::size_t width = image.width;
+    const std::size_t height = image.height;
+    if (width == 0 || height == 0)
+        return false;
+    const auto threshold = static_cast<std::uint64_t>(static_cast<float>(2 * width) * 0.2f);
+    const std::size_t rows[] = {0, height / 4, height / 2, (3 * height) / 4, height - 1};
+    std::uint64_t count = 0;
+    for (const std::size_t y : rows) {
+        const std::uint8_t *row = image.pixels.data() + y * width * 4;
+        for (std::size_t x = 0; x < width; ++x) {
+            if (row[x * 4 + 3] == 0)
+                ++count;
+            if (count >= threshold)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::optional<Color> find_unused_color_in_image(const ColorImage &image, std::uint64_t seed)
+{
+    const std::size_t count = image.width * image.height;
+    const std::uint8_t *pixels = image.pixels.data();
+    auto unused = [&](const Color &candidate) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t *p = pixels + i * 4;
+            if (p[0] == candidate.r && p[1] == candidate.g && p[2] == candidate.b)
+                return false;
+        }
+        return true;
+    };
+    static constexpr Color fixed[] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
+                                      {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}};
+    for (const Color &candidate : fixed)
+        if (unused(candidate))
+            return candidate;
+    std::mt19937_64 random{seed};
+    for (int i = 0; i < 6; ++i) {
+        const std::uint64_t bits = random();
+        const Color candidate{static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+                              static_cast<std::uint8_t>(bits >> 16), 255};
+        if (unused(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+ConvertResult convert(ColorImage image, const config::Config &config)
+{
+    if (config.color_mode == config::ColorMode::Binary)
+        return trace_binary(image, config);
+
+    Color key_color{0, 0, 0, 0};
+    if (should_key_image(image)) {
+        const std::optional<Color> unused = find_unused_color_in_image(image, next_key_seed());
+        if (!unused)
+            return std::string("unable to find unused color in image to use as key");
+        key_color = *unused;
+        const std::size_t count = image.width * image.height;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint8_t *p = image.pixels.data() + i * 4;
+            if (p[3] == 0) {
+                p[0] = key_color.r;
+                p[1] = key_color.g;
+                p[2] = key_color.b;
+                p[3] = key_color.a;
+            }
+        }
+    }
+    // The same-colour test shifts each channel right by 8 - color_precision; a shift of 8 or more
+    // has no meaning, so such a precision is refused rather than traced.
+    if (config.color_precision <= 0)
+        return std::string("color precision out of range");
+    return color_image_to_svg(std::move(image), config, key_color);
+}
+
+} // namespace ombrel::converter
