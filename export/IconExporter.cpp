@@ -1,0 +1,384 @@
+#include "export/IconExporter.h"
+
+#include "platform/Error.h"
+#include "platform/SecurityScope.h"
+#include "platform/Text.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace nookly::IconExporter {
+
+namespace {
+
+// The scales written for a bitmap candidate, in file order.
+constexpr int kScales[] = {1, 2, 3};
+// Far above any offered base size (48 pt at 3x is 144 px), low enough that a square of this
+// side is a modest allocation.
+constexpr double kLargestPixelSide = 8192;
+// 72 dpi: one point per pixel, the density asset catalogs assume for a PNG's point size.
+constexpr int kDotsPerMeterAt72Dpi = 2835;
+
+// Without a trailing "/": lstat on "link/" follows the link, and a link must be replaced, never
+// what it points to.
+QString localPath(const QUrl &url)
+{
+    const QString path = url.toLocalFile();
+    return path.isEmpty() ? QString() : QDir::cleanPath(path);
+}
+
+QString filePath(const QUrl &folder, const QString &fileName)
+{
+    return localPath(folder) + QLatin1Char('/') + fileName;
+}
+
+// The pixel side at `scale`: halves round away from zero. None when it is not a drawable
+// square.
+std::optional<int> pixelSide(double baseSize, int scale)
+{
+    const double side = std::round(baseSize * scale);
+    if (!std::isfinite(side) || side < 1 || side > kLargestPixelSide)
+        return std::nullopt;
+    return static_cast<int>(side);
+}
+
+void checkName(const QString &name)
+{
+    // The name becomes part of file names inside the image set; a separator would write
+    // outside it.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(u'\0')))
+        throw Error(format(text("导出名称“%@”不能为空，也不能包含“/”。"), {name}));
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(format(text("无法写入文件“%1$@”：%2$@"), {path, file.errorString()}));
+}
+
+// Replaces nothing but the path itself: a symbolic link is removed as a link, and a real
+// folder only when it is an image set.
+void removeExisting(const QString &path)
+{
+    const QFileInfo info(path);
+    bool removed = true;
+    if (info.isSymLink()) {
+        removed = QFile::remove(path);
+    } else if (info.isDir()) {
+        if (!path.endsWith(QLatin1String(".imageset")))
+            throw Error(format(text("“%@”不是图像集文件夹，未被替换。"), {path}));
+        removed = QDir(path).removeRecursively();
+    } else if (info.exists()) {
+        removed = QFile::remove(path);
+    }
+    if (!removed || existsAt(path))
+        throw Error(format(text("无法移除“%@”。"), {path}));
+}
+
+class ScopedAccess {
+  public:
+    explicit ScopedAccess(const QUrl &url) : scope_(url), started_(scope_.start()) {}
+    ~ScopedAccess()
+    {
+        if (started_)
+            scope_.stop();
+    }
+    ScopedAccess(const ScopedAccess &) = delete;
+    ScopedAccess &operator=(const ScopedAccess &) = delete;
+
+  private:
+    SecurityScope scope_;
+    bool started_;
+};
+
+// The icon aspect-fitted and centred on a transparent p x p square. The fitted rectangle is
+// snapped to whole pixels so the image is resampled once, by the image's own downscaler,
+// which averages areas instead of sampling (no aliasing from large sources).
+QImage fittedSquare(const Image &image, int side)
+{
+    QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    const QSizeF size = image.size();
+    const double w = size.width();
+    const double h = size.height();
+    if (w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)) {
+        const double f = std::min(side / w, side / h);
+        const QRectF target((side - w * f) / 2, (side - h * f) / 2, w * f, h * f);
+        const int left = qRound(target.left());
+        const int top = qRound(target.top());
+        const QSize pixels(std::max(1, qRound(target.right()) - left),
+                           std::max(1, qRound(target.bottom()) - top));
+        const QImage fitted = image.render(pixels);
+        if (!fitted.isNull()) {
+            QPainter painter(&square);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.drawImage(QPoint(left, top), fitted);
+        }
+    }
+    // PNG stores straight alpha; 8 bits per sample, four samples.
+    QImage rgba = square.convertToFormat(QImage::Format_ARGB32);
+    rgba.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+    rgba.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+    return rgba;
+}
+
+// Empty when the encoder fails: that scale is then left out, which is no error.
+QByteArray encodePNG(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return {};
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return {};
+    return bytes;
+}
+
+// General categories L (letters), M (marks) and N (numbers). A combining mark is kept on its
+// own, even when the character it belongs to is dropped.
+bool isAlphanumeric(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString jsonString(const QString &value)
+{
+    QString out;
+    out.reserve(value.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'"':
+            out += QLatin1String("\\\"");
+            break;
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+// One "key" : value line per member, keys sorted, laid out as asset catalogs are written:
+// two-space indent and a space on either side of the colon.
+QString jsonObject(const QList<std::pair<QString, QString>> &sortedMembers, int depth)
+{
+    if (sortedMembers.isEmpty())
+        return QStringLiteral("{}");
+    const QString inner(2 * (depth + 1), QLatin1Char(' '));
+    QStringList lines;
+    for (const auto &[key, value] : sortedMembers)
+        lines << inner + jsonString(key) + QLatin1String(" : ") + value;
+    return QLatin1String("{\n") + lines.join(QLatin1String(",\n")) + QLatin1Char('\n') +
+           QString(2 * depth, QLatin1Char(' ')) + QLatin1Char('}');
+}
+
+QByteArray contentsJSON(const QList<ImageEntry> &images, bool preservesVector, bool templateIntent)
+{
+    QStringList entries;
+    for (const ImageEntry &image : images) {
+        QList<std::pair<QString, QString>> members; // QMap iterates its keys sorted
+        for (auto it = image.cbegin(); it != image.cend(); ++it)
+            members.append({it.key(), jsonString(it.value())});
+        entries << QStringLiteral("    ") + jsonObject(members, 2);
+    }
+    const QString imagesArray =
+        entries.isEmpty()
+            ? QStringLiteral("[]")
+            : QLatin1String("[\n") + entries.join(QLatin1String(",\n")) + QLatin1String("\n  ]");
+
+    QList<std::pair<QString, QString>> properties;
+    if (preservesVector)
+        properties.append({QStringLiteral("preserves-vector-representation"), QStringLiteral("true")});
+    if (templateIntent)
+        properties.append(
+            {QStringLiteral("template-rendering-intent"), jsonString(QStringLiteral("template"))});
+
+    const QString info = jsonObject({{QStringLiteral("author"), jsonString(QStringLiteral("xcode"))},
+                                     {QStringLiteral("version"), QStringLiteral("1")}},
+                                    1);
+    const QString top = jsonObject({{QStringLiteral("images"), imagesArray},
+                                    {QStringLiteral("info"), info},
+                                    {QStringLiteral("properties"), jsonObject(properties, 1)}},
+                                   0);
+    return (top + QLatin1Char('\n')).toUtf8();
+}
+
+// The PDF to write: the stored bytes, else the source file when it is a PDF. Anything else
+// fails rather than putting bytes of another kind under a ".pdf" name.
+QByteArray pdfBytes(const IconCandidate &candidate)
+{
+    if (candidate.vectorPDFData && !candidate.vectorPDFData->isEmpty())
+        return *candidate.vectorPDFData;
+    const QString path = candidate.url.toLocalFile();
+    const QFileInfo info(path);
+    // A FIFO or a folder would block or fail obscurely; neither can be the source PDF.
+    if (!path.isEmpty() && (!info.exists() || info.isFile())) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Error(format(text("无法读取源文件“%1$@”：%2$@"), {path, file.errorString()}));
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw Error(format(text("无法读取源文件“%1$@”：%2$@"), {path, file.errorString()}));
+        // Readers accept the header anywhere in the first kilobyte.
+        if (bytes.left(1024).contains("%PDF-"))
+            return bytes;
+    }
+    throw Error(
+        format(text("“%1$@”没有可导出的 %2$@ 数据。"), {candidate.displayName, QStringLiteral("PDF")}));
+}
+
+QList<QUrl> writeVector(const QByteArray &bytes, const QUrl &folder, const QString &fileName,
+                        bool templateIntent)
+{
+    const QString path = filePath(folder, fileName);
+    writeFile(path, bytes);
+    const QString contents = filePath(folder, QStringLiteral("Contents.json"));
+    writeContentsJSON(QUrl::fromLocalFile(contents),
+                      {ImageEntry{{QStringLiteral("filename"), fileName},
+                                  {QStringLiteral("idiom"), QStringLiteral("universal")}}},
+                      true, templateIntent);
+    return {QUrl::fromLocalFile(path), QUrl::fromLocalFile(contents)};
+}
+
+} // namespace
+
+QList<QUrl> exportImageset(const IconCandidate &candidate, const QUrl &folder, const QString &name,
+                           const ExportOptions &options)
+{
+    checkName(name);
+    const QString path = localPath(folder);
+    if (path.isEmpty())
+        throw Error(format(text("无法创建文件夹“%@”。"), {folder.toString()}));
+    const bool vector = isVector(candidate.derivation);
+    // Checked before the old image set is removed, so a size that cannot be written costs
+    // nothing.
+    if (!vector && !pixelSide(options.baseSize, 1))
+        throw Error(format(text("无效的基准尺寸：%@ pt"), {QString::number(options.baseSize)}));
+
+    const ScopedAccess access(folder);
+    removeExisting(path);
+    if (!QDir().mkpath(path))
+        throw Error(format(text("无法创建文件夹“%@”。"), {path}));
+
+    const QUrl target = QUrl::fromLocalFile(path);
+    if (!vector)
+        return writeBitmaps(candidate, target, name, options.templateIntent, options.baseSize);
+    if (options.vectorFormat == ExportOptions::VectorFormat::svg && candidate.vectorSVGData &&
+        !candidate.vectorSVGData->isEmpty())
+        return writeSVG(candidate, target, name, options.templateIntent);
+    return writePDF(candidate, target, name, options.templateIntent);
+}
+
+QString sanitizedName(const QString &text)
+{
+    QString result;
+    // By code point: a letter outside the Basic Multilingual Plane is one character, not two
+    // halves of a surrogate pair.
+    for (const char32_t c : text.toUcs4()) {
+        if (isAlphanumeric(c) || c == U'-' || c == U'_')
+            result += QString::fromUcs4(&c, 1);
+    }
+    return result.isEmpty() ? QStringLiteral("Icon") : result;
+}
+
+bool existsAt(const QString &path)
+{
+    const QFileInfo info(QDir::cleanPath(path));
+    return info.exists() || info.isSymLink();
+}
+
+QList<QUrl> writeBitmaps(const IconCandidate &candidate, const QUrl &folder, const QString &name,
+                         bool templateIntent, double baseSize)
+{
+    checkName(name);
+    QList<QUrl> written;
+    QList<ImageEntry> entries;
+    for (const int scale : kScales) {
+        const std::optional<int> side = pixelSide(baseSize, scale);
+        if (!side)
+            throw Error(format(text("无效的基准尺寸：%@ pt"), {QString::number(baseSize)}));
+        const QByteArray png = encodePNG(fittedSquare(candidate.image, *side));
+        if (png.isEmpty())
+            continue;
+        const QString digit = QString::number(scale);
+        const QString fileName = name + QLatin1Char('@') + digit + QLatin1String("x.png");
+        const QString path = filePath(folder, fileName);
+        writeFile(path, png);
+        written.append(QUrl::fromLocalFile(path));
+        entries.append({{QStringLiteral("filename"), fileName},
+                        {QStringLiteral("idiom"), QStringLiteral("universal")},
+                        {QStringLiteral("scale"), digit + QLatin1Char('x')}});
+    }
+    const QString contents = filePath(folder, QStringLiteral("Contents.json"));
+    writeContentsJSON(QUrl::fromLocalFile(contents), entries, false, templateIntent);
+    written.append(QUrl::fromLocalFile(contents));
+    return written;
+}
+
+QList<QUrl> writeSVG(const IconCandidate &candidate, const QUrl &folder, const QString &name,
+                     bool templateIntent)
+{
+    checkName(name);
+    if (!candidate.vectorSVGData || candidate.vectorSVGData->isEmpty())
+        throw Error(
+            format(text("“%1$@”没有可导出的 %2$@ 数据。"), {candidate.displayName, QStringLiteral("SVG")}));
+    return writeVector(*candidate.vectorSVGData, folder, name + QLatin1String(".svg"), templateIntent);
+}
+
+QList<QUrl> writePDF(const IconCandidate &candidate, const QUrl &folder, const QString &name,
+                     bool templateIntent)
+{
+    checkName(name);
+    return writeVector(pdfBytes(candidate), folder, name + QLatin1String(".pdf"), templateIntent);
+}
+
+void writeContentsJSON(const QUrl &url, const QList<ImageEntry> &images, bool preservesVector,
+                       bool templateIntent)
+{
+    writeFile(localPath(url), contentsJSON(images, preservesVector, templateIntent));
+}
+
+} // namespace nookly::IconExporter

@@ -1,0 +1,59 @@
+#include "export/BatchNaming.h"
+#include "export/ExportOptions.h"
+#include "export/IconExporter.h"
+
+#include <gtest/gtest.h>
+
+namespace nookly {
+namespace {
+
+TEST(SanitizedName, KeepsLettersMarksNumbersHyphenAndUnderscore)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("my icon (2)"), QStringLiteral("myicon2")},
+        {QStringLiteral("a_b-c"), QStringLiteral("a_b-c")},
+        {QStringLiteral("图标 1"), QStringLiteral("图标1")},
+        {QStringLiteral("v1.2.svg"), QStringLiteral("v12svg")},
+        {QStringLiteral("★ ☆ !! 😀"), QStringLiteral("Icon")},
+        {QString(), QStringLiteral("Icon")},
+        {QStringLiteral("x² Ⅻ ½"), QStringLiteral("x²Ⅻ½")},
+        // A mark stays when the character it sits on is dropped.
+        {QStringLiteral("caf\u00e9 e\u0301 *\u0301"), QStringLiteral("caf\u00e9e\u0301\u0301")},
+        // Letters outside the Basic Multilingual Plane are whole code points, emoji are not letters.
+        {QStringLiteral("\U0001D49Cb\U0001F600\U00020000"), QStringLiteral("\U0001D49Cb\U00020000")},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(IconExporter::sanitizedName(text), expected) << text.toStdString();
+}
+
+TEST(BatchNames, AddTheCounterToTheCleanedBase)
+{
+    const QString nfc = QStringLiteral("\u00e9");
+    const QString nfd = QStringLiteral("e\u0301");
+    const std::pair<QStringList, QStringList> cases[] = {
+        {{"Star", "Star", "Star-1"}, {"Star", "Star-1", "Star-1-1"}},
+        {{"Star", "Star", "Star"}, {"Star", "Star-1", "Star-2"}},
+        {{"Star-1", "Star", "Star"}, {"Star-1", "Star", "Star-2"}},
+        {{"★", "!!", "???"}, {"Icon", "Icon-1", "Icon-2"}},
+        {{"a b", "ab", "a.b"}, {"ab", "ab-1", "ab-2"}},
+        {{"Star", "star"}, {"Star", "star"}},
+        {{nfc, nfd, nfc}, {nfc, nfd + "-1", nfc + "-2"}},
+        {{}, {}},
+    };
+    for (const auto &[displayNames, expected] : cases)
+        EXPECT_EQ(batchNames(displayNames), expected) << displayNames.join(u',').toStdString();
+}
+
+TEST(ExportOptions, VectorFormatRawValuesRoundTrip)
+{
+    EXPECT_EQ(ExportOptions::allVectorFormats(),
+              (QList<ExportOptions::VectorFormat>{ExportOptions::VectorFormat::pdf,
+                                                  ExportOptions::VectorFormat::svg}));
+    for (const ExportOptions::VectorFormat format : ExportOptions::allVectorFormats())
+        EXPECT_EQ(ExportOptions::vectorFormatFromRawValue(ExportOptions::rawValue(format)), format);
+    for (const char *other : {"PDF", "", "png", " svg"})
+        EXPECT_FALSE(ExportOptions::vectorFormatFromRawValue(QString::fromUtf8(other))) << other;
+}
+
+} // namespace
+} // namespace nookly

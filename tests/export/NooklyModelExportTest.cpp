@@ -1,0 +1,127 @@
+#include "app/NooklyModel.h"
+#include "export/ExportOptions.h"
+#include "platform/Error.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace nookly {
+namespace {
+
+IconCandidate candidate(const QString &displayName, Derivation derivation = Derivation::sourceRaster)
+{
+    IconCandidate c;
+    c.id = QUuid::createUuid();
+    c.sourceID = QUuid::createUuid();
+    c.url = QUrl::fromLocalFile(QStringLiteral("/nonexistent/") + displayName + QStringLiteral(".png"));
+    c.displayName = displayName;
+    c.derivation = derivation;
+    QImage bitmap(4, 4, QImage::Format_ARGB32);
+    bitmap.fill(Qt::black);
+    c.image = Image::fromBitmap(bitmap);
+    return c;
+}
+
+QSet<QUuid> idsOf(const QList<IconCandidate> &candidates)
+{
+    QSet<QUuid> ids;
+    for (const IconCandidate &c : candidates)
+        ids.insert(c.id);
+    return ids;
+}
+
+QStringList namesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+QStringList fileNames(const QList<QUrl> &urls)
+{
+    QStringList names;
+    for (const QUrl &url : urls)
+        names << url.fileName();
+    return names;
+}
+
+const QStringList kBitmapSet{"Contents.json", "Star@1x.png", "Star@2x.png", "Star@3x.png"};
+
+class NooklyModelExportTest : public ::testing::Test {
+  protected:
+    QString target() const { return dir.filePath(QStringLiteral("out/deeper")); }
+
+    QTemporaryDir dir;
+    NooklyModel model;
+};
+
+TEST_F(NooklyModelExportTest, ExportsInListOrderWithUniqueNamesAndReportsConflicts)
+{
+    const QList<IconCandidate> all{candidate("Star"), candidate("Unchosen"), candidate("Star"),
+                                   candidate("Star-1")};
+    model.setCandidates(all);
+    QSet<QUuid> ids{all[0].id, all[2].id, all[3].id, QUuid::createUuid()};
+
+    ASSERT_TRUE(QDir().mkpath(target() + QStringLiteral("/Star-1.imageset")));
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), target() + QStringLiteral("/Star-1-1.imageset")));
+    ASSERT_TRUE(QDir().mkpath(target() + QStringLiteral("/Unchosen.imageset")));
+    EXPECT_EQ(model.conflictingImagesetNames(ids, QUrl::fromLocalFile(target())),
+              (QStringList{"Star-1", "Star-1-1"}));
+
+    const QList<QUrl> written = model.exportImagesets(ids, {}, QUrl::fromLocalFile(target()));
+    EXPECT_EQ(fileNames(written), (QStringList{"Star.imageset", "Star-1.imageset", "Star-1-1.imageset"}));
+    const QStringList expectedFiles[] = {
+        kBitmapSet,
+        {"Contents.json", "Star-1@1x.png", "Star-1@2x.png", "Star-1@3x.png"},
+        {"Contents.json", "Star-1-1@1x.png", "Star-1-1@2x.png", "Star-1-1@3x.png"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(QFileInfo(written[i].toLocalFile()).absolutePath(), QFileInfo(target()).absoluteFilePath());
+        EXPECT_FALSE(QFileInfo(written[i].toLocalFile()).isSymLink());
+        EXPECT_EQ(namesIn(written[i].toLocalFile()), expectedFiles[i]);
+    }
+    EXPECT_EQ(model.conflictingImagesetNames(ids, QUrl::fromLocalFile(target())),
+              (QStringList{"Star", "Star-1", "Star-1-1"}));
+}
+
+TEST_F(NooklyModelExportTest, AFailingCandidateStopsTheBatchAndKeepsTheSetsBeforeIt)
+{
+    // A vectorised candidate without PDF bytes whose source is a bitmap has no PDF to write.
+    const QList<IconCandidate> all{candidate("A"), candidate("B"), candidate("C", Derivation::vectorized),
+                                   candidate("D")};
+    model.setCandidates(all);
+
+    EXPECT_THROW(model.exportImagesets(idsOf(all), {}, QUrl::fromLocalFile(target())), Error);
+    EXPECT_EQ(namesIn(target()), (QStringList{"A.imageset", "B.imageset", "C.imageset"}));
+    EXPECT_EQ(namesIn(target() + QStringLiteral("/A.imageset")).size(), 4);
+    EXPECT_EQ(namesIn(target() + QStringLiteral("/B.imageset")).size(), 4);
+    EXPECT_EQ(namesIn(target() + QStringLiteral("/C.imageset")), QStringList());
+}
+
+TEST_F(NooklyModelExportTest, AnEmptyBatchCreatesOnlyTheTarget)
+{
+    model.setCandidates({candidate("Star")});
+    EXPECT_EQ(model.conflictingImagesetNames({}, QUrl::fromLocalFile(target())), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(target()));
+
+    EXPECT_EQ(model.exportImagesets({QUuid::createUuid()}, {}, QUrl::fromLocalFile(target())), QList<QUrl>());
+    EXPECT_TRUE(QFileInfo(target()).isDir());
+    EXPECT_EQ(namesIn(target()), QStringList());
+}
+
+TEST(DefaultExportDirectory, IsCreatedInTheUsersDocuments)
+{
+    const QString path = NooklyModel::defaultExportDirectory().toLocalFile();
+    EXPECT_TRUE(path.startsWith(test::isolatedHome() + QLatin1Char('/'))) << path.toStdString();
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/nookly")));
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(NooklyModel::defaultExportDirectory().toLocalFile(), path);
+}
+
+} // namespace
+} // namespace nookly
