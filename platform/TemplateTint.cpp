@@ -1,0 +1,62 @@
+#include "platform/TemplateTint.h"
+
+#include "platform/Image.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nookly {
+
+namespace {
+
+void fillSourceIn(QImage &buffer, const QColor &tint)
+{
+    QPainter painter(&buffer);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    // In device pixels, so the whole buffer is covered whatever its device pixel ratio.
+    painter.resetTransform();
+    painter.scale(1 / buffer.devicePixelRatio(), 1 / buffer.devicePixelRatio());
+    painter.fillRect(QRect(QPoint(0, 0), buffer.size()), tint);
+}
+
+// A guard against stored sizes gone wild, far beyond any icon drawn on screen.
+constexpr double kMaxSide = 16384;
+
+int devicePixels(double points, double devicePixelRatio)
+{
+    const double pixels = std::ceil(points * devicePixelRatio - 1e-6);
+    return std::isfinite(pixels) && pixels >= 1 ? static_cast<int>(std::min(pixels, kMaxSide)) : 1;
+}
+
+} // namespace
+
+QImage templateTinted(const Image &image, const QSizeF &size, double devicePixelRatio, const QColor &tint)
+{
+    const double dpr = std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    QImage buffer(devicePixels(size.width(), dpr), devicePixels(size.height(), dpr),
+                  QImage::Format_ARGB32_Premultiplied);
+    if (buffer.isNull())
+        return buffer;
+    buffer.fill(Qt::transparent);
+    buffer.setDevicePixelRatio(dpr);
+    {
+        QPainter painter(&buffer);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        image.draw(painter, QRectF(QPointF(0, 0), size));
+    }
+    fillSourceIn(buffer, tint);
+    return buffer;
+}
+
+QImage templateTinted(const QImage &image, const QColor &tint)
+{
+    QImage buffer = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (buffer.isNull())
+        return buffer;
+    fillSourceIn(buffer, tint);
+    return buffer;
+}
+
+} // namespace nookly

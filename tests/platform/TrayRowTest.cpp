@@ -1,0 +1,94 @@
+#include "platform/TrayRow.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace nookly {
+namespace {
+
+using Kind = TrayRow::Piece::Kind;
+
+// A 30 x 10 point strip: an opening mark in blue over [0, 3.4), an icon in red over
+// [3.4, 23.4), a closing mark in blue over [23.4, 26.8); the rest is empty.
+TrayRow strip(double dpr)
+{
+    const int height = static_cast<int>(10 * dpr);
+    QImage image(static_cast<int>(30 * dpr), height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const auto paint = [&](double from, double to, const QColor &colour) {
+        for (int x = qRound(from * dpr); x < qRound(to * dpr); ++x)
+            for (int y = 0; y < height; ++y)
+                image.setPixelColor(x, y, colour);
+    };
+    paint(0, 3.4, Qt::blue);
+    paint(3.4, 23.4, Qt::red);
+    paint(23.4, 26.8, Qt::blue);
+    image.setDevicePixelRatio(dpr);
+    return {
+        image, false, {{Kind::openingMark, 0, 3.4}, {Kind::icon, 3.4, 20}, {Kind::closingMark, 23.4, 3.4}}};
+}
+
+// The columns of `image` that hold any opaque pixel, as [first, last].
+std::pair<int, int> opaqueColumns(const QImage &image)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y).alpha() == 255) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+    return {first, last};
+}
+
+TEST(TrayRow, CutsEachPieceIntoASquareWithTheMarksAgainstTheIcons)
+{
+    for (const int dpr : {1, 2}) {
+        const TrayRow row = strip(dpr);
+        const QImage opening = row.itemImage(0, Qt::black);
+        const QImage icon = row.itemImage(1, Qt::black);
+        const QImage closing = row.itemImage(2, Qt::black);
+
+        // The marks are as high as the row and sit at the inner edge of their square.
+        EXPECT_EQ(opening.size(), QSize(10 * dpr, 10 * dpr)) << dpr;
+        EXPECT_DOUBLE_EQ(opening.devicePixelRatio(), dpr);
+        EXPECT_EQ(opaqueColumns(opening), std::make_pair(10 * dpr - qRound(3.4 * dpr), 10 * dpr - 1)) << dpr;
+        EXPECT_EQ(opening.pixelColor(10 * dpr - 1, 0), QColor(Qt::blue));
+        EXPECT_EQ(opaqueColumns(closing).first, 0) << dpr;
+        EXPECT_EQ(closing.pixelColor(0, 0), QColor(Qt::blue));
+
+        // The icon is wider than high: its square is as wide as it is, the icon centred
+        // vertically and nothing of its neighbours cut with it.
+        ASSERT_EQ(icon.size(), QSize(20 * dpr, 20 * dpr)) << dpr;
+        EXPECT_EQ(opaqueColumns(icon), std::make_pair(0, 20 * dpr - 1)) << dpr;
+        EXPECT_EQ(icon.pixelColor(0, 5 * dpr), QColor(Qt::red));
+        EXPECT_EQ(icon.pixelColor(20 * dpr - 1, 15 * dpr - 1), QColor(Qt::red));
+        EXPECT_EQ(icon.pixelColor(0, 5 * dpr - 1).alpha(), 0);
+        EXPECT_EQ(icon.pixelColor(0, 15 * dpr).alpha(), 0);
+    }
+}
+
+TEST(TrayRow, CentresANarrowIconAndTintsTemplates)
+{
+    TrayRow row = strip(1);
+    row.pieces = {{Kind::icon, 23.4, 3.4}};
+    const QImage narrow = row.itemImage(0, Qt::black);
+    ASSERT_EQ(narrow.size(), QSize(10, 10));
+    EXPECT_EQ(opaqueColumns(narrow), std::make_pair(3, 6));
+
+    row.isTemplate = true;
+    EXPECT_EQ(row.itemImage(0, QColor(10, 20, 30)).pixelColor(4, 4), QColor(10, 20, 30));
+}
+
+TEST(TrayRow, GivesNothingForPiecesItDoesNotHave)
+{
+    const TrayRow row = strip(1);
+    EXPECT_TRUE(row.itemImage(-1, Qt::black).isNull());
+    EXPECT_TRUE(row.itemImage(3, Qt::black).isNull());
+    EXPECT_TRUE(TrayRow{}.itemImage(0, Qt::black).isNull());
+}
+
+} // namespace
+} // namespace nookly
