@@ -119,6 +119,20 @@ std::optional<Color> find_unused_color_in_image(const ColorImage &image, std::ui
     return std::nullopt;
 }
 
+void key_transparent_pixels(ColorImage &image, const Color &key_color)
+{
+    const std::size_t count = image.width * image.height;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t *p = image.pixels.data() + i * 4;
+        if (p[3] == 0) {
+            p[0] = key_color.r;
+            p[1] = key_color.g;
+            p[2] = key_color.b;
+            p[3] = key_color.a;
+        }
+    }
+}
+
 ConvertResult convert(ColorImage image, const config::Config &config)
 {
     if (config.color_mode == config::ColorMode::Binary)
@@ -130,16 +144,7 @@ ConvertResult convert(ColorImage image, const config::Config &config)
         if (!unused)
             return std::string("unable to find unused color in image to use as key");
         key_color = *unused;
-        const std::size_t count = image.width * image.height;
-        for (std::size_t i = 0; i < count; ++i) {
-            std::uint8_t *p = image.pixels.data() + i * 4;
-            if (p[3] == 0) {
-                p[0] = key_color.r;
-                p[1] = key_color.g;
-                p[2] = key_color.b;
-                p[3] = key_color.a;
-            }
-        }
+        key_transparent_pixels(image, key_color);
     }
     // The same-colour test shifts each channel right by 8 - color_precision; a shift of 8 or more
     // has no meaning, so such a precision is refused rather than traced.

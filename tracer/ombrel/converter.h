@@ -34,6 +34,10 @@ bool should_key_image(const mirelund::image::format::ColorImage &image);
 std::optional<mirelund::color::Color>
 find_unused_color_in_image(const mirelund::image::format::ColorImage &image, std::uint64_t seed);
 
+// Every pixel whose alpha is 0 becomes `key_color`; partly transparent pixels stay as they are.
+void key_transparent_pixels(mirelund::image::format::ColorImage &image,
+                            const mirelund::color::Color &key_color);
+
 // The colour branch after keying: clusters `image` (keyed with `key_color`, or not keyed when it
 // is (0, 0, 0, 0)) and emits the layers decided last first. `config.color_precision` is 1 or
 // more here. Defined with the colour clustering.
