@@ -25,8 +25,13 @@ QString format(const QString &pattern, std::initializer_list<QVariant> args);
 // Looks up a dotted format key; when it has no translation, `defaultFormat` is used.
 QString formatKey(const char *key, const char *defaultFormat, std::initializer_list<QVariant> args);
 
+// The interface language stored in the preferences: "system", "zh-Hans" or "en". An unknown
+// stored choice reads as "en"; without a choice the first stored preferred language decides.
+QString languagePreference();
+
 // Chooses and installs the translator for the language stored in the preferences (read once
-// at launch): English for "en", none for "zh-Hans", the system language otherwise.
+// at launch): English for "en", none for "zh-Hans", and for "system" none when the system
+// language is Chinese and English otherwise. Installing again replaces the translator.
 void installTranslator();
 
 } // namespace nookly

@@ -1,0 +1,223 @@
+#include "platform/Image.h"
+
+#include "platform/ImageDecoding.h"
+#include "platform/RegularFile.h"
+#include "platform/VectorRendering.h"
+
+#include <QFileInfo>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+#include <cmath>
+#include <mutex>
+
+namespace nookly {
+
+struct Image::Data {
+    Kind kind = Kind::Bitmap;
+    QSizeF size;
+    std::optional<QSize> naturalPixelSize;
+    QImage bitmap;     // ARGB32_Premultiplied; bitmaps only
+    QByteArray vector; // PDF or SVG bytes; vector sources only
+
+    // The last whole-page render of a PDF: loading the document is the slow part, and one
+    // image is usually drawn at the same size again and again.
+    mutable std::mutex renderMutex;
+    mutable QImage lastRender;
+};
+
+namespace {
+
+QSize roundedPixels(const QSizeF &size)
+{
+    return QSize(int(std::lround(size.width())), int(std::lround(size.height())));
+}
+
+// Smooth scaling in Qt averages every source pixel a destination pixel covers when it
+// shrinks, so fine detail turns into its mean colour instead of aliasing.
+QImage scaledBitmap(const QImage &bitmap, const QSize &pixels)
+{
+    if (bitmap.size() == pixels)
+        return bitmap;
+    return bitmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+Image Image::fromFile(const QString &path)
+{
+    const std::optional<QByteArray> bytes = readRegularFile(path, imagedecoding::allocationLimitBytes());
+    if (!bytes)
+        return {};
+    return fromData(*bytes, QFileInfo(path).suffix().toLower());
+}
+
+Image Image::fromData(const QByteArray &bytes, const QString &formatHint)
+{
+    using imagedecoding::Content;
+    const auto vectorImage = [&bytes](Kind kind) -> Image {
+        const std::optional<QSizeF> size =
+            kind == Kind::Pdf ? vectorrendering::pdfPointSize(bytes) : vectorrendering::svgPointSize(bytes);
+        if (!size)
+            return {};
+        auto data = std::make_shared<Data>();
+        data->kind = kind;
+        data->size = *size;
+        data->vector = bytes;
+        Image image;
+        image.d_ = std::move(data);
+        return image;
+    };
+
+    switch (imagedecoding::sniff(bytes, formatHint)) {
+    case Content::Pdf:
+        return vectorImage(Kind::Pdf);
+    case Content::Svg:
+        return vectorImage(Kind::Svg);
+    case Content::Heic:
+        return fromBitmap(imagedecoding::decodeHeic(bytes));
+    case Content::Other:
+        break;
+    }
+    const QImage bitmap = imagedecoding::decodeBitmap(bytes, formatHint);
+    if (!bitmap.isNull())
+        return fromBitmap(bitmap);
+    // An SVG whose root element comes after a long preamble is not recognised by its start.
+    if (formatHint == u"svg")
+        return vectorImage(Kind::Svg);
+    return {};
+}
+
+Image Image::fromBitmap(const QImage &bitmap)
+{
+    if (bitmap.isNull())
+        return {};
+    auto data = std::make_shared<Data>();
+    data->kind = Kind::Bitmap;
+    data->bitmap = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    data->bitmap.setDevicePixelRatio(1.0);
+    data->size = QSizeF(data->bitmap.size());
+    data->naturalPixelSize = data->bitmap.size();
+    Image image;
+    image.d_ = std::move(data);
+    return image;
+}
+
+Image::Kind Image::kind() const
+{
+    return d_ ? d_->kind : Kind::Bitmap;
+}
+
+QSizeF Image::size() const
+{
+    return d_ ? d_->size : QSizeF(0, 0);
+}
+
+std::optional<QSize> Image::naturalPixelSize() const
+{
+    return d_ ? d_->naturalPixelSize : std::nullopt;
+}
+
+QImage Image::bitmap() const
+{
+    return d_ ? d_->bitmap : QImage();
+}
+
+QByteArray Image::vectorData() const
+{
+    return d_ ? d_->vector : QByteArray();
+}
+
+void Image::draw(QPainter &painter, const QRectF &target) const
+{
+    if (!d_ || target.isEmpty())
+        return;
+    const QTransform &toDevice = painter.deviceTransform();
+    const bool axisAligned = toDevice.type() <= QTransform::TxScale;
+    const QRectF onDevice = toDevice.mapRect(target);
+
+    switch (d_->kind) {
+    case Kind::Svg:
+        vectorrendering::drawSvg(d_->vector, painter, target);
+        return;
+    case Kind::Bitmap: {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSize pixels = roundedPixels(onDevice.size());
+        // The paint engine filters bilinearly, which aliases when it shrinks; shrink first.
+        const bool shrinks = pixels.width() < d_->bitmap.width() || pixels.height() < d_->bitmap.height();
+        if (axisAligned && shrinks && !pixels.isEmpty())
+            painter.drawImage(target, scaledBitmap(d_->bitmap, pixels));
+        else
+            painter.drawImage(target, d_->bitmap);
+        painter.restore();
+        return;
+    }
+    case Kind::Pdf:
+        break;
+    }
+
+    // A PDF page is rasterised at the device's resolution, only where the device can show it,
+    // so a deep zoom never asks for a bitmap larger than the screen.
+    const QSize full = roundedPixels(onDevice.size());
+    if (full.isEmpty())
+        return;
+    QRectF visible = onDevice;
+    if (const QPaintDevice *device = painter.device()) {
+        // Images and pixmaps measure themselves in pixels, windows in device-independent units.
+        const bool measuresPixels =
+            device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap;
+        const qreal ratio = measuresPixels ? 1.0 : device->devicePixelRatio();
+        visible &= QRectF(0, 0, device->width() * ratio, device->height() * ratio);
+    }
+    const QRect clip = visible.translated(-onDevice.topLeft()).toAlignedRect() & QRect(QPoint(0, 0), full);
+    if (clip.isEmpty())
+        return;
+
+    QImage page;
+    if (clip.size() == full) {
+        page = render(full);
+    } else {
+        page = vectorrendering::renderPdf(d_->vector, full, clip);
+    }
+    if (page.isNull())
+        return;
+    const qreal sx = target.width() / full.width();
+    const qreal sy = target.height() / full.height();
+    const QRectF part(target.x() + clip.x() * sx, target.y() + clip.y() * sy, clip.width() * sx,
+                      clip.height() * sy);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !axisAligned);
+    painter.drawImage(part, page);
+    painter.restore();
+}
+
+QImage Image::render(const QSize &pixels) const
+{
+    if (!d_ || pixels.isEmpty() || !imagedecoding::fitsAllocationLimit(pixels))
+        return {};
+    switch (d_->kind) {
+    case Kind::Bitmap:
+        return scaledBitmap(d_->bitmap, pixels);
+    case Kind::Svg:
+        return vectorrendering::renderSvg(d_->vector, pixels);
+    case Kind::Pdf:
+        break;
+    }
+    {
+        const std::lock_guard lock(d_->renderMutex);
+        if (d_->lastRender.size() == pixels)
+            return d_->lastRender;
+    }
+    // Rendered outside the lock, so threads drawing other images or sizes never wait here.
+    QImage page = vectorrendering::renderPdf(d_->vector, pixels);
+    if (!page.isNull()) {
+        const std::lock_guard lock(d_->renderMutex);
+        d_->lastRender = page;
+    }
+    return page;
+}
+
+} // namespace nookly

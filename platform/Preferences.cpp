@@ -1,0 +1,118 @@
+#include "platform/Preferences.h"
+
+#include <QLocale>
+#include <QSettings>
+
+namespace nookly::prefs {
+
+namespace {
+
+// On Linux the native format is an INI file, ~/.config/Nookly/Nookly.conf (XDG_CONFIG_HOME is
+// honoured). The names are given here rather than taken from the application object so that
+// every reader and writer agrees even before the application names are set.
+class Store : public QSettings {
+  public:
+    Store()
+        : QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Nookly"),
+                    QStringLiteral("Nookly"))
+    {
+    }
+};
+
+QString keyName(const char *key)
+{
+    return QString::fromUtf8(key);
+}
+
+QVariant stored(const char *key)
+{
+    return Store().value(keyName(key));
+}
+
+void store(const char *key, const QVariant &value)
+{
+    Store().setValue(keyName(key), value);
+}
+
+} // namespace
+
+std::optional<QByteArray> data(const char *key)
+{
+    const QVariant value = stored(key);
+    if (value.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return value.toByteArray();
+}
+
+void setData(const char *key, const QByteArray &value)
+{
+    store(key, value);
+}
+
+std::optional<QString> string(const char *key)
+{
+    const QVariant value = stored(key);
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+void setString(const char *key, const QString &value)
+{
+    store(key, value);
+}
+
+std::optional<QStringList> stringList(const char *key)
+{
+    const QVariant value = stored(key);
+    switch (value.typeId()) {
+    case QMetaType::QStringList:
+        return value.toStringList();
+    case QMetaType::QString:
+        // The INI file writes a one-element list exactly as a text, so a text reads back as one.
+        return QStringList{value.toString()};
+    default:
+        return std::nullopt;
+    }
+}
+
+void setStringList(const char *key, const QStringList &value)
+{
+    store(key, value);
+}
+
+std::optional<double> number(const char *key)
+{
+    const QVariant value = stored(key);
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toDouble();
+    case QMetaType::QString: {
+        // Numbers come back from the file as text, written in the C locale.
+        bool ok = false;
+        const double parsed = QLocale::c().toDouble(value.toString().trimmed(), &ok);
+        if (ok)
+            return parsed;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+void setNumber(const char *key, double value)
+{
+    store(key, value);
+}
+
+void remove(const char *key)
+{
+    Store().remove(keyName(key));
+}
+
+} // namespace nookly::prefs

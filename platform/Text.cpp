@@ -1,0 +1,142 @@
+#include "platform/Text.h"
+
+#include "platform/Preferences.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
+
+#include <optional>
+#include <vector>
+
+namespace nookly {
+
+namespace {
+
+const char *const context = "Nookly";
+
+// Where qt_add_translations embeds the compiled English catalogue.
+const char *const englishCatalogue = ":/i18n/nookly_en.qm";
+
+QString placeholderText(qsizetype position, const QString &conversion)
+{
+    return QLatin1Char('%') + (position > 0 ? QString::number(position) + QLatin1Char('$') : QString()) +
+           conversion;
+}
+
+std::optional<QString> converted(const QVariant &arg, const QString &conversion)
+{
+    if (conversion == u"@")
+        return arg.toString();
+    bool ok = false;
+    const qlonglong value = arg.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return QString::number(value); // plain digits: no grouping, no locale digits
+}
+
+} // namespace
+
+QString text(const char *key)
+{
+    return QCoreApplication::translate(context, key);
+}
+
+QString format(const QString &pattern, std::initializer_list<QVariant> args)
+{
+    const std::vector<QVariant> values(args);
+    QString out;
+    out.reserve(pattern.size());
+    qsizetype next = 0; // the argument of the next placeholder without a position
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        const QChar c = pattern.at(i);
+        if (c != u'%') {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (pattern.mid(i + 1, 1) == u"%") {
+            out += u'%';
+            i += 2;
+            continue;
+        }
+        qsizetype j = i + 1;
+        qsizetype position = 0;
+        while (j < pattern.size() && pattern.at(j).isDigit() && pattern.at(j).unicode() < 128)
+            ++j;
+        if (j > i + 1 && j < pattern.size() && pattern.at(j) == u'$') {
+            position = pattern.mid(i + 1, j - i - 1).toLongLong();
+            ++j;
+        } else {
+            j = i + 1;
+        }
+        QString conversion;
+        if (pattern.mid(j, 3) == u"lld")
+            conversion = QStringLiteral("lld");
+        else if (pattern.mid(j, 1) == u"@")
+            conversion = QStringLiteral("@");
+        if (conversion.isEmpty() || (j > i + 1 && position == 0)) {
+            // Not a placeholder this helper knows: kept as written.
+            out += c;
+            ++i;
+            continue;
+        }
+        const qsizetype index = position > 0 ? position - 1 : next++;
+        std::optional<QString> value;
+        if (index < qsizetype(values.size()))
+            value = converted(values[size_t(index)], conversion);
+        out += value ? *value : placeholderText(position, conversion);
+        i = j + conversion.size();
+    }
+    return out;
+}
+
+QString formatKey(const char *key, const char *defaultFormat, std::initializer_list<QVariant> args)
+{
+    const QString translated = QCoreApplication::translate(context, key);
+    const bool found = translated != QString::fromUtf8(key);
+    return format(found ? translated : QString::fromUtf8(defaultFormat), args);
+}
+
+QString languagePreference()
+{
+    if (const std::optional<QString> stored = prefs::string(prefs::languagePreference)) {
+        if (*stored == u"system" || *stored == u"zh-Hans" || *stored == u"en")
+            return *stored;
+        return QStringLiteral("en");
+    }
+    const std::optional<QStringList> preferred = prefs::stringList(prefs::appleLanguages);
+    if (!preferred || preferred->isEmpty())
+        return QStringLiteral("system");
+    const QString &first = preferred->first();
+    if (first.startsWith(u"zh-Hans"))
+        return QStringLiteral("zh-Hans");
+    if (first.startsWith(u"en"))
+        return QStringLiteral("en");
+    return QStringLiteral("system");
+}
+
+void installTranslator()
+{
+    // Main thread only, like the translators of the application object it changes.
+    static QTranslator *installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    const QString language = languagePreference();
+    const bool english =
+        language == u"en" || (language == u"system" && QLocale::system().language() != QLocale::Chinese);
+    if (!english)
+        return;
+    auto *translator = new QTranslator;
+    if (translator->load(QString::fromLatin1(englishCatalogue)) &&
+        QCoreApplication::installTranslator(translator))
+        installed = translator;
+    else
+        delete translator;
+}
+
+} // namespace nookly

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+
+#include <optional>
+
+class QPainter;
+
+// Reading and drawing the vector sources of Image. Every call parses the bytes into a renderer
+// of its own, so calls from several threads never share one.
+namespace nookly::vectorrendering {
+
+// The intrinsic size of an SVG in points; none when it does not parse.
+std::optional<QSizeF> svgPointSize(const QByteArray &svg);
+// The media box of a PDF's first page in points; none when it does not load or has no page.
+std::optional<QSizeF> pdfPointSize(const QByteArray &pdf);
+
+// Draws the SVG stretched into `target`, as vectors on the painter's own device.
+void drawSvg(const QByteArray &svg, QPainter &painter, const QRectF &target);
+// The SVG stretched over a transparent ARGB32_Premultiplied bitmap of `pixels`.
+QImage renderSvg(const QByteArray &svg, const QSize &pixels);
+// The first page of a PDF stretched over `pixels`, or only the part `clip` (in those pixels)
+// of it when `clip` is not null; transparent where the page draws nothing.
+QImage renderPdf(const QByteArray &pdf, const QSize &pixels, const QRect &clip = {});
+
+} // namespace nookly::vectorrendering
