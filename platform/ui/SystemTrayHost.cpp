@@ -1,0 +1,112 @@
+#include "platform/ui/SystemTrayHost.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QIcon>
+#include <QMenu>
+#include <QPalette>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+namespace nookly {
+
+SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
+{
+    // The application object is where a change of the palette is announced.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+SystemTrayHost::~SystemTrayHost()
+{
+    hideAll();
+}
+
+void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFactory makeMenu,
+                             std::function<void()> activated)
+{
+    hideAll();
+    row_ = row;
+    makeMenu_ = std::move(makeMenu);
+    activated_ = std::move(activated);
+    for (qsizetype i = 0; i < row_.pieces.size(); ++i) {
+        auto item = std::make_unique<QSystemTrayIcon>();
+        item->setToolTip(toolTip);
+        connect(item.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+            switch (why) {
+            case QSystemTrayIcon::Context:
+                popUpMenu();
+                break;
+            // The second press of a double click arrives as DoubleClick alone; it is a left click
+            // all the same.
+            case QSystemTrayIcon::Trigger:
+            case QSystemTrayIcon::DoubleClick:
+                if (activated_)
+                    activated_();
+                break;
+            default:
+                break;
+            }
+        });
+        items_.push_back(std::move(item));
+    }
+    paintItems();
+    // Shown one by one in the row's order: the tray host appends each new item at the end.
+    for (const auto &item : items_)
+        item->show();
+}
+
+void SystemTrayHost::setToolTip(const QString &toolTip)
+{
+    for (const auto &item : items_)
+        item->setToolTip(toolTip);
+}
+
+void SystemTrayHost::hideAll()
+{
+    for (const auto &item : items_)
+        item->hide();
+    items_.clear();
+    row_ = {};
+    makeMenu_ = {};
+    activated_ = {};
+}
+
+QList<QSystemTrayIcon *> SystemTrayHost::items() const
+{
+    QList<QSystemTrayIcon *> result;
+    for (const auto &item : items_)
+        result.append(item.get());
+    return result;
+}
+
+bool SystemTrayHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance() &&
+        row_.isTemplate && !items_.empty())
+        paintItems();
+    return QObject::eventFilter(watched, event);
+}
+
+void SystemTrayHost::paintItems()
+{
+    const QColor tint = QApplication::palette().color(QPalette::WindowText);
+    for (size_t i = 0; i < items_.size(); ++i)
+        items_[i]->setIcon(QIcon(QPixmap::fromImage(row_.itemImage(static_cast<qsizetype>(i), tint))));
+}
+
+void SystemTrayHost::popUpMenu()
+{
+    if (!makeMenu_)
+        return;
+    std::unique_ptr<QMenu> menu = makeMenu_();
+    if (!menu)
+        return;
+    QMenu *shown = menu.release();
+    // Deleted once closed; a chosen action has been triggered by then, as QMenu hides first.
+    connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
+    shown->popup(QCursor::pos());
+}
+
+} // namespace nookly
