@@ -1,0 +1,91 @@
+// The clustering's state and its two moves between clusters.
+// Input: the settings with their tests. Output, once `tick` reports completion: the clusters,
+// the cluster number of every pixel and the layers in the order they were decided.
+#include "mirelund/color_clusters/builder_impl.h"
+
+#include <utility>
+
+namespace mirelund::color_clusters::builder {
+
+BuilderImpl::BuilderImpl(Builder builder)
+    : image(std::move(builder.image)), same_color_test(builder.same_color_test),
+      color_diff(builder.color_diff), keep_layer_test(builder.keep_layer_test), hole_test(builder.hole_test),
+      batch_size(builder.batch_size), key_color(builder.key_color),
+      width(static_cast<std::uint32_t>(image.width)), height(static_cast<std::uint32_t>(image.height))
+{
+    const std::size_t count = std::size_t{width} * height;
+    clusters.emplace_back();
+    cluster_indices.assign(count, 0);
+    pixel_links.assign(count, 0);
+}
+
+bool BuilderImpl::tick()
+{
+    switch (stage) {
+    case 1:
+        return tick_raster();
+    case 2:
+        return tick_merge();
+    default:
+        return true;
+    }
+}
+
+container::ClustersView BuilderImpl::result()
+{
+    container::ClustersView view;
+    view.pixels = std::move(image.pixels);
+    view.clusters = std::move(clusters);
+    view.cluster_indices = std::move(cluster_indices);
+    view.pixel_links = std::move(pixel_links);
+    view.clusters_output = std::move(clusters_output);
+    view.width = width;
+    view.height = height;
+    return view;
+}
+
+std::optional<color::Color> BuilderImpl::pixel_color_at(std::int64_t x, std::int64_t y) const
+{
+    if (x < 0 || y < 0)
+        return std::nullopt;
+    // Beyond the end of the pixels, not beyond the row: an x past the width reads the next row.
+    const auto index = static_cast<std::uint64_t>(y) * width + static_cast<std::uint64_t>(x);
+    if (index >= std::uint64_t{width} * height)
+        return std::nullopt;
+    return color_at(static_cast<std::uint32_t>(index));
+}
+
+void BuilderImpl::transfer_pixels(std::uint32_t from, std::uint32_t to)
+{
+    cluster::Cluster &source = clusters[from];
+    cluster::Cluster &target = clusters[to];
+    source.indices.for_each(pixel_links, [&](std::uint32_t index) { cluster_indices[index] = to; });
+    target.indices.append(pixel_links, source.indices);
+    target.sum.add(source.sum);
+    target.rect.merge(source.rect);
+    source.indices = {};
+    source.rect = {};
+    source.sum = {};
+}
+
+void BuilderImpl::merge_cluster_into(std::uint32_t from, std::uint32_t to, bool keep, bool hole)
+{
+    if (!keep) {
+        clusters[to].residue_sum.add(clusters[from].residue_sum);
+        transfer_pixels(from, to);
+        return;
+    }
+    // A kept layer stays complete (its chain, sum and rectangle), while its pixels now carry the
+    // parent's number, so it never counts as anyone's neighbour again.
+    const cluster::PixelChain own_indices = clusters[from].indices;
+    const Rect own_rect = clusters[from].rect;
+    const cluster::ColorSum own_sum = clusters[from].sum;
+    transfer_pixels(from, to);
+    clusters[from].indices = own_indices;
+    clusters[from].rect = own_rect;
+    clusters[from].sum = own_sum;
+    if (hole)
+        clusters[to].holes.push_back(from);
+}
+
+} // namespace mirelund::color_clusters::builder

@@ -1,0 +1,51 @@
+// One colour cluster: the pixels it holds, its bounding rectangle, its colour sums and the child
+// layers recorded as its holes; and the step from a cluster to its outlines.
+// Pixel indices are y * width + x; rectangles and outlines are in image coordinates.
+#pragma once
+
+#include "mirelund/color_clusters/color_sum.h"
+#include "mirelund/color_clusters/pixel_chain.h"
+#include "mirelund/image.h"
+#include "mirelund/path/compound.h"
+#include "mirelund/path/curve_mode.h"
+#include "mirelund/rect.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace mirelund::color_clusters::container {
+struct ClustersView;
+}
+
+namespace mirelund::color_clusters::cluster {
+
+struct Cluster {
+    // The pixels in the order they joined, including those of the clusters merged into it; the
+    // chain's length is the cluster's area.
+    PixelChain indices;
+    // Numbers of the child layers recorded as holes. A kept child's chain never changes again,
+    // so its pixels are exactly the pixel indices it gave up as a hole.
+    std::vector<std::uint32_t> holes;
+    Rect rect;
+    // The pixels the cluster holds (count = area).
+    ColorSum sum;
+    // Its own pixels and those of the clusters merged into it, without child layers: the fill.
+    ColorSum residue_sum;
+
+    std::size_t area() const { return indices.count; }
+
+    // The compound path of the cluster's pixels (without the holes' pixels when `hole`), one
+    // element group per 4-connected component, in image coordinates. Thresholds in radians.
+    path::compound::CompoundPath to_compound_path(const container::ClustersView &view, bool hole,
+                                                  path::CurveMode mode, std::size_t max_iterations,
+                                                  double corner_threshold, double segment_length,
+                                                  double splice_threshold) const;
+};
+
+// A one-bit image of the cluster's rectangle with its pixels set; with `hole`, the pixels of its
+// holes are cleared again.
+image::format::BinaryImage to_image_with_hole(const Cluster &cluster, const container::ClustersView &view,
+                                              bool hole);
+
+} // namespace mirelund::color_clusters::cluster
