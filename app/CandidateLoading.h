@@ -17,6 +17,9 @@ namespace nookly {
 const QSet<QString> &supportedExtensions();
 // Name filters for the add-files open panel, in the order the panel offers them.
 const QStringList &supportedContentTypes();
+// The file name's extension, lower-cased: the text after its last full stop, empty when there
+// is none or when the only full stop starts the name (".png" is a hidden file, not a PNG).
+QString lowerCaseExtension(const QString &fileName);
 
 // One file as a candidate; none when it does not decode as an image.
 std::optional<IconCandidate> load(const QUrl &from);

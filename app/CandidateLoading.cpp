@@ -1,0 +1,232 @@
+#include "app/CandidateLoading.h"
+
+#include "app/PathOrder.h"
+#include "platform/RegularFile.h"
+#include "platform/SecurityScope.h"
+#include "platform/Text.h"
+
+#include <QBuffer>
+#include <QCollator>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nookly {
+
+namespace {
+
+// Vector sources are kept in memory whole; larger files keep no bytes (the candidate stays).
+constexpr qint64 maxVectorFileBytes = qint64(256) << 20;
+// Beyond this a page size no longer fits the PDF writer's integer points.
+constexpr double maxPdfPageSide = 1.0e6;
+
+QString baseName(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot > 0 ? fileName.left(dot) : fileName;
+}
+
+bool pathIsInsideImageset(const QString &path)
+{
+    return path.contains(QLatin1String(".appiconset")) || path.contains(QLatin1String(".imageset"));
+}
+
+} // namespace
+
+const QSet<QString> &supportedExtensions()
+{
+    static const QSet<QString> extensions{
+        QStringLiteral("pdf"),  QStringLiteral("svg"), QStringLiteral("png"),  QStringLiteral("jpg"),
+        QStringLiteral("jpeg"), QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("heic"),
+        QStringLiteral("gif"),  QStringLiteral("bmp"), QStringLiteral("ico"),  QStringLiteral("webp"),
+    };
+    return extensions;
+}
+
+const QStringList &supportedContentTypes()
+{
+    static const QStringList filters = [] {
+        QStringList extensions{QStringLiteral("pdf"),  QStringLiteral("png"), QStringLiteral("jpg"),
+                               QStringLiteral("jpeg"), QStringLiteral("tif"), QStringLiteral("tiff"),
+                               QStringLiteral("gif"),  QStringLiteral("bmp"), QStringLiteral("svg")};
+        // WebP and ICO come from image plugins that a system may lack; SVG and HEIC are decoded
+        // by libraries the application links.
+        const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+        if (readable.contains("webp"))
+            extensions.append(QStringLiteral("webp"));
+        if (readable.contains("ico"))
+            extensions.append(QStringLiteral("ico"));
+        extensions.append(QStringLiteral("heic"));
+
+        // The file dialog matches patterns case-sensitively on Linux.
+        QStringList patterns;
+        for (const QString &extension : std::as_const(extensions)) {
+            patterns.append(QStringLiteral("*.") + extension);
+            patterns.append(QStringLiteral("*.") + extension.toUpper());
+        }
+        return QStringList{text("图标文件") + QStringLiteral(" (") + patterns.join(u' ') + u')',
+                           text("所有文件") + QStringLiteral(" (*)")};
+    }();
+    return filters;
+}
+
+QString lowerCaseExtension(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot > 0 ? fileName.mid(dot + 1).toLower() : QString();
+}
+
+std::optional<IconCandidate> load(const QUrl &from)
+{
+    SecurityScope scope(from);
+    const bool started = scope.start();
+    const auto finish = [&](std::optional<IconCandidate> result) {
+        if (started)
+            scope.stop();
+        return result;
+    };
+
+    const QString path = from.toLocalFile();
+    // Only regular files are opened: a FIFO would block the read, a folder named like an
+    // icon is not one.
+    if (path.isEmpty() || !isRegularFile(path))
+        return finish(std::nullopt);
+    const Image image = Image::fromFile(path);
+    if (image.isNull())
+        return finish(std::nullopt);
+
+    const QString fileName = QFileInfo(path).fileName();
+    const QString extension = lowerCaseExtension(fileName);
+    IconCandidate candidate;
+    candidate.derivation = extension == u"pdf"   ? Derivation::sourceVectorPDF
+                           : extension == u"svg" ? Derivation::sourceVectorSVG
+                                                 : Derivation::sourceRaster;
+    if (const auto pixels = image.naturalPixelSize())
+        candidate.naturalPixelSize = QSizeF(*pixels);
+
+    if (isVector(candidate.derivation)) {
+        const std::optional<QByteArray> bytes = readRegularFile(path, maxVectorFileBytes);
+        if (candidate.derivation == Derivation::sourceVectorSVG) {
+            candidate.vectorSVGData = bytes;
+            if (bytes)
+                candidate.vectorPDFData = pdfDataFromSVG(*bytes);
+        } else {
+            candidate.vectorPDFData = bytes;
+        }
+    }
+
+    candidate.sourceID = QUuid::createUuid();
+    candidate.url = from;
+    candidate.displayName = baseName(fileName);
+    candidate.id = QUuid::createUuid();
+    candidate.image = image;
+    return finish(std::move(candidate));
+}
+
+std::optional<QList<QUrl>> scanFolder(const QUrl &folder)
+{
+    const QFileInfo info(folder.toLocalFile());
+    if (folder.toLocalFile().isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
+        return std::nullopt;
+
+    // Without QDir::Hidden the iterator neither lists hidden files nor enters hidden folders;
+    // without FollowSymlinks a link cannot lead it round in a loop.
+    QDirIterator it(info.absoluteFilePath(), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList paths;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (pathIsInsideImageset(path))
+            continue;
+        if (!supportedExtensions().contains(lowerCaseExtension(it.fileName())))
+            continue;
+        paths.append(path);
+    }
+    sortPathsByCodePoints(paths);
+
+    QList<QUrl> urls;
+    urls.reserve(paths.size());
+    for (const QString &path : std::as_const(paths))
+        urls.append(QUrl::fromLocalFile(path));
+    return urls;
+}
+
+QList<QUrl> demoURLs(const QString &bundleDir)
+{
+    const QString dir =
+        bundleDir.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/demo") : bundleDir;
+    QList<QFileInfo> demos;
+    const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (!supportedExtensions().contains(lowerCaseExtension(entry.fileName())))
+            continue;
+        if (baseName(entry.fileName()).toLower().startsWith(QLatin1String("demo")))
+            demos.append(entry);
+    }
+
+    // The file viewer's order: digits compare as numbers, letters without regard to case.
+    QLocale locale;
+    // WORKAROUND: Qt 6.4's QCollator compares plainly for the C locale (LANG=C.UTF-8 and
+    // unset LANG alike), ignoring numeric mode; English collation is ICU's neutral order.
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English);
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(demos.begin(), demos.end(), [&](const QFileInfo &a, const QFileInfo &b) {
+        return collator.compare(a.fileName(), b.fileName()) < 0;
+    });
+
+    QList<QUrl> urls;
+    for (const QFileInfo &demo : std::as_const(demos))
+        urls.append(QUrl::fromLocalFile(demo.absoluteFilePath()));
+    return urls;
+}
+
+std::optional<QByteArray> pdfDataFromSVG(const QByteArray &svg)
+{
+    const Image image = Image::fromData(svg, QStringLiteral("svg"));
+    if (image.isNull())
+        return std::nullopt;
+    const QSizeF size = image.size();
+    const auto usable = [](double side) { return std::isfinite(side) && side > 0 && side <= maxPdfPageSide; };
+    if (!usable(size.width()) || !usable(size.height()))
+        return std::nullopt;
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    {
+        // At 72 dpi one device pixel of the writer is one point, so the page is the image's
+        // size in points. ExactMatch keeps a size near a paper format from snapping to it.
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        const QPageLayout layout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                 QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        if (!layout.isValid() || !writer.setPageLayout(layout))
+            return std::nullopt;
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return std::nullopt;
+        image.draw(painter, QRectF(QPointF(0, 0), size));
+        if (!painter.end())
+            return std::nullopt;
+    }
+    buffer.close();
+    if (bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace nookly

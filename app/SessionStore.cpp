@@ -1,0 +1,216 @@
+#include "app/SessionStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace nookly {
+
+namespace {
+
+// Dates are stored as seconds since 2001-01-01 00:00:00 UTC.
+constexpr qint64 referenceDateMSecs = 978307200000;
+// About ±300,000 years: well inside what QDateTime holds, far beyond any real record.
+constexpr double maxAbsSeconds = 1.0e13;
+
+bool isCanonicalUuidText(const QString &text)
+{
+    if (text.size() != 36)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != u'-')
+                return false;
+        } else if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<SessionRecord> decodeRecord(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    const QJsonValue id = object.value(QLatin1String("id"));
+    const QJsonValue files = object.value(QLatin1String("files"));
+    const QJsonValue updatedAt = object.value(QLatin1String("updatedAt"));
+    if (!id.isString() || !isCanonicalUuidText(id.toString()) || !files.isArray() || !updatedAt.isDouble())
+        return std::nullopt;
+    const double seconds = updatedAt.toDouble();
+    if (!std::isfinite(seconds) || std::abs(seconds) > maxAbsSeconds)
+        return std::nullopt;
+
+    SessionRecord record;
+    record.id = QUuid::fromString(id.toString());
+    const QJsonArray paths = files.toArray();
+    for (const QJsonValue &path : paths) {
+        if (!path.isString())
+            return std::nullopt;
+        record.files.append(path.toString());
+    }
+    record.updatedAt = QDateTime::fromMSecsSinceEpoch(
+        referenceDateMSecs + qint64(std::llround(seconds * 1000.0)), QTimeZone::utc());
+    return record;
+}
+
+void appendJsonString(QByteArray &out, const QString &text)
+{
+    out.append('"');
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                static constexpr char hex[] = "0123456789abcdef";
+                out.append("\\u00").append(hex[(c >> 4) & 0xF]).append(hex[c & 0xF]);
+            } else {
+                out.append(c);
+            }
+        }
+    }
+    out.append('"');
+}
+
+void appendNumber(QByteArray &out, double value)
+{
+    // Shortest text that reads back as the same double, whatever the locale.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr - buffer);
+}
+
+// The keys are written in the record's field order, which QJsonObject would sort away.
+// None when a record has no valid date.
+std::optional<QByteArray> encode(const QList<SessionRecord> &records)
+{
+    QByteArray out("[");
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const SessionRecord &record = records.at(i);
+        if (!record.updatedAt.isValid())
+            return std::nullopt;
+        if (i > 0)
+            out.append(',');
+        out.append("{\"id\":");
+        appendJsonString(out, record.id.toString(QUuid::WithoutBraces).toUpper());
+        out.append(",\"files\":[");
+        for (qsizetype f = 0; f < record.files.size(); ++f) {
+            if (f > 0)
+                out.append(',');
+            appendJsonString(out, record.files.at(f));
+        }
+        out.append("],\"updatedAt\":");
+        appendNumber(out, double(record.updatedAt.toMSecsSinceEpoch() - referenceDateMSecs) / 1000.0);
+        out.append('}');
+    }
+    out.append(']');
+    return out;
+}
+
+} // namespace
+
+QUrl sessionsFileURL()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return {};
+    const QString folder = base + QStringLiteral("/Nookly");
+    QDir().mkpath(folder); // a failure shows later as an unreadable or unwritable file
+    return QUrl::fromLocalFile(folder + QStringLiteral("/sessions.json"));
+}
+
+QList<SessionRecord> loadSessions()
+{
+    const QString path = sessionsFileURL().toLocalFile();
+    if (path.isEmpty())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return {};
+
+    QList<SessionRecord> records;
+    const QJsonArray array = document.array();
+    for (const QJsonValue &value : array) {
+        auto record = decodeRecord(value);
+        if (!record)
+            return {}; // one bad record makes the whole history unreadable
+        records.append(std::move(*record));
+    }
+    sortSessionsNewestFirst(records);
+    return records;
+}
+
+void sortSessionsNewestFirst(QList<SessionRecord> &records)
+{
+    std::stable_sort(records.begin(), records.end(), [](const SessionRecord &a, const SessionRecord &b) {
+        return a.updatedAt > b.updatedAt;
+    });
+}
+
+void addSessionRecord(const SessionRecord &record)
+{
+    constexpr qsizetype maxRecords = 8;
+    QList<SessionRecord> records = loadSessions();
+    records.prepend(record);
+    if (records.size() > maxRecords)
+        records.resize(maxRecords);
+    saveSessions(records);
+}
+
+void saveSessions(const QList<SessionRecord> &records)
+{
+    const QString path = sessionsFileURL().toLocalFile();
+    if (path.isEmpty())
+        return;
+    const std::optional<QByteArray> bytes = encode(records);
+    if (!bytes)
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    if (file.write(*bytes) < 0) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit(); // a failed commit leaves the old file in place
+}
+
+void deleteSession(const QUuid &id)
+{
+    QList<SessionRecord> records = loadSessions();
+    records.removeIf([&](const SessionRecord &record) { return record.id == id; });
+    saveSessions(records);
+}
+
+} // namespace nookly

@@ -1,0 +1,280 @@
+#include "app/CandidateLoading.h"
+#include "app/PathOrder.h"
+#include "tests/app/IconFiles.h"
+
+#include <QCoreApplication>
+#include <QPdfDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace nookly;
+using namespace nookly::test;
+using namespace nookly::test::model;
+
+namespace {
+
+class CandidateLoadingTest : public ::testing::Test {
+  protected:
+    QString path(const QString &relative) const { return dir.path() + u'/' + relative; }
+    QTemporaryDir dir;
+};
+
+QStringList paths(const QList<QUrl> &urls)
+{
+    QStringList result;
+    for (const QUrl &url : urls)
+        result.append(url.toLocalFile());
+    return result;
+}
+
+std::optional<QSizeF> pdfPageSize(const QByteArray &pdf)
+{
+    QByteArray copy = pdf;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() != 1)
+        return std::nullopt;
+    return document.pagePointSize(0);
+}
+
+} // namespace
+
+TEST_F(CandidateLoadingTest, BitmapSourceTakesItsNameAndPixelSizeFromTheFile)
+{
+    const QString file = writePng(path("Icon.PNG"), QSize(5, 3));
+    const auto candidate = load(fileUrl(file));
+    ASSERT_TRUE(candidate);
+    EXPECT_EQ(candidate->derivation, Derivation::sourceRaster);
+    EXPECT_EQ(candidate->displayName, "Icon");
+    EXPECT_EQ(candidate->url, fileUrl(file));
+    EXPECT_EQ(candidate->naturalPixelSize, QSizeF(5, 3));
+    EXPECT_FALSE(candidate->vectorPDFData);
+    EXPECT_FALSE(candidate->vectorSVGData);
+    EXPECT_NE(candidate->id, candidate->sourceID);
+
+    // Every load is a new candidate of a new provenance group.
+    const auto again = load(fileUrl(file));
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->id, candidate->id);
+    EXPECT_NE(again->sourceID, candidate->sourceID);
+}
+
+TEST_F(CandidateLoadingTest, DerivationComesFromTheExtensionAlone)
+{
+    // JPEG content behind a ".pdf" name still counts as a PDF source and keeps the file's bytes.
+    const QByteArray jpeg = bitmapBytes("jpeg", QSize(4, 4));
+    const auto disguised = load(fileUrl(writeFile(path("photo.pdf"), jpeg)));
+    ASSERT_TRUE(disguised);
+    EXPECT_EQ(disguised->derivation, Derivation::sourceVectorPDF);
+    EXPECT_EQ(disguised->vectorPDFData, jpeg);
+
+    const auto photo = load(fileUrl(writeFile(path("a.b.jpeg"), jpeg)));
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->derivation, Derivation::sourceRaster);
+    EXPECT_EQ(photo->displayName, "a.b");
+}
+
+TEST_F(CandidateLoadingTest, VectorSourcesKeepTheirBytes)
+{
+    const QByteArray pdf = pdfBytes(QSizeF(40, 24));
+    const auto fromPdf = load(fileUrl(writeFile(path("doc.pdf"), pdf)));
+    ASSERT_TRUE(fromPdf);
+    EXPECT_EQ(fromPdf->derivation, Derivation::sourceVectorPDF);
+    EXPECT_EQ(fromPdf->vectorPDFData, pdf);
+    EXPECT_FALSE(fromPdf->vectorSVGData);
+    EXPECT_FALSE(fromPdf->naturalPixelSize);
+
+    const QByteArray svg = svgBytes();
+    const auto fromSvg = load(fileUrl(writeFile(path("star.svg"), svg)));
+    ASSERT_TRUE(fromSvg);
+    EXPECT_EQ(fromSvg->derivation, Derivation::sourceVectorSVG);
+    EXPECT_EQ(fromSvg->vectorSVGData, svg);
+    ASSERT_TRUE(fromSvg->vectorPDFData);
+    EXPECT_EQ(pdfPageSize(*fromSvg->vectorPDFData), QSizeF(30, 20));
+    EXPECT_FALSE(fromSvg->naturalPixelSize);
+}
+
+TEST_F(CandidateLoadingTest, SvgWithoutWidthKeepsItsBytesButHasNoPdf)
+{
+    const QByteArray svg = svgBytes(QStringLiteral("0"), QStringLiteral("20"));
+    const auto candidate = load(fileUrl(writeFile(path("flat.svg"), svg)));
+    ASSERT_TRUE(candidate);
+    EXPECT_EQ(candidate->vectorSVGData, svg);
+    EXPECT_FALSE(candidate->vectorPDFData);
+}
+
+TEST_F(CandidateLoadingTest, PdfFromSvgHasOnePageOfTheImageSize)
+{
+    struct Case {
+        QString width, height;
+        std::optional<QSizeF> page;
+    };
+    const Case cases[] = {
+        {"30", "20", QSizeF(30, 20)},                                   // landscape stays landscape
+        {"16", "48", QSizeF(16, 48)}, {"595", "842", QSizeF(595, 842)}, // a paper size stays what it is
+        {"0", "20", std::nullopt},    {"30", "0", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(c.width + u'x' + c.height));
+        const auto pdf = pdfDataFromSVG(svgBytes(c.width, c.height));
+        ASSERT_EQ(pdf.has_value(), c.page.has_value());
+        if (pdf) {
+            EXPECT_EQ(pdfPageSize(*pdf), c.page);
+        }
+    }
+    EXPECT_FALSE(pdfDataFromSVG(QByteArray()));
+    EXPECT_FALSE(pdfDataFromSVG("<svg"));
+}
+
+TEST_F(CandidateLoadingTest, BadInputGivesNoCandidate)
+{
+    // Special files named like icons must neither block nor crash the loader.
+    const QString fifo = path("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    const QString socketPath = path("sock.svg");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(encoded.size()), sizeof address.sun_path);
+    std::copy(encoded.begin(), encoded.end(), address.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+
+    QDir().mkpath(path("folder.png"));
+
+    QStringList bad{fifo,
+                    socketPath,
+                    path("folder.png"),
+                    path("missing.png"),
+                    writeFile(path("empty.png"), QByteArray()),
+                    writeFile(path("text.svg"), "not an svg")};
+    // Each format cut inside its header and cut in half.
+    const std::pair<const char *, QByteArray> formats[] = {
+        {"png", bitmapBytes("png")},
+        {"jpg", bitmapBytes("jpeg")},
+        {"bmp", bitmapBytes("bmp")},
+        {"ico", bitmapBytes("ico")},
+        {"tiff", bitmapBytes("tiff")},
+        {"webp", bitmapBytes("webp")},
+        {"gif", QByteArray("GIF89a\x05\x00\x03\x00", 10)},
+        {"heic", QByteArray("\x00\x00\x00\x18"
+                            "ftypheic\x00\x00\x00\x00"
+                            "mif1heic",
+                            24)},
+        {"pdf", pdfBytes()},
+        {"svg", svgBytes()},
+    };
+    for (const auto &[extension, bytes] : formats) {
+        const QString suffix = QString::fromLatin1(extension);
+        bad.append(writeFile(path("cut." + suffix), bytes.left(12)));
+        bad.append(writeFile(path("half." + suffix), bytes.left(bytes.size() / 2)));
+    }
+
+    for (const QString &file : std::as_const(bad)) {
+        SCOPED_TRACE(qPrintable(file));
+        EXPECT_FALSE(load(fileUrl(file)));
+    }
+    ::close(fd);
+}
+
+TEST_F(CandidateLoadingTest, ScanFolderKeepsIconFilesInCodePointOrder)
+{
+    for (const char *name : {"a.png", "B.png", "sub/c.svg", "a/b.png", ".hidden.png", ".secret/d.png",
+                             "x.imageset/y.png", "z.appiconset/w.png", "readme.txt", "UPPER.JPG"})
+        writePng(path(name));
+    QDir().mkpath(path("named.ico")); // kept: the scan does not look at the kind of entry
+
+    const auto found = scanFolder(fileUrl(dir.path()));
+    ASSERT_TRUE(found);
+    const QString root = dir.path();
+    EXPECT_EQ(paths(*found), (QStringList{root + "/B.png", root + "/UPPER.JPG", root + "/a.png",
+                                          root + "/a/b.png", root + "/named.ico", root + "/sub/c.svg"}));
+}
+
+TEST_F(CandidateLoadingTest, ScanFolderInsideAnImagesetFindsNothing)
+{
+    writePng(path("Bell.imageset/inner/bell.png"));
+    const auto found = scanFolder(fileUrl(path("Bell.imageset/inner")));
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->isEmpty());
+
+    EXPECT_FALSE(scanFolder(fileUrl(path("no-such-folder"))));
+    EXPECT_FALSE(scanFolder(fileUrl(writePng(path("file.png")))));
+}
+
+TEST(PathOrderTest, SortsByCodePointsOfTheNormalForm)
+{
+    struct Case {
+        QStringList given, sorted;
+    };
+    const QString precomposed = QStringLiteral("/f/\u00e9.png");
+    const QString decomposed = QStringLiteral("/f/e\u0301.png");
+    const Case cases[] = {
+        {{"/f/a/b.png", "/f/a.png", "/f/B.png"}, {"/f/B.png", "/f/a.png", "/f/a/b.png"}},
+        // UTF-16 would put the surrogate pair of U+1F600 before U+FF01.
+        {{QStringLiteral("/f/\U0001F600"), QStringLiteral("/f/\uFF01")},
+         {QStringLiteral("/f/\uFF01"), QStringLiteral("/f/\U0001F600")}},
+        // Canonically equal paths keep their order, and sort as the precomposed form.
+        {{decomposed, "/f/f.png", precomposed}, {"/f/f.png", decomposed, precomposed}},
+        {{precomposed, decomposed}, {precomposed, decomposed}},
+    };
+    for (const Case &c : cases) {
+        QStringList paths = c.given;
+        sortPathsByCodePoints(paths);
+        EXPECT_EQ(paths, c.sorted);
+    }
+}
+
+TEST_F(CandidateLoadingTest, DemoUrlsAreDemoIconsInNaturalOrder)
+{
+    for (const char *name :
+         {"demo10.png", "demo2.png", "Demo-star.svg", "demo1.txt", "other.png", "demo3.PNG"})
+        writePng(path(name));
+    QDir().mkpath(path("sub"));
+    writePng(path("sub/demo0.png"));
+
+    const QStringList found = paths(demoURLs(dir.path()));
+    ASSERT_EQ(found.size(), 4);
+    EXPECT_TRUE(found.contains(path("Demo-star.svg")));
+    EXPECT_LT(found.indexOf(path("demo2.png")), found.indexOf(path("demo3.PNG")));
+    EXPECT_LT(found.indexOf(path("demo3.PNG")), found.indexOf(path("demo10.png")));
+
+    EXPECT_TRUE(demoURLs(path("no-such-folder")).isEmpty());
+}
+
+TEST(DemoIconsTest, ShippedDemoIconsAllLoadAndStartWithAVectorGlyph)
+{
+    const QList<QUrl> demos = demoURLs();
+    ASSERT_GE(demos.size(), 3);
+    EXPECT_EQ(demos.first().fileName(), "demo1-bell.svg");
+    QSet<Derivation> kinds;
+    for (const QUrl &url : demos) {
+        SCOPED_TRACE(qPrintable(url.toLocalFile()));
+        const auto candidate = load(url);
+        ASSERT_TRUE(candidate);
+        kinds.insert(candidate->derivation);
+    }
+    EXPECT_TRUE(kinds.contains(Derivation::sourceVectorSVG));
+    EXPECT_TRUE(kinds.contains(Derivation::sourceVectorPDF));
+    EXPECT_TRUE(kinds.contains(Derivation::sourceRaster));
+}
+
+TEST(ContentTypesTest, OpenPanelFiltersAcceptEveryCaseOfTheCommonExtensions)
+{
+    const QStringList &filters = supportedContentTypes();
+    ASSERT_EQ(filters.size(), 2);
+    for (const char *pattern : {"*.pdf", "*.PDF", "*.svg", "*.SVG", "*.png", "*.PNG", "*.jpeg", "*.heic"})
+        EXPECT_TRUE(filters.first().contains(QString::fromLatin1(pattern) + u' ') ||
+                    filters.first().contains(QString::fromLatin1(pattern) + u')'))
+            << pattern;
+    EXPECT_TRUE(filters.last().endsWith("(*)"));
+}
