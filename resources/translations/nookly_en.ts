@@ -36,6 +36,10 @@
         <translation>Icon Size</translation>
     </message>
     <message>
+        <source>图标文件</source>
+        <translation>Icon Files</translation>
+    </message>
+    <message>
         <source>导出名称“%@”不能为空，也不能包含“/”。</source>
         <translation>The export name “%@” must not be empty or contain “/”.</translation>
     </message>
@@ -50,6 +54,10 @@
     <message>
         <source>当前预览</source>
         <translation>Current Preview</translation>
+    </message>
+    <message>
+        <source>所有文件</source>
+        <translation>All Files</translation>
     </message>
     <message>
         <source>无效的基准尺寸：%@ pt</source>
