@@ -1,14 +1,43 @@
+#include "app/ui/AppDelegate.h"
+#include "platform/DesktopLinkOpener.h"
+#include "platform/Text.h"
+#include "platform/ui/FileDialogOpenPanel.h"
+#include "platform/ui/MessageBoxAlerts.h"
+#include "platform/ui/SingleInstance.h"
+#include "platform/ui/SystemTrayHost.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Nookly"));
     QCoreApplication::setApplicationName(QStringLiteral("Nookly"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Nookly"));
-    window.resize(1180, 760);
-    window.show();
+    // A menu-bar utility: closing its windows leaves it running in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // A self-test run is its own process: it neither hands over to a running instance nor takes
+    // reopen requests meant for one.
+    const bool selfTest = qEnvironmentVariableIsSet("TESSELKO_SMOKE");
+    nookly::SingleInstance instance(nookly::SingleInstance::defaultServerName());
+    if (!selfTest && instance.claim() == nookly::SingleInstance::Role::forwarded)
+        return 0;
+
+    nookly::installTranslator();
+
+    nookly::FileDialogOpenPanel openPanel;
+    nookly::MessageBoxAlerts alerts;
+    nookly::DesktopLinkOpener links;
+    nookly::SystemTrayHost trayHost;
+    nookly::AppDelegate delegate({&openPanel, &alerts, &links, &trayHost, {}});
+
+    QObject::connect(&instance, &nookly::SingleInstance::reopenRequested, &delegate,
+                     &nookly::AppDelegate::applicationShouldHandleReopen);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                     &nookly::AppDelegate::applicationWillTerminate);
+    // The launch steps run once the event loop is up, as they would after the platform
+    // finished launching.
+    QTimer::singleShot(0, &delegate, &nookly::AppDelegate::applicationDidFinishLaunching);
     return app.exec();
 }

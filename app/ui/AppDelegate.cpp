@@ -1,0 +1,167 @@
+#include "app/ui/AppDelegate.h"
+
+#include "app/HelpLinks.h"
+#include "app/NooklyModel.h"
+#include "app/ui/ControlWindowController.h"
+#include "app/ui/MainMenus.h"
+#include "app/ui/RecentSessionsMenu.h"
+#include "app/ui/StatusBarController.h"
+#include "platform/LinkOpener.h"
+#include "platform/Text.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace nookly {
+
+namespace {
+constexpr QSize settingsWindowSize(420, 320);
+
+bool onScreen(const QWidget *window)
+{
+    return window->isVisible() && !window->isMinimized() && window->windowHandle() &&
+           window->windowHandle()->isExposed();
+}
+} // namespace
+
+AppDelegate::AppDelegate(Services services, QObject *parent)
+    : QObject(parent), services_(std::move(services)),
+      model_(std::make_unique<NooklyModel>(services_.openPanel))
+{
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // 1-3. The status item first, so that it follows every later change of the library. Its
+    // callbacks reach the delegate only while it exists.
+    QPointer<AppDelegate> self(this);
+    statusBar_ = std::make_unique<StatusBarController>(
+        *model_, *services_.trayHost,
+        [self] {
+            if (self)
+                self->presentControlWindow();
+        },
+        [self] {
+            if (self)
+                self->showAboutPanel();
+        });
+    statusBar_->start();
+
+    // 4. The main window, with the bar the platform would give it: the application menu and an
+    // empty Help menu.
+    controlWindow_ = std::make_unique<ControlWindowController>(*model_, *services_.alerts);
+    QMenuBar *bar = controlWindow_->window()->menuBar();
+    mainMenus::installApplicationMenus(*bar, {
+                                                 [this] { showAboutPanel(); },
+                                                 [this] { showSettingsWindow(); },
+                                                 [] { QApplication::quit(); },
+                                             });
+
+    // 5.
+    presentControlWindow();
+
+    // 6.
+    mainMenus::installMainMenu(*bar, controlWindow_->commandCoordinator(), [this] {
+        recentSessionsMenu_ = std::make_unique<RecentSessionsMenu>(model_.get());
+        return recentSessionsMenu_->submenu();
+    });
+
+    // 7.
+    mainMenus::extendHelpMenu(*bar, {
+                                        [this] { openDocumentation(); },
+                                        [this] { openProductPage(); },
+                                        [this] { openCompanyWebsite(); },
+                                        [this] { contactSupport(); },
+                                        [this] { openPrivacyPolicy(); },
+                                    });
+
+    // 8. Its value is not read: an empty value counts.
+    if (qEnvironmentVariableIsSet("TESSELKO_SMOKE"))
+        runSelfTest();
+}
+
+void AppDelegate::applicationShouldHandleReopen()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (std::any_of(windows.begin(), windows.end(), onScreen))
+        return;
+    presentControlWindow();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (statusBar_)
+        statusBar_->removeStatusItem();
+}
+
+void AppDelegate::presentControlWindow()
+{
+    if (controlWindow_)
+        controlWindow_->showWindow();
+}
+
+void AppDelegate::showAboutPanel()
+{
+    // The About panel is built with its own issue; until then the command does nothing visible.
+}
+
+void AppDelegate::showSettingsWindow()
+{
+    if (!settingsWindow_) {
+        // A stand-in for the settings content until it is built: the window with its title
+        // and its fixed size.
+        settingsWindow_ = std::make_unique<QWidget>();
+        settingsWindow_->setObjectName(QStringLiteral("settingsWindow"));
+        settingsWindow_->setWindowTitle(text("设置"));
+        settingsWindow_->setFixedSize(settingsWindowSize);
+        auto *layout = new QVBoxLayout(settingsWindow_.get());
+        auto *label = new QLabel(text("设置"));
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+    }
+    settingsWindow_->show();
+    settingsWindow_->raise();
+    settingsWindow_->activateWindow();
+}
+
+void AppDelegate::openDocumentation()
+{
+    services_.links->open(helpLinks::documentation());
+}
+
+void AppDelegate::openProductPage()
+{
+    services_.links->open(helpLinks::productPage());
+}
+
+void AppDelegate::openCompanyWebsite()
+{
+    services_.links->open(helpLinks::companyWebsite());
+}
+
+void AppDelegate::contactSupport()
+{
+    services_.links->open(helpLinks::supportMail());
+}
+
+void AppDelegate::openPrivacyPolicy()
+{
+    services_.links->open(helpLinks::privacyPolicy());
+}
+
+void AppDelegate::runSelfTest()
+{
+    // The self-test itself is built with its own issue; this is where the launch runs it.
+    if (services_.runSelfTest)
+        services_.runSelfTest(*model_);
+}
+
+} // namespace nookly

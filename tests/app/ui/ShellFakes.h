@@ -1,0 +1,73 @@
+#pragma once
+
+// Stand-ins for the platform services of the application shell, each recording what it was
+// asked, and small candidate values for a library.
+
+#include "app/IconCandidate.h"
+#include "platform/Alerts.h"
+#include "platform/LinkOpener.h"
+#include "platform/ui/TrayHost.h"
+
+#include <QImage>
+#include <QList>
+#include <QUrl>
+#include <QUuid>
+
+#include <optional>
+
+namespace nookly::test {
+
+class ScriptedAlerts : public Alerts {
+  public:
+    std::optional<qsizetype> run(const AlertRequest &request) override
+    {
+        requests.append(request);
+        return answer;
+    }
+
+    std::optional<qsizetype> answer;
+    QList<AlertRequest> requests;
+};
+
+class RecordingLinkOpener : public LinkOpener {
+  public:
+    void open(const QUrl &link) override { opened.append(link); }
+    QList<QUrl> opened;
+};
+
+class RecordingTrayHost : public TrayHost {
+  public:
+    void showRow(const TrayRow &, const QString &, MenuFactory, std::function<void()>) override
+    {
+        ++rowsShown;
+        shown = true;
+    }
+    void setToolTip(const QString &) override {}
+    void hideAll() override
+    {
+        ++hides;
+        shown = false;
+    }
+
+    int rowsShown = 0;
+    int hides = 0;
+    bool shown = false;
+};
+
+// A bitmap candidate of its own file; `sourceOf` makes it derived from that candidate.
+inline IconCandidate bitmapCandidate(const QString &name, const std::optional<IconCandidate> &sourceOf = {})
+{
+    QImage pixels(8, 8, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::black);
+    IconCandidate candidate;
+    candidate.id = QUuid::createUuid();
+    candidate.sourceID = sourceOf ? sourceOf->sourceID : QUuid::createUuid();
+    candidate.url = QUrl::fromLocalFile(QStringLiteral("/icons/") + name + QStringLiteral(".png"));
+    candidate.displayName = name;
+    candidate.derivation = sourceOf ? Derivation::vectorized : Derivation::sourceRaster;
+    candidate.image = Image::fromBitmap(pixels);
+    candidate.naturalPixelSize = QSizeF(8, 8);
+    return candidate;
+}
+
+} // namespace nookly::test

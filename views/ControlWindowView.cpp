@@ -1,0 +1,249 @@
+#include "views/ControlWindowView.h"
+
+#include "app/ControlPanelState.h"
+#include "app/NooklyModel.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMetaEnum>
+#include <QMimeData>
+#include <QSplitter>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace nookly {
+
+namespace {
+
+constexpr int sidebarMinimumWidth = 220;
+constexpr int sidebarIdealWidth = 240;
+constexpr int sidebarMaximumWidth = 280;
+constexpr int inspectorWidth = 300;
+constexpr QSize minimumContentSize(1020, 600);
+
+// A column whose own content has not been built yet: its title, centred.
+QWidget *placeholderColumn(const char *title, const QString &objectName)
+{
+    auto *column = new QWidget;
+    column->setObjectName(objectName);
+    auto *layout = new QVBoxLayout(column);
+    auto *label = new QLabel(text(title));
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return column;
+}
+
+// The file URLs a drag carries, in its order; other URLs (web links) are not files to load.
+QList<QUrl> localFileURLs(const QMimeData *mime)
+{
+    QList<QUrl> files;
+    if (!mime || !mime->hasUrls())
+        return files;
+    for (const QUrl &url : mime->urls()) {
+        if (url.isLocalFile())
+            files.append(url);
+    }
+    return files;
+}
+
+} // namespace
+
+ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &panelState, QWidget *parent)
+    : QWidget(parent), model_(model), panelState_(panelState), splitter_(new QSplitter(Qt::Horizontal))
+{
+    setObjectName(QStringLiteral("controlWindowView"));
+    setMinimumSize(minimumContentSize);
+    setAcceptDrops(true);
+
+    QWidget *sidebar = placeholderColumn("图标", QStringLiteral("sidebarColumn"));
+    sidebar->setMinimumWidth(sidebarMinimumWidth);
+    sidebar->setMaximumWidth(sidebarMaximumWidth);
+    QWidget *content = placeholderColumn("拖入文件或文件夹开始", QStringLiteral("contentColumn"));
+    QWidget *inspector = placeholderColumn("预览", QStringLiteral("inspectorColumn"));
+    inspector->setFixedWidth(inspectorWidth);
+
+    splitter_->setObjectName(QStringLiteral("columns"));
+    splitter_->setChildrenCollapsible(false);
+    splitter_->addWidget(sidebar);
+    splitter_->addWidget(content);
+    splitter_->addWidget(inspector);
+    // Only the centre column takes up a change of the window's width.
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setStretchFactor(2, 0);
+    splitter_->setSizes({sidebarIdealWidth, minimumContentSize.width(), inspectorWidth});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter_);
+
+    // The announcement comes before the write: act once the writes of this turn are done.
+    connect(&panelState_, &ControlPanelState::objectWillChange, this, &ControlWindowView::scheduleSheetSync);
+}
+
+void ControlWindowView::scheduleSheetSync()
+{
+    if (syncPending_)
+        return;
+    syncPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        syncPending_ = false;
+        syncSheets();
+    });
+}
+
+std::optional<QUuid> ControlWindowView::requestedCandidate(Sheet sheet) const
+{
+    const std::optional<IconCandidate> &candidate =
+        sheet == Sheet::exportCandidate ? panelState_.exportCandidate() : panelState_.vectorizeSource();
+    if (!candidate)
+        return std::nullopt;
+    return candidate->id;
+}
+
+bool ControlWindowView::asksFor(Sheet sheet, const std::optional<QUuid> &candidate) const
+{
+    switch (sheet) {
+    case Sheet::exportCandidate:
+    case Sheet::vectorizeSource: {
+        const std::optional<QUuid> requested = requestedCandidate(sheet);
+        return requested && requested == candidate;
+    }
+    case Sheet::batch:
+        return panelState_.showBatch();
+    case Sheet::startup:
+        return panelState_.showStartup();
+    }
+    return false;
+}
+
+void ControlWindowView::syncSheets()
+{
+    if (sheet_) {
+        // An item sheet stays tied to its candidate: the same candidate again changes nothing.
+        if (asksFor(sheetKind_, sheetCandidate_))
+            return;
+        // Its field was cleared or now names another candidate: this sheet goes; the next sync
+        // (from its closing) presents whatever is asked for then.
+        sheet_->reject();
+        return;
+    }
+    for (Sheet sheet : {Sheet::exportCandidate, Sheet::vectorizeSource, Sheet::batch, Sheet::startup}) {
+        const bool item = sheet == Sheet::exportCandidate || sheet == Sheet::vectorizeSource;
+        if (item ? requestedCandidate(sheet).has_value() : asksFor(sheet, std::nullopt)) {
+            present(sheet);
+            return;
+        }
+    }
+}
+
+void ControlWindowView::present(Sheet sheet)
+{
+    QDialog *dialog = makeSheet(sheet);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    sheet_ = dialog;
+    sheetKind_ = sheet;
+    sheetCandidate_ = (sheet == Sheet::exportCandidate || sheet == Sheet::vectorizeSource)
+                          ? requestedCandidate(sheet)
+                          : std::nullopt;
+    connect(dialog, &QDialog::finished, this,
+            [this, sheet, candidate = sheetCandidate_] { sheetClosed(sheet, candidate); });
+    dialog->open();
+}
+
+void ControlWindowView::sheetClosed(Sheet sheet, std::optional<QUuid> candidate)
+{
+    sheet_ = nullptr;
+    // Clear the field only while it still asks for the sheet that closed: a field that already
+    // names another candidate is left for that candidate's sheet.
+    if (asksFor(sheet, candidate)) {
+        switch (sheet) {
+        case Sheet::exportCandidate:
+            panelState_.setExportCandidate(std::nullopt);
+            break;
+        case Sheet::vectorizeSource:
+            panelState_.setVectorizeSource(std::nullopt);
+            break;
+        case Sheet::batch:
+            panelState_.setShowBatch(false);
+            break;
+        case Sheet::startup:
+            panelState_.setShowStartup(false);
+            break;
+        }
+    }
+    scheduleSheetSync();
+}
+
+QDialog *ControlWindowView::makeSheet(Sheet sheet)
+{
+    // Every sheet is a placeholder with its title until its own content is built.
+    const char *title = "";
+    switch (sheet) {
+    case Sheet::exportCandidate:
+        title = "导出 imageset";
+        break;
+    case Sheet::vectorizeSource:
+        title = "矢量化预览 · ombrel";
+        break;
+    case Sheet::batch:
+        title = "批量导出";
+        break;
+    case Sheet::startup:
+        title = "会话历史…";
+        break;
+    }
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(
+        QStringLiteral("sheet.%1")
+            .arg(QString::fromLatin1(QMetaEnum::fromType<Sheet>().valueToKey(static_cast<int>(sheet)))));
+    dialog->setWindowTitle(text(title));
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(new QLabel(text(title)));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    return dialog;
+}
+
+void ControlWindowView::addVectorizedCandidate(const IconCandidate &source, const QByteArray &pdfData,
+                                               const QByteArray &svgData)
+{
+    const Image image = Image::fromData(pdfData, QStringLiteral("pdf"));
+    if (image.isNull())
+        return;
+    model_.addDerived(source.sourceID, Derivation::vectorized, image, pdfData, svgData);
+}
+
+void ControlWindowView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!localFileURLs(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void ControlWindowView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!localFileURLs(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void ControlWindowView::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = localFileURLs(event->mimeData());
+    event->acceptProposedAction();
+    // Loading may take a while (a folder of many icons): the drop is answered at once and the
+    // files are loaded on the next turn of the event loop, as one recorded session.
+    QTimer::singleShot(0, this, [this, urls] {
+        model_.add(urls);
+        model_.recordSession();
+    });
+}
+
+} // namespace nookly

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDialog> // QPointer needs the complete type
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include <optional>
+
+class QSplitter;
+
+namespace nookly {
+
+class ControlPanelState;
+class NooklyModel;
+struct IconCandidate;
+
+// The main window's content: the library, the preview workspace and the inspector side by side,
+// the sheets that ControlPanelState asks for, and the drop target for files and folders.
+//
+// Sheets are window-modal dialogs made afresh for every presentation and deleted on close;
+// closing one clears its field. One sheet is shown at a time: a field set while another sheet is
+// up gets its sheet when that one closes.
+class ControlWindowView : public QWidget {
+    Q_OBJECT
+
+  public:
+    // The sheets, in the order in which they are considered when several are asked for.
+    enum class Sheet { exportCandidate, vectorizeSource, batch, startup };
+    Q_ENUM(Sheet)
+
+    ControlWindowView(NooklyModel &model, ControlPanelState &panelState, QWidget *parent = nullptr);
+
+    QSplitter *splitter() const { return splitter_; }
+    // The sheet now up, or null.
+    QDialog *currentSheet() const { return sheet_; }
+
+    // The commit action of the vectorise sheet: adds the trace result as a derived candidate of
+    // `source` unless the PDF bytes do not decode as an image.
+    void addVectorizedCandidate(const IconCandidate &source, const QByteArray &pdfData,
+                                const QByteArray &svgData);
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+  private:
+    void scheduleSheetSync();
+    void syncSheets();
+    // Whether the fields still ask for the sheet of this kind and, for an item sheet, candidate.
+    bool asksFor(Sheet sheet, const std::optional<QUuid> &candidate) const;
+    std::optional<QUuid> requestedCandidate(Sheet sheet) const;
+    void present(Sheet sheet);
+    void sheetClosed(Sheet sheet, std::optional<QUuid> candidate);
+    QDialog *makeSheet(Sheet sheet);
+
+    NooklyModel &model_;
+    ControlPanelState &panelState_;
+    QSplitter *splitter_;
+    QPointer<QDialog> sheet_;
+    Sheet sheetKind_ = Sheet::exportCandidate;
+    std::optional<QUuid> sheetCandidate_;
+    bool syncPending_ = false;
+};
+
+} // namespace nookly
