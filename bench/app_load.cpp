@@ -1,0 +1,96 @@
+// Loading speed of the icon library: a folder of 1,000 small PNG icons and a folder of 100
+// SVG icons, each added through NooklyModel::add with the folder's URL, as a folder drop or
+// the "choose folder" panel does. Prints the time per icon of each kind.
+
+#include "app/NooklyModel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int pngCount = 1000;
+constexpr int svgCount = 100;
+
+void writePngs(const QString &folder)
+{
+    QRandomGenerator random(42);
+    for (int i = 0; i < pngCount; ++i) {
+        const int side = 32 + int(random.bounded(33)); // 32 to 64 pixels
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor::fromRgb(random.generate() | 0xff000000u));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(side * 0.1, side * 0.1, side * 0.8, side * 0.8));
+        painter.end();
+        image.save(QStringLiteral("%1/icon%2.png").arg(folder).arg(i, 4, 10, QLatin1Char('0')), "PNG");
+    }
+}
+
+void writeSvgs(const QString &folder)
+{
+    for (int i = 0; i < svgCount; ++i) {
+        QFile file(QStringLiteral("%1/icon%2.svg").arg(folder).arg(i, 3, 10, QLatin1Char('0')));
+        if (!file.open(QIODevice::WriteOnly))
+            std::exit(1);
+        file.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"22\" height=\"22\" "
+                                  "viewBox=\"0 0 22 22\"><path d=\"M11 2 L20 19 L2 19 Z\"/>"
+                                  "<circle cx=\"11\" cy=\"14\" r=\"%1\" fill=\"#fff\"/></svg>")
+                       .arg(1 + i % 4)
+                       .toUtf8());
+    }
+}
+
+// Milliseconds per icon for adding the folder to a fresh library.
+double millisecondsPerIcon(const QString &folder, int expected)
+{
+    nookly::NooklyModel model;
+    QElapsedTimer timer;
+    timer.start();
+    model.add({QUrl::fromLocalFile(folder)});
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    if (model.candidates().size() != expected) {
+        std::fprintf(stderr, "loaded %lld of %d icons from %s\n", qint64(model.candidates().size()), expected,
+                     qPrintable(folder));
+        std::exit(1);
+    }
+    return elapsed / expected;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QTemporaryDir root;
+    // Keep the run away from the user's own preferences.
+    ::setenv("XDG_CONFIG_HOME", qPrintable(root.path() + QStringLiteral("/config")), 1);
+    ::setenv("XDG_DATA_HOME", qPrintable(root.path() + QStringLiteral("/data")), 1);
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Nookly"));
+    QCoreApplication::setApplicationName(QStringLiteral("Nookly"));
+
+    const QString pngs = root.path() + QStringLiteral("/png");
+    const QString svgs = root.path() + QStringLiteral("/svg");
+    QDir().mkpath(pngs);
+    QDir().mkpath(svgs);
+    writePngs(pngs);
+    writeSvgs(svgs);
+
+    const double png = millisecondsPerIcon(pngs, pngCount);
+    const double svg = millisecondsPerIcon(svgs, svgCount);
+    std::printf("PNG: %.3f ms per icon (%d icons)\n", png, pngCount);
+    std::printf("SVG: %.3f ms per icon (%d icons)\n", svg, svgCount);
+    return 0;
+}
