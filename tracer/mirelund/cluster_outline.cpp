@@ -22,13 +22,9 @@ std::vector<Entry> outline_entries(const image::format::BinaryImage &image)
 {
     std::vector<Entry> entries;
     entries.push_back(Entry{image, {0, 0}});
-    const Clusters background = to_clusters(shape::operations::negative(image));
-    const auto width = static_cast<std::int64_t>(image.width);
-    const auto height = static_cast<std::int64_t>(image.height);
-    for (const Cluster &region : background) {
+    // A hole is a background component that touches no border.
+    for (const Cluster &region : to_enclosed_clusters(shape::operations::negative(image))) {
         const Rect &r = region.rect;
-        if (r.left == 0 || r.top == 0 || r.right == width || r.bottom == height)
-            continue;
         auto hole = image::format::BinaryImage::new_w_h(static_cast<std::size_t>(r.width()),
                                                         static_cast<std::size_t>(r.height()));
         for (const point::PointI32 &p : region.points) {

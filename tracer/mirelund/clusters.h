@@ -55,4 +55,8 @@ struct Cluster {
 using Clusters = std::vector<Cluster>;
 Clusters to_clusters(const image::format::BinaryImage &image);
 
+// The components of `to_clusters` that touch no border of the image (left, top, right and
+// bottom all inside), in the same order, without building the others' pixel lists.
+Clusters to_enclosed_clusters(const image::format::BinaryImage &image);
+
 } // namespace mirelund::clusters
