@@ -56,11 +56,11 @@ TEST(Components, DiagonalContactNeverJoins)
 
 TEST(Components, UShapeMergesWhenTheBottomJoinsTheArms)
 {
-    // The left arm (3 pixels) is larger than the right one (2) when the bottom row meets them,
-    // so the right arm moves into the left: the left arm's points come first.
-    const Clusters clusters = to_clusters(binary_image({"#..", "#.#", "###"}));
+    // The arms are two clusters until (2,2) touches both: the left one (four pixels by then) is
+    // larger than the right one (two), so the right arm's points are appended to the left's.
+    const Clusters clusters = to_clusters(binary_image({"#.#", "#.#", "###"}));
     ASSERT_EQ(clusters.size(), 1u);
-    EXPECT_EQ(clusters[0].points, (Points{{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 1}, {2, 2}}));
+    EXPECT_EQ(clusters[0].points, (Points{{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}));
     EXPECT_EQ(clusters[0].rect, (Rect{0, 0, 3, 3}));
 }
 
