@@ -14,9 +14,32 @@ BuilderImpl::BuilderImpl(Builder builder)
       width(static_cast<std::uint32_t>(image.width)), height(static_cast<std::uint32_t>(image.height))
 {
     const std::size_t count = std::size_t{width} * height;
+    // Growing the cluster list by doubling would copy it and touch twice its memory; the number
+    // of clusters stage 1 can start is known from the colours alone.
+    clusters.reserve(1 + count_cluster_starts());
     clusters.emplace_back();
     cluster_indices.assign(count, 0);
     pixel_links.assign(count, 0);
+}
+
+// The pixels for which stage 1 starts a cluster: the join rule fails and the pixel is no key.
+// The rule reads colours only, so this bounds the clusters before any is made.
+std::size_t BuilderImpl::count_cluster_starts() const
+{
+    std::size_t starts = 0;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t index = y * width + x;
+            const color::Color cur = color_at(index);
+            if (keyed() && cur == key_color)
+                continue;
+            if (x > 0 && y > 0 && same_color_test(cur, color_at(index - width - 1)) &&
+                (same_color_test(cur, color_at(index - width)) || same_color_test(cur, color_at(index - 1))))
+                continue;
+            ++starts;
+        }
+    }
+    return starts;
 }
 
 bool BuilderImpl::tick()

@@ -55,6 +55,7 @@ class BuilderImpl {
     std::uint32_t next_cluster = 1;
 
   private:
+    std::size_t count_cluster_starts() const;
     bool tick_raster();
     bool tick_merge();
     void cluster_pixel(std::uint32_t index, std::uint32_t x, std::uint32_t y);

@@ -7,6 +7,44 @@
 
 namespace mirelund::color_clusters::cluster {
 
+namespace {
+
+// Whether the set pixels of `image`, `count` of them with `first` among them, form one
+// 4-connected component. Labelling would give the same answer, but also a label, a link and a
+// point per pixel of the rectangle, for every layer; a flood fill needs one bit per pixel.
+bool is_one_component(const image::format::BinaryImage &image, std::size_t first, std::size_t count)
+{
+    const std::size_t width = image.width;
+    const std::size_t total = width * image.height;
+    BitVector reached(total);
+    std::vector<std::size_t> pending{first};
+    reached.set_unchecked(first, true);
+    std::size_t found = 1;
+    auto visit = [&](std::size_t index) {
+        if (image.pixels.get_unchecked(index) && !reached.get_unchecked(index)) {
+            reached.set_unchecked(index, true);
+            pending.push_back(index);
+            ++found;
+        }
+    };
+    while (!pending.empty()) {
+        const std::size_t index = pending.back();
+        pending.pop_back();
+        const std::size_t x = index % width;
+        if (index >= width)
+            visit(index - width);
+        if (index + width < total)
+            visit(index + width);
+        if (x > 0)
+            visit(index - 1);
+        if (x + 1 < width)
+            visit(index + 1);
+    }
+    return found == count;
+}
+
+} // namespace
+
 image::format::BinaryImage to_image_with_hole(const Cluster &cluster, const container::ClustersView &view,
                                               bool hole)
 {
@@ -15,8 +53,9 @@ image::format::BinaryImage to_image_with_hole(const Cluster &cluster, const cont
                                                      static_cast<std::size_t>(rect.height()));
     const std::size_t width = view.width;
     auto set = [&](std::uint32_t index, bool value) {
-        image.set_pixel(index % width - static_cast<std::size_t>(rect.left),
-                        index / width - static_cast<std::size_t>(rect.top), value);
+        // Every pixel of a cluster lies inside its rectangle.
+        image.set_pixel_unchecked(index % width - static_cast<std::size_t>(rect.left),
+                                  index / width - static_cast<std::size_t>(rect.top), value);
     };
     cluster.indices.for_each(view.pixel_links, [&](std::uint32_t index) { set(index, true); });
     if (hole)
@@ -32,6 +71,16 @@ path::compound::CompoundPath Cluster::to_compound_path(const container::Clusters
                                                        double splice_threshold) const
 {
     const image::format::BinaryImage image = to_image_with_hole(*this, view, hole);
+    // The usual layer is one piece: its component is the whole image, at the layer's corner.
+    if (!hole && indices.count > 0) {
+        const std::size_t width = view.width;
+        const std::size_t first = (indices.head / width - static_cast<std::size_t>(rect.top)) * image.width +
+                                  (indices.head % width - static_cast<std::size_t>(rect.left));
+        if (is_one_component(image, first, indices.count))
+            return clusters::Cluster::image_to_compound_path({rect.left, rect.top}, image, mode,
+                                                             max_iterations, corner_threshold, segment_length,
+                                                             splice_threshold);
+    }
     path::compound::CompoundPath result;
     for (const clusters::Cluster &component : clusters::to_clusters(image)) {
         const Rect &r = component.rect;
