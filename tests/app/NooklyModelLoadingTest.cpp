@@ -136,7 +136,10 @@ TEST_F(NooklyModelLoadingTest, RestoreReplacesTheLibraryAndCountsMissingFiles)
     const SessionRecord some{QUuid::createUuid(),
                              {writePng(path("a.png")), path("missing.png"), writeFile(path("b.txt"), "x")},
                              QDateTime::currentDateTimeUtc()};
+    ModelRecorder recorder(model);
     EXPECT_EQ(model.restore(some), (std::pair<qint64, qint64>{1, 2}));
+    EXPECT_EQ(recorder.fields, (QList<Field>{Field::candidates, Field::selectedIDs, Field::focusedID,
+                                             Field::candidates, Field::selectedIDs, Field::focusedID}));
 
     // A recorded path that has become a folder is expanded like any folder.
     writePng(path("dir.png/one.png"));
