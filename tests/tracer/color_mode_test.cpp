@@ -117,6 +117,9 @@ TEST(ColorTrace, KeyingDecidesWhichPixelsAreClustered)
         fill_rect(narrow, 0, 3, 1, {20, 20, 200, 255});
         ombrel::config::Config config;
         config.filter_speckle = 0;
+        config.color_precision = 6;
+        config.layer_diff = 16;
+        config.color_mode = ombrel::config::ColorMode::Color;
         config.mode = ombrel::config::CurveMode::Polygon;
         const auto unkeyed = ombrel::converter::color_image_to_svg(narrow, config, Color{});
         const auto converted = ombrel::converter::convert(narrow, config);
