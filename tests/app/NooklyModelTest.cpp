@@ -1,6 +1,7 @@
 #include "app/NooklyModel.h"
 #include "tests/app/ModelRecorder.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -225,4 +226,20 @@ TEST_F(NooklyModelTest, DerivedCandidateJoinsTheFirstRunOfItsSource)
         EXPECT_EQ(model.focusedID(), made.id);
         EXPECT_EQ(helpText(made), "A \u00B7 已矢量化");
     }
+}
+
+TEST_F(NooklyModelTest, QueuedObserversSeeTheStateAfterTheOperation)
+{
+    QList<std::pair<Field, qsizetype>> seen;
+    QObject::connect(
+        &model, &NooklyModel::objectWillChange, &model,
+        [&](Field field) {
+            seen.append({field, model.candidates().size()});
+        },
+        Qt::QueuedConnection);
+    model.remove(a.id);
+    EXPECT_TRUE(seen.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, (QList<std::pair<Field, qsizetype>>{
+                        {Field::candidates, 2}, {Field::selectedIDs, 2}, {Field::focusedID, 2}}));
 }
