@@ -5,11 +5,11 @@
 #include "platform/VectorRendering.h"
 
 #include <QFileInfo>
-#include <QPaintDevice>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -159,38 +159,24 @@ void Image::draw(QPainter &painter, const QRectF &target) const
         break;
     }
 
-    // A PDF page is rasterised at the device's resolution, only where the device can show it,
-    // so a deep zoom never asks for a bitmap larger than the screen.
-    const QSize full = roundedPixels(onDevice.size());
-    if (full.isEmpty())
+    // A PDF page is rasterised at the device's resolution. WORKAROUND: Qt 6.4 misplaces the
+    // part that QPdfDocumentRenderOptions::setScaledClipRect asks for (by a fraction of a pixel
+    // per pixel of offset), so a page too large to rasterise whole within the allocation limit
+    // is drawn from the largest rendering the limit allows, scaled up.
+    QSize pixels = roundedPixels(onDevice.size());
+    if (pixels.isEmpty())
         return;
-    QRectF visible = onDevice;
-    if (const QPaintDevice *device = painter.device()) {
-        // Images and pixmaps measure themselves in pixels, windows in device-independent units.
-        const bool measuresPixels =
-            device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap;
-        const qreal ratio = measuresPixels ? 1.0 : device->devicePixelRatio();
-        visible &= QRectF(0, 0, device->width() * ratio, device->height() * ratio);
+    if (!imagedecoding::fitsAllocationLimit(pixels)) {
+        const double area = double(pixels.width()) * double(pixels.height()) * 4.0;
+        const double factor = std::sqrt(double(imagedecoding::allocationLimitBytes()) / area);
+        pixels = QSize(std::max(1, int(pixels.width() * factor)), std::max(1, int(pixels.height() * factor)));
     }
-    const QRect clip = visible.translated(-onDevice.topLeft()).toAlignedRect() & QRect(QPoint(0, 0), full);
-    if (clip.isEmpty())
-        return;
-
-    QImage page;
-    if (clip.size() == full) {
-        page = render(full);
-    } else {
-        page = vectorrendering::renderPdf(d_->vector, full, clip);
-    }
+    const QImage page = render(pixels);
     if (page.isNull())
         return;
-    const qreal sx = target.width() / full.width();
-    const qreal sy = target.height() / full.height();
-    const QRectF part(target.x() + clip.x() * sx, target.y() + clip.y() * sy, clip.width() * sx,
-                      clip.height() * sy);
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !axisAligned);
-    painter.drawImage(part, page);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, page);
     painter.restore();
 }
 
@@ -213,7 +199,9 @@ QImage Image::render(const QSize &pixels) const
     }
     // Rendered outside the lock, so threads drawing other images or sizes never wait here.
     QImage page = vectorrendering::renderPdf(d_->vector, pixels);
-    if (!page.isNull()) {
+    // Renders for a deep zoom are not kept: they would hold up to the allocation limit.
+    constexpr qint64 cachedBytesAtMost = 16 * 1024 * 1024;
+    if (!page.isNull() && qint64(page.sizeInBytes()) <= cachedBytesAtMost) {
         const std::lock_guard lock(d_->renderMutex);
         d_->lastRender = page;
     }

@@ -21,7 +21,7 @@ namespace nookly {
 // Size is in points; one point is one device-independent pixel. A bitmap's point size is its
 // pixel size; a PDF's is its first page's media box; an SVG's is its intrinsic size.
 class Image {
-public:
+  public:
     enum class Kind { Bitmap, Pdf, Svg };
 
     Image() = default; // the null image
@@ -56,7 +56,7 @@ public:
     // `pixels`. Downscaling a large bitmap is area-averaged, so it does not alias.
     QImage render(const QSize &pixels) const;
 
-private:
+  private:
     struct Data;
     std::shared_ptr<const Data> d_;
 };

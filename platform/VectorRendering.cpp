@@ -83,20 +83,14 @@ QImage renderSvg(const QByteArray &svg, const QSize &pixels)
     return image;
 }
 
-QImage renderPdf(const QByteArray &pdf, const QSize &pixels, const QRect &clip)
+QImage renderPdf(const QByteArray &pdf, const QSize &pixels)
 {
-    const QRect part = clip.isNull() ? QRect(QPoint(0, 0), pixels) : clip & QRect(QPoint(0, 0), pixels);
-    if (pixels.isEmpty() || !imagedecoding::fitsAllocationLimit(part.size()))
+    if (!imagedecoding::fitsAllocationLimit(pixels))
         return {};
     LoadedPdf loaded(pdf);
     if (!loaded.isReady())
         return {};
-    QPdfDocumentRenderOptions options;
-    if (part.size() != pixels) {
-        options.setScaledSize(pixels);
-        options.setScaledClipRect(part);
-    }
-    QImage image = loaded.document().render(0, part.size(), options);
+    QImage image = loaded.document().render(0, pixels);
     if (image.isNull())
         return {};
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

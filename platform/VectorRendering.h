@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
@@ -24,8 +23,7 @@ std::optional<QSizeF> pdfPointSize(const QByteArray &pdf);
 void drawSvg(const QByteArray &svg, QPainter &painter, const QRectF &target);
 // The SVG stretched over a transparent ARGB32_Premultiplied bitmap of `pixels`.
 QImage renderSvg(const QByteArray &svg, const QSize &pixels);
-// The first page of a PDF stretched over `pixels`, or only the part `clip` (in those pixels)
-// of it when `clip` is not null; transparent where the page draws nothing.
-QImage renderPdf(const QByteArray &pdf, const QSize &pixels, const QRect &clip = {});
+// The first page of a PDF stretched over `pixels`, transparent where the page draws nothing.
+QImage renderPdf(const QByteArray &pdf, const QSize &pixels);
 
 } // namespace nookly::vectorrendering

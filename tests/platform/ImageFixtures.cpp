@@ -111,7 +111,7 @@ QByteArray gifOf(const QImage &picture)
     QByteArray packed;
     quint32 bits = 0;
     int count = 0;
-    const auto emit = [&](quint32 code) {
+    const auto put = [&](quint32 code) {
         bits |= code << count;
         count += 9;
         while (count >= 8) {
@@ -122,10 +122,10 @@ QByteArray gifOf(const QImage &picture)
     };
     for (size_t i = 0; i < indexes.size(); ++i) {
         if (i % 100 == 0)
-            emit(256);
-        emit(indexes[i]);
+            put(256);
+        put(indexes[i]);
     }
-    emit(257);
+    put(257);
     if (count > 0)
         packed += char(bits & 0xFF);
     for (qsizetype at = 0; at < packed.size(); at += 255) {

@@ -1,0 +1,119 @@
+#include "platform/Text.h"
+#include "platform/Preferences.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+namespace nookly {
+namespace {
+
+TEST(TextFormatTest, FillsPlaceholders)
+{
+    struct Case {
+        const char *pattern;
+        std::initializer_list<QVariant> args;
+        const char *expected;
+    };
+    const QVariant path = QStringLiteral("/tmp/x");
+    const Case cases[] = {
+        {"移除所选 %lld 项", {qlonglong(3)}, "移除所选 3 项"},
+        {"✓ 已导出 %lld 个 imageset 到 %@", {12345678, path}, "✓ 已导出 12345678 个 imageset 到 /tmp/x"},
+        {"%2$@ holds %1$lld", {7, path}, "/tmp/x holds 7"},
+        {"%1$lld and again %1$lld", {-5}, "-5 and again -5"},
+        {"100%% of %lld", {4}, "100% of 4"},
+        {"%lld of %lld", {1}, "1 of %lld"},        // a missing argument leaves its placeholder
+        {"%3$@ missing", {path}, "%3$@ missing"},  // so does a missing position
+        {"%lld", {QStringLiteral("abc")}, "%lld"}, // not a number
+        {"%d %s 50% %", {1}, "%d %s 50% %"},       // unknown conversions are kept as written
+        {"%@", {qlonglong(9007199254740993)}, "9007199254740993"},
+        {"%lld", {std::numeric_limits<qlonglong>::min()}, "-9223372036854775808"},
+        {"no placeholder", {1}, "no placeholder"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(format(QString::fromUtf8(c.pattern), c.args), QString::fromUtf8(c.expected)) << c.pattern;
+}
+
+// Stands for a catalogue that translates exactly one key.
+class OneKeyTranslator : public QTranslator {
+  public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "Nookly") == 0 && qstrcmp(sourceText, "export.batch.done.format") == 0)
+            return QStringLiteral("✓ Exported %lld image sets to %@");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST(TextFormatTest, FormatKeyUsesTheTranslationOrFallsBackToTheDefault)
+{
+    const QVariant path = QStringLiteral("/o");
+    EXPECT_EQ(formatKey("export.batch.done.format", "✓ 已导出 %lld 个 imageset 到 %@", {2, path}),
+              QStringLiteral("✓ 已导出 2 个 imageset 到 /o"));
+
+    OneKeyTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    EXPECT_EQ(formatKey("export.batch.done.format", "✓ 已导出 %lld 个 imageset 到 %@", {2, path}),
+              QStringLiteral("✓ Exported 2 image sets to /o"));
+    EXPECT_EQ(formatKey("export.other.format", "共 %lld 项", {2}), QStringLiteral("共 2 项"));
+    QCoreApplication::removeTranslator(&translator);
+}
+
+class LanguageTest : public ::testing::Test {
+  protected:
+    void SetUp() override { test::clearPreferences(); }
+    void TearDown() override
+    {
+        // Leaves the process with the untranslated texts the other tests expect.
+        prefs::setString(prefs::languagePreference, QStringLiteral("zh-Hans"));
+        installTranslator();
+        test::clearPreferences();
+    }
+};
+
+TEST_F(LanguageTest, PreferenceComesFromTheChoiceThenThePreferredLanguages)
+{
+    struct Case {
+        std::optional<QString> choice;
+        std::optional<QStringList> preferred;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, "system"},
+        {std::nullopt, QStringList{QStringLiteral("en-GB"), QStringLiteral("zh-Hans")}, "en"},
+        {std::nullopt, QStringList{QStringLiteral("zh-Hans-CN")}, "zh-Hans"},
+        {std::nullopt, QStringList{QStringLiteral("zh-Hant")}, "system"},
+        {std::nullopt, QStringList{}, "system"},
+        {QStringLiteral("fr"), std::nullopt, "en"},
+        {QStringLiteral("system"), QStringList{QStringLiteral("en")}, "system"},
+        {QStringLiteral("zh-Hans"), std::nullopt, "zh-Hans"},
+    };
+    for (const Case &c : cases) {
+        test::clearPreferences();
+        if (c.choice)
+            prefs::setString(prefs::languagePreference, *c.choice);
+        if (c.preferred)
+            prefs::setStringList(prefs::appleLanguages, *c.preferred);
+        EXPECT_EQ(languagePreference(), QString::fromLatin1(c.expected))
+            << c.choice.value_or(QStringLiteral("-")).toStdString() << " "
+            << c.preferred.value_or(QStringList()).join(u',').toStdString();
+    }
+}
+
+TEST_F(LanguageTest, EnglishTranslatorIsInstalledOnlyWhenEnglishIsChosen)
+{
+    prefs::setString(prefs::languagePreference, QStringLiteral("en"));
+    installTranslator();
+    EXPECT_EQ(text("选择图标文件"), QStringLiteral("Choose Icon Files"));
+    EXPECT_EQ(text("源·矢量SVG"), QStringLiteral("Source · Vector SVG"));
+    EXPECT_EQ(text("没有译文的文字"), QStringLiteral("没有译文的文字"));
+
+    prefs::setString(prefs::languagePreference, QStringLiteral("zh-Hans"));
+    installTranslator(); // replaces the English one
+    EXPECT_EQ(text("选择图标文件"), QStringLiteral("选择图标文件"));
+}
+
+} // namespace
+} // namespace nookly
