@@ -1,5 +1,6 @@
 #include "app/CandidateLoading.h"
 
+#include "app/NaturalOrder.h"
 #include "app/PathOrder.h"
 #include "platform/RegularFile.h"
 #include "platform/SecurityScope.h"
@@ -12,7 +13,6 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -175,16 +175,10 @@ QList<QUrl> demoURLs(const QString &bundleDir)
     }
 
     // The file viewer's order: digits compare as numbers, letters without regard to case.
-    QLocale locale;
-    // WORKAROUND: Qt 6.4's QCollator compares plainly for the C locale (LANG=C.UTF-8 and
-    // unset LANG alike), ignoring numeric mode; English collation is ICU's neutral order.
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
+    QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(demos.begin(), demos.end(), [&](const QFileInfo &a, const QFileInfo &b) {
-        return collator.compare(a.fileName(), b.fileName()) < 0;
+        return naturalCompare(a.fileName(), b.fileName(), collator) < 0;
     });
 
     QList<QUrl> urls;
