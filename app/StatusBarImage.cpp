@@ -17,11 +17,16 @@ constexpr double kTallestBar = 128;
 
 enum class Side { left, right };
 
+double tickLength(double barHeight)
+{
+    return 0.28 * barHeight;
+}
+
 // "[" or "]": the upright bar fills `rect`; the ticks, as thick as the rect is wide, point
 // inward from its top and bottom ends.
 void drawBracket(QPainter &painter, const QRectF &rect, Side side, const QColor &colour)
 {
-    const double tick = 0.28 * rect.height();
+    const double tick = tickLength(rect.height());
     const double thickness = rect.width();
     const double tickX = side == Side::left ? rect.left() : rect.right() - tick;
     painter.fillRect(rect, colour);
@@ -94,8 +99,9 @@ StatusBarImage makeStatusBarImage(const QList<IconCandidate> &shown, const Previ
         x += size.width() + kStatusBarIconSpacing;
     }
     if (settings.showGroupBracket) {
-        layout.openingBracket = QRectF(0, 0, layout.bracketWidth, p);
-        layout.closingBracket = QRectF(layout.contentWidth - layout.bracketWidth, 0, layout.bracketWidth, p);
+        const double mark = std::max(layout.strokeWidth, tickLength(p));
+        layout.openingBracket = QRectF(0, 0, mark, p);
+        layout.closingBracket = QRectF(layout.contentWidth - mark, 0, mark, p);
     }
 
     QImage image(pixelsFor(layout.imageWidth, dpr), pixelsFor(p, dpr), QImage::Format_ARGB32_Premultiplied);

@@ -24,8 +24,8 @@ struct StatusBarLayout {
     double contentWidth = 0; // W: brackets, icons and the gaps between the icons
     double imageWidth = 0;   // W, or p when W is not greater than p
     QList<QRectF> icons;     // where each shown icon was drawn, in order
-    // The room of each bracket mark, a full-height strip b wide at either end of the content:
-    // the upright bar at its outer edge, the ticks pointing inward. None without brackets.
+    // Where each bracket mark was drawn: a full-height strip at either end of the content, as
+    // wide as its ticks, the upright bar at its outer edge. None without brackets.
     std::optional<QRectF> openingBracket;
     std::optional<QRectF> closingBracket;
 };

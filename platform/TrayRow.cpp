@@ -11,10 +11,8 @@ namespace nookly {
 
 namespace {
 
-// Neighbouring pieces share their rounded boundary, so no pixel column lands in two items.
-int pixelColumn(double points, double devicePixelRatio, int width)
+int clampedColumn(double column, int width)
 {
-    const double column = std::round(points * devicePixelRatio);
     if (!std::isfinite(column))
         return 0;
     return static_cast<int>(std::clamp(column, 0.0, static_cast<double>(width)));
@@ -22,33 +20,59 @@ int pixelColumn(double points, double devicePixelRatio, int width)
 
 } // namespace
 
+std::pair<int, int> TrayRow::pixelColumns(qsizetype index) const
+{
+    if (index < 0 || index >= pieces.size() || image.isNull())
+        return {0, 0};
+    const double dpr = image.devicePixelRatio();
+    const int width = image.width();
+    const Piece &piece = pieces[index];
+    const double left = piece.x;
+    const double right = piece.x + piece.width;
+
+    int first = clampedColumn(std::floor(left * dpr), width);
+    int last = clampedColumn(std::ceil(right * dpr), width);
+    if (index > 0) {
+        const Piece &before = pieces[index - 1];
+        const double middle = (before.x + before.width + left) / 2;
+        first = std::max(first, clampedColumn(std::round(middle * dpr), width));
+    }
+    if (index + 1 < pieces.size()) {
+        const double middle = (right + pieces[index + 1].x) / 2;
+        last = std::min(last, clampedColumn(std::round(middle * dpr), width));
+    }
+    return {first, std::max(first, last)};
+}
+
+double TrayRow::itemSide(qsizetype index) const
+{
+    const auto [first, last] = pixelColumns(index);
+    return std::max(last - first, image.height()) / image.devicePixelRatio();
+}
+
 QImage TrayRow::itemImage(qsizetype index, const QColor &templateTint) const
 {
     if (index < 0 || index >= pieces.size() || image.isNull())
         return {};
-    const Piece &piece = pieces[index];
-    const double dpr = image.devicePixelRatio();
-    const int left = pixelColumn(piece.x, dpr, image.width());
-    const int right = std::max(left, pixelColumn(piece.x + piece.width, dpr, image.width()));
-    const QImage cut = image.copy(left, 0, right - left, image.height());
+    const auto [first, last] = pixelColumns(index);
+    QImage cut = image.copy(first, 0, last - first, image.height());
+    cut.setDevicePixelRatio(1);
 
     const int side = std::max(cut.width(), image.height());
     QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
     square.fill(Qt::transparent);
     int x = (side - cut.width()) / 2;
-    if (piece.kind == Piece::Kind::openingMark)
+    if (pieces[index].kind == Piece::Kind::openingMark)
         x = side - cut.width();
-    else if (piece.kind == Piece::Kind::closingMark)
+    else if (pieces[index].kind == Piece::Kind::closingMark)
         x = 0;
     {
-        // Copied pixel for pixel: whole-pixel offsets and no scaling, so nothing is resampled.
+        // Whole-pixel offsets and no scaling, so nothing is resampled.
         QPainter painter(&square);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        QImage unscaled = cut;
-        unscaled.setDevicePixelRatio(1);
-        painter.drawImage(QPoint(x, (side - image.height()) / 2), unscaled);
+        painter.drawImage(QPoint(x, (side - image.height()) / 2), cut);
     }
-    square.setDevicePixelRatio(dpr);
+    square.setDevicePixelRatio(image.devicePixelRatio());
     return isTemplate ? templateTinted(square, templateTint) : square;
 }
 

@@ -8,10 +8,14 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QWidget>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace nookly {
 
-SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
+SystemTrayHost::SystemTrayHost(Placement placement, QObject *parent) : QObject(parent), placement_(placement)
 {
     // The application object is where a change of the palette is announced.
     if (QCoreApplication *app = QCoreApplication::instance())
@@ -52,9 +56,27 @@ void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFac
         items_.push_back(std::move(item));
     }
     paintItems();
-    // Shown one by one in the row's order: the tray host appends each new item at the end.
-    for (const auto &item : items_)
-        item->show();
+    const auto count = static_cast<qsizetype>(items_.size());
+    for (qsizetype i = 0; i < count; ++i)
+        showItem(placement_ == Placement::newestFirst ? count - 1 - i : i);
+}
+
+void SystemTrayHost::showItem(qsizetype index)
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    items_[static_cast<size_t>(index)]->show();
+    // WORKAROUND: Qt 6.4's X11 tray item asks for a 22 x 22 window whatever its icon, and the
+    // tray host sizes the slot to that request, so a larger square would be shrunk. The item's
+    // window is private; it is the top-level widget that showing the item created.
+    const int side = qCeil(row_.itemSide(index) - 1e-6);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (before.contains(widget) || widget->objectName() != QLatin1String("QSystemTrayIconSys"))
+            continue;
+        if (widget->width() < side || widget->height() < side) {
+            widget->setMinimumSize(side, side);
+            widget->resize(std::max(widget->width(), side), std::max(widget->height(), side));
+        }
+    }
 }
 
 void SystemTrayHost::setToolTip(const QString &toolTip)

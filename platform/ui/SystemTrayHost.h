@@ -18,7 +18,11 @@ class SystemTrayHost : public QObject, public TrayHost {
     Q_OBJECT
 
   public:
-    explicit SystemTrayHost(QObject *parent = nullptr);
+    // Where the tray host puts an item that arrives: trayer puts it first, before the others,
+    // so a row is shown from its last item to its first.
+    enum class Placement { newestFirst, newestLast };
+
+    explicit SystemTrayHost(Placement placement = Placement::newestFirst, QObject *parent = nullptr);
     ~SystemTrayHost() override;
 
     void showRow(const TrayRow &row, const QString &toolTip, MenuFactory makeMenu,
@@ -35,7 +39,9 @@ class SystemTrayHost : public QObject, public TrayHost {
   private:
     void paintItems();
     void popUpMenu();
+    void showItem(qsizetype index);
 
+    Placement placement_;
     std::vector<std::unique_ptr<QSystemTrayIcon>> items_;
     TrayRow row_;
     MenuFactory makeMenu_;

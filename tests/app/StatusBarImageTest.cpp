@@ -61,8 +61,8 @@ TEST(StatusBarImage, LaysOutTwoSquareIconsBetweenBrackets)
     EXPECT_EQ(layout.icons[0], QRectF(6.94, 0, 22, 22));
     EXPECT_EQ(layout.icons[1], QRectF(30.94, 0, 22, 22));
     ASSERT_TRUE(layout.openingBracket && layout.closingBracket);
-    EXPECT_EQ(*layout.openingBracket, QRectF(0, 0, 6.94, 22));
-    EXPECT_EQ(*layout.closingBracket, QRectF(52.94, 0, 6.94, 22));
+    EXPECT_EQ(*layout.openingBracket, QRectF(0, 0, 6.16, 22));
+    EXPECT_EQ(*layout.closingBracket, QRectF(53.72, 0, 6.16, 22));
     EXPECT_TRUE(bar.isTemplate);
 
     const QImage &image = bar.image;

@@ -82,12 +82,44 @@ TEST(TrayRow, CentresANarrowIconAndTintsTemplates)
     EXPECT_EQ(row.itemImage(0, QColor(10, 20, 30)).pixelColor(4, 4), QColor(10, 20, 30));
 }
 
+TEST(TrayRow, GivesEachColumnToOnePieceWithItsAntialiasedEdges)
+{
+    // A bar 22 points high: "[" up to 6.16, icons over [6.94, 28.94) and [30.94, 52.94), "]"
+    // from 53.72 to 59.88. Partly covered columns go with their own piece; in the narrow gap
+    // between a mark and an icon the middle decides.
+    using Columns = std::pair<int, int>;
+    struct Case {
+        int dpr;
+        Columns expected[4];
+        double firstIconSide; // points; a partly covered column can widen the square
+    };
+    const Case cases[] = {
+        {1, {{0, 7}, {7, 29}, {30, 53}, {53, 60}}, 22},
+        {2, {{0, 13}, {13, 58}, {61, 106}, {107, 120}}, 22.5},
+    };
+    for (const Case &c : cases) {
+        QImage image(60 * c.dpr, 22 * c.dpr, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(c.dpr);
+        const TrayRow row{image,
+                          false,
+                          {{Kind::openingMark, 0, 6.16},
+                           {Kind::icon, 6.94, 22},
+                           {Kind::icon, 30.94, 22},
+                           {Kind::closingMark, 53.72, 6.16}}};
+        for (qsizetype i = 0; i < 4; ++i)
+            EXPECT_EQ(row.pixelColumns(i), c.expected[i]) << "dpr " << c.dpr << ", piece " << i;
+        EXPECT_DOUBLE_EQ(row.itemSide(0), 22);
+        EXPECT_DOUBLE_EQ(row.itemSide(1), c.firstIconSide);
+    }
+}
+
 TEST(TrayRow, GivesNothingForPiecesItDoesNotHave)
 {
     const TrayRow row = strip(1);
     EXPECT_TRUE(row.itemImage(-1, Qt::black).isNull());
     EXPECT_TRUE(row.itemImage(3, Qt::black).isNull());
     EXPECT_TRUE(TrayRow{}.itemImage(0, Qt::black).isNull());
+    EXPECT_EQ(row.pixelColumns(3), std::make_pair(0, 0));
 }
 
 } // namespace
