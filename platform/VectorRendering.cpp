@@ -3,9 +3,13 @@
 #include "platform/ImageDecoding.h"
 
 #include <QBuffer>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
+
+#include <cmath>
 
 namespace nookly::vectorrendering {
 
@@ -32,6 +36,42 @@ class LoadedPdf {
     QPdfDocument document_;
 };
 
+// A plain length: a number alone or in pixels, which are points here.
+std::optional<qreal> plainLength(QStringView text)
+{
+    text = text.trimmed();
+    if (text.endsWith(u"px"))
+        text.chop(2);
+    bool ok = false;
+    const qreal value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+// QSvgRenderer rounds the intrinsic size to whole pixels; the root element's own plain width
+// and height, or its view box when it gives neither, keep the fractions.
+std::optional<QSizeF> exactRootSize(const QByteArray &svg, const QRectF &viewBox)
+{
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
+    }
+    if (xml.tokenType() != QXmlStreamReader::StartElement || xml.name() != u"svg")
+        return std::nullopt;
+    const QXmlStreamAttributes attributes = xml.attributes();
+    const bool hasWidth = attributes.hasAttribute(QStringLiteral("width"));
+    const bool hasHeight = attributes.hasAttribute(QStringLiteral("height"));
+    if (!hasWidth && !hasHeight)
+        return viewBox.isValid() ? std::optional(viewBox.size()) : std::nullopt;
+    if (!hasWidth || !hasHeight)
+        return std::nullopt;
+    const std::optional<qreal> width = plainLength(attributes.value(QStringLiteral("width")));
+    const std::optional<qreal> height = plainLength(attributes.value(QStringLiteral("height")));
+    if (!width || !height)
+        return std::nullopt;
+    return QSizeF(*width, *height);
+}
+
 } // namespace
 
 std::optional<QSizeF> svgPointSize(const QByteArray &svg)
@@ -39,7 +79,7 @@ std::optional<QSizeF> svgPointSize(const QByteArray &svg)
     const QSvgRenderer renderer(svg);
     if (!renderer.isValid())
         return std::nullopt;
-    return QSizeF(renderer.defaultSize());
+    return exactRootSize(svg, renderer.viewBoxF()).value_or(QSizeF(renderer.defaultSize()));
 }
 
 std::optional<QSizeF> pdfPointSize(const QByteArray &pdf)

@@ -103,6 +103,23 @@ TEST_F(ImageDecodingTest, DecodesVectorSourcesWithTheirPointSize)
     EXPECT_TRUE(fromPdf.bitmap().isNull());
 }
 
+TEST_F(ImageDecodingTest, SvgSizeIsItsRootSizeWithFractions)
+{
+    const std::pair<const char *, QSizeF> cases[] = {
+        {R"(width="17.5" height="10.25")", QSizeF(17.5, 10.25)},
+        {R"(width="22px" height="16px" viewBox="0 0 11 8")", QSizeF(22, 16)},
+        {R"(viewBox="0 0 12.5 7.5")", QSizeF(12.5, 7.5)},
+        {R"(width="0" height="10")", QSizeF(0, 10)}, // still an image, only of no width
+    };
+    for (const auto &[attributes, expected] : cases) {
+        const QByteArray svg = QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" )") + attributes +
+                               R"(><rect width="1" height="1"/></svg>)";
+        const Image image = Image::fromData(svg, QStringLiteral("svg"));
+        ASSERT_FALSE(image.isNull()) << attributes;
+        EXPECT_EQ(image.size(), expected) << attributes;
+    }
+}
+
 TEST_F(ImageDecodingTest, ContentDecidesOverTheExtension)
 {
     const QImage picture = test::twoColourPicture();
