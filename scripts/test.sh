@@ -12,3 +12,7 @@ ctest --preset "$preset"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ctest --preset sanitize
+# The flat interface under libFuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer), two minutes.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+ctest --preset fuzz

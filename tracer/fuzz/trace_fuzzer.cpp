@@ -1,0 +1,93 @@
+// Bad input for the flat interface: random sizes up to 64 x 64, random pixels, every curve mode
+// and both colour modes, parameters inside and outside the ranges the caller keeps. The engine
+// must answer every call with a document or an error text, never both, never neither, and
+// never write a number that is not finite.
+#include "nookly_trace.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+template <typename T> T pick(FuzzedDataProvider &in, T low, T high)
+{
+    // Mostly the caller's range, sometimes anything at all.
+    return in.ConsumeIntegralInRange<std::uint8_t>(0, 7) != 0 ? in.ConsumeIntegralInRange<T>(low, high)
+                                                              : in.ConsumeIntegral<T>();
+}
+
+double pick_segment_length(FuzzedDataProvider &in)
+{
+    switch (in.ConsumeIntegralInRange<int>(0, 9)) {
+    case 0:
+        return 0.0;
+    case 1:
+        return -in.ConsumeFloatingPointInRange<double>(0.0, 100.0);
+    case 2:
+        return std::numeric_limits<double>::infinity();
+    case 3:
+        return std::numeric_limits<double>::quiet_NaN();
+    case 4:
+        return in.ConsumeFloatingPointInRange<double>(0.0, 1.0);
+    default:
+        return in.ConsumeFloatingPointInRange<double>(3.5, 10.0);
+    }
+}
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    const auto width = in.ConsumeIntegralInRange<std::size_t>(0, 64);
+    const auto height = in.ConsumeIntegralInRange<std::size_t>(0, 64);
+    const auto mode = in.ConsumeIntegral<std::uint8_t>();
+    const bool binary = in.ConsumeBool();
+    const auto filter_speckle = pick<std::size_t>(in, 0, 16);
+    const auto color_precision = pick<std::int32_t>(in, 1, 8);
+    const auto corner_threshold = pick<std::int32_t>(in, 0, 180);
+    const auto splice_threshold = pick<std::int32_t>(in, 0, 180);
+    const auto path_precision = pick<std::uint32_t>(in, 0, 12);
+    const double segment_length = pick_segment_length(in);
+    const bool null_pixels = in.ConsumeIntegralInRange<int>(0, 63) == 0;
+
+    // A small palette gives shapes and flat regions; the rest of the input paints with it.
+    std::uint8_t palette[8][4];
+    for (auto &colour : palette)
+        for (std::uint8_t &channel : colour)
+            channel = in.ConsumeIntegral<std::uint8_t>();
+    std::vector<std::uint8_t> rgba(width * height * 4);
+    for (std::size_t i = 0; i < width * height; ++i) {
+        const std::uint8_t *colour = palette[in.ConsumeIntegralInRange<int>(0, 7)];
+        for (int c = 0; c < 4; ++c)
+            rgba[i * 4 + c] = colour[c];
+    }
+
+    char *error = nullptr;
+    char *svg = nookly_trace(null_pixels ? nullptr : rgba.data(), width, height, filter_speckle,
+                             color_precision, corner_threshold, splice_threshold, path_precision,
+                             segment_length, mode, binary, &error);
+    check((svg == nullptr) != (error == nullptr));
+    if (svg != nullptr) {
+        const std::string_view text(svg);
+        check(text.starts_with("<?xml") && text.ends_with("</svg>\n"));
+        check(text.find("nan") == std::string_view::npos && text.find("inf") == std::string_view::npos);
+    } else {
+        check(error[0] != '\0');
+    }
+    nookly_free_string(svg);
+    nookly_free_string(error);
+    return 0;
+}
