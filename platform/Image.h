@@ -19,7 +19,8 @@ namespace nookly {
 // that keeps its bytes and draws sharp at any size.
 //
 // Size is in points; one point is one device-independent pixel. A bitmap's point size is its
-// pixel size; a PDF's is its first page's media box; an SVG's is its intrinsic size.
+// pixel size; a PDF's is its first page's media box; an SVG's is its intrinsic size (the root
+// element's width and height, or its view box), fractions kept.
 class Image {
   public:
     enum class Kind { Bitmap, Pdf, Svg };
@@ -28,11 +29,11 @@ class Image {
 
     // Decodes a file by its content: bitmaps through the image readers, HEIC through libheif,
     // SVG and PDF through their renderers. A null image when it does not decode, when the
-    // path is not a regular file (FIFOs, sockets and folders are never opened) or when the
-    // decoded bitmap would exceed the allocation limit.
+    // path is not a regular file (FIFOs, sockets and folders are never opened), when the file
+    // or the decoded bitmap would exceed the allocation limit (QImageReader::allocationLimit).
     static Image fromFile(const QString &path);
-    // The same for bytes in memory; `formatHint` is a lower-case extension ("svg", "pdf",
-    // "png", ...) or empty to sniff the content.
+    // The same for bytes in memory. The content decides the format; `formatHint`, a lower-case
+    // extension ("svg", "png", ...) or empty, is tried when the content is not recognised.
     static Image fromData(const QByteArray &bytes, const QString &formatHint = {});
     // A bitmap image around an already decoded QImage (converted to ARGB32_Premultiplied).
     static Image fromBitmap(const QImage &bitmap);
@@ -50,10 +51,13 @@ class Image {
     QByteArray vectorData() const;
 
     // Draws the whole image stretched into `target` (in the painter's coordinates), smoothly
-    // scaled for bitmaps and rendered at the target's device resolution for vector sources.
+    // scaled for bitmaps and rendered at the target's device resolution for vector sources. A
+    // PDF drawn larger than the allocation limit allows is rasterised at the largest size
+    // within it and scaled up.
     void draw(QPainter &painter, const QRectF &target) const;
     // Renders the whole image stretched into a transparent ARGB32_Premultiplied bitmap of
-    // `pixels`. Downscaling a large bitmap is area-averaged, so it does not alias.
+    // `pixels`. Downscaling a large bitmap is area-averaged, so it does not alias. A null
+    // QImage for the null image, an empty size or one above the allocation limit.
     QImage render(const QSize &pixels) const;
 
   private:
