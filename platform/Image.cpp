@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 namespace nookly {
 
@@ -22,10 +23,34 @@ struct Image::Data {
     QImage bitmap;     // ARGB32_Premultiplied; bitmaps only
     QByteArray vector; // PDF or SVG bytes; vector sources only
 
-    // The last whole-page render of a PDF: loading the document is the slow part, and one
-    // image is usually drawn at the same size again and again.
+    // The latest renderings of a PDF page or a shrunk bitmap, most recent first: loading a PDF
+    // takes milliseconds, and one image is drawn at the same few sizes again and again (the
+    // bar, the mock bars, the inspector). Kept small, so a deep zoom is never held on to.
+    static constexpr size_t keptRenders = 4;
+    static constexpr qsizetype keptBytesEach = 4 * 1024 * 1024;
     mutable std::mutex renderMutex;
-    mutable QImage lastRender;
+    mutable std::vector<QImage> recentRenders;
+
+    QImage recent(const QSize &pixels) const
+    {
+        const std::lock_guard lock(renderMutex);
+        const auto found = std::find_if(recentRenders.begin(), recentRenders.end(),
+                                        [&](const QImage &r) { return r.size() == pixels; });
+        if (found == recentRenders.end())
+            return {};
+        std::rotate(recentRenders.begin(), found, found + 1);
+        return recentRenders.front();
+    }
+
+    void remember(const QImage &rendered) const
+    {
+        if (rendered.isNull() || rendered.sizeInBytes() > keptBytesEach)
+            return;
+        const std::lock_guard lock(renderMutex);
+        recentRenders.insert(recentRenders.begin(), rendered);
+        if (recentRenders.size() > keptRenders)
+            recentRenders.pop_back();
+    }
 };
 
 namespace {
@@ -149,7 +174,7 @@ void Image::draw(QPainter &painter, const QRectF &target) const
         // The paint engine filters bilinearly, which aliases when it shrinks; shrink first.
         const bool shrinks = pixels.width() < d_->bitmap.width() || pixels.height() < d_->bitmap.height();
         if (axisAligned && shrinks && !pixels.isEmpty())
-            painter.drawImage(target, scaledBitmap(d_->bitmap, pixels));
+            painter.drawImage(target, render(pixels));
         else
             painter.drawImage(target, d_->bitmap);
         painter.restore();
@@ -184,28 +209,17 @@ QImage Image::render(const QSize &pixels) const
 {
     if (!d_ || pixels.isEmpty() || !imagedecoding::fitsAllocationLimit(pixels))
         return {};
-    switch (d_->kind) {
-    case Kind::Bitmap:
-        return scaledBitmap(d_->bitmap, pixels);
-    case Kind::Svg:
+    if (d_->kind == Kind::Svg)
         return vectorrendering::renderSvg(d_->vector, pixels);
-    case Kind::Pdf:
-        break;
-    }
-    {
-        const std::lock_guard lock(d_->renderMutex);
-        if (d_->lastRender.size() == pixels)
-            return d_->lastRender;
-    }
-    // Rendered outside the lock, so threads drawing other images or sizes never wait here.
-    QImage page = vectorrendering::renderPdf(d_->vector, pixels);
-    // Renders for a deep zoom are not kept: they would hold up to the allocation limit.
-    constexpr qint64 cachedBytesAtMost = 16 * 1024 * 1024;
-    if (!page.isNull() && qint64(page.sizeInBytes()) <= cachedBytesAtMost) {
-        const std::lock_guard lock(d_->renderMutex);
-        d_->lastRender = page;
-    }
-    return page;
+    if (d_->kind == Kind::Bitmap && d_->bitmap.size() == pixels)
+        return d_->bitmap;
+    if (QImage kept = d_->recent(pixels); !kept.isNull())
+        return kept;
+    // Made outside the lock, so threads drawing other images or sizes never wait here.
+    QImage made = d_->kind == Kind::Bitmap ? scaledBitmap(d_->bitmap, pixels)
+                                           : vectorrendering::renderPdf(d_->vector, pixels);
+    d_->remember(made);
+    return made;
 }
 
 } // namespace nookly
