@@ -222,6 +222,20 @@ void ControlWindowView::addVectorizedCandidate(const IconCandidate &source, cons
     model_.addDerived(source.sourceID, Derivation::vectorized, image, pdfData, svgData);
 }
 
+void ControlWindowView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (sheet_)
+        sheet_->hide();
+}
+
+void ControlWindowView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (sheet_)
+        sheet_->show();
+}
+
 void ControlWindowView::dragEnterEvent(QDragEnterEvent *event)
 {
     if (!localFileURLs(event->mimeData()).isEmpty())

@@ -45,6 +45,9 @@ class ControlWindowView : public QWidget {
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // A sheet goes and comes back with its window.
+    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
   private:
     void scheduleSheetSync();

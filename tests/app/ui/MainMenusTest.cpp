@@ -1,0 +1,196 @@
+#include "app/ui/MainMenus.h"
+
+#include "app/ControlPanelState.h"
+#include "app/NooklyModel.h"
+#include "app/SessionStore.h"
+#include "app/ui/RecentSessionsMenu.h"
+#include "app/ui/ShellFakes.h"
+#include "app/ui/ToolbarCoordinator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace nookly {
+namespace {
+
+QStringList titles(const QMenuBar &bar)
+{
+    QStringList result;
+    for (QAction *item : bar.actions())
+        result.append(item->menu() ? item->menu()->title() : item->text());
+    return result;
+}
+
+// Texts of a menu's entries, separators as "-".
+QStringList entries(const QMenu &menu)
+{
+    QStringList result;
+    for (QAction *action : menu.actions())
+        result.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return result;
+}
+
+class MainMenusTest : public ::testing::Test {
+  protected:
+    void SetUp() override { saveSessions({}); }
+
+    NooklyModel model;
+    ControlPanelState panelState;
+    test::ScriptedAlerts alerts;
+    ToolbarCoordinator coordinator{model, panelState, alerts};
+};
+
+TEST_F(MainMenusTest, OurMenusReplaceTheStandardOnesAfterTheFirstMenu)
+{
+    const struct {
+        QStringList before;
+        QStringList after;
+    } cases[] = {
+        {{"Nookly", "File", "Edit", "View", "Window", "Help"},
+         {"Nookly", "文件", "编辑", "显示", "Window", "Help"}},
+        {{"Nookly", "文件", "编辑", "显示", "窗口", "帮助"},
+         {"Nookly", "文件", "编辑", "显示", "窗口", "帮助"}},
+        {{"Nookly"}, {"Nookly", "文件", "编辑", "显示"}},
+        {{}, {"文件", "编辑", "显示"}},
+    };
+    for (const auto &c : cases) {
+        QMenuBar bar;
+        QList<QPointer<QMenu>> standard;
+        for (const QString &title : c.before)
+            standard.append(bar.addMenu(title));
+
+        mainMenus::installMainMenu(bar, coordinator, [] { return nullptr; });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(titles(bar), c.after) << c.before.join(',').toStdString();
+        // The replaced menus are gone, not merely hidden.
+        for (const QPointer<QMenu> &menu : standard) {
+            if (!menu.isNull()) {
+                EXPECT_TRUE(bar.actions().contains(menu->menuAction())) << menu->title().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(MainMenusTest, MenusHoldTheirItemsInOrder)
+{
+    QMenuBar bar;
+    RecentSessionsMenu recent(&model);
+    mainMenus::installMainMenu(bar, coordinator, [&] { return recent.submenu(); });
+    const QList<QAction *> menus = bar.actions();
+    ASSERT_EQ(menus.size(), 3);
+
+    EXPECT_EQ(entries(*menus.at(0)->menu()),
+              QStringList({"添加文件…", "添加文件夹…", "-", "恢复最近会话", "会话历史…", "-", "导出当前项…",
+                           "导出所选图标…", "-", "移除所有图标…"}));
+    EXPECT_EQ(entries(*menus.at(1)->menu()), QStringList({"撤销", "重做", "-", "剪切", "拷贝", "粘贴", "删除",
+                                                          "-", "全选", "取消全选", "反选"}));
+    QMenu *view = menus.at(2)->menu();
+    ASSERT_EQ(entries(*view), QStringList({"排序方式"}));
+    EXPECT_EQ(entries(*view->actions().first()->menu()),
+              QStringList({"按名称升序", "按名称降序", "-", "反转顺序"}));
+}
+
+TEST_F(MainMenusTest, HelpEntriesFollowASeparatorOnlyWhenTheMenuHasItems)
+{
+    const QStringList entriesAdded = {"Nookly 帮助", "产品主页",  "Kalmora 官网",
+                                      "-",           "联系支持…", "隐私政策"};
+    {
+        QMenuBar bar;
+        QMenu *help = bar.addMenu(QStringLiteral("帮助"));
+        mainMenus::extendHelpMenu(bar, {});
+        EXPECT_EQ(entries(*help), entriesAdded);
+    }
+    {
+        QMenuBar bar;
+        bar.addMenu(QStringLiteral("Nookly"));
+        QMenu *help = bar.addMenu(QStringLiteral("Help"));
+        help->addAction(QStringLiteral("Search"));
+        mainMenus::extendHelpMenu(bar, {});
+        EXPECT_EQ(entries(*help), QStringList({"Search", "-"}) + entriesAdded);
+    }
+    {
+        QMenuBar bar;
+        QMenu *other = bar.addMenu(QStringLiteral("Nookly"));
+        mainMenus::extendHelpMenu(bar, {});
+        EXPECT_TRUE(other->actions().isEmpty());
+    }
+}
+
+TEST_F(MainMenusTest, RecentSessionsFollowTheHistoryAndRestoreWhatIsLeft)
+{
+    RecentSessionsMenu recent(&model);
+    EXPECT_EQ(entries(*recent.submenu()), QStringList({"（暂无）"}));
+    EXPECT_FALSE(recent.submenu()->actions().first()->isEnabled());
+
+    QTemporaryDir dir;
+    QStringList files;
+    for (const char *name : {"a.png", "b.png", "c.png"}) {
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        files.append(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(image.save(files.last(), "PNG"));
+    }
+    const SessionRecord record{QUuid::createUuid(), files, QDateTime::currentDateTime()};
+    addSessionRecord(record);
+
+    // Rebuilt when it is about to show.
+    Q_EMIT recent.submenu()->aboutToShow();
+    ASSERT_EQ(recent.submenu()->actions().size(), 1);
+    QAction *item = recent.submenu()->actions().first();
+    const QString date =
+        QLocale().toString(loadSessions().first().updatedAt.toLocalTime(), QLocale::ShortFormat);
+    EXPECT_EQ(item->text(), date + QStringLiteral(" · 3 图"));
+
+    // One of the files vanished meanwhile: the others come back, silently.
+    ASSERT_TRUE(QFile::remove(files.at(1)));
+    item->trigger();
+    QStringList restored;
+    for (const IconCandidate &c : model.candidates())
+        restored.append(c.displayName);
+    EXPECT_EQ(restored, QStringList({"a", "c"}));
+    EXPECT_EQ(loadSessions().size(), 1); // restoring records no new session
+
+    // A record deleted after the menu was built restores nothing.
+    model.removeAll();
+    deleteSession(record.id);
+    item->trigger();
+    EXPECT_TRUE(model.candidates().isEmpty());
+}
+
+TEST_F(MainMenusTest, StandardEditItemsActOnTheFocusedWidget)
+{
+    QMainWindow window;
+    auto *field = new QLineEdit(QStringLiteral("hello"));
+    window.setCentralWidget(field);
+    QMenu *edit = mainMenus::makeEditMenu(coordinator, window.menuBar());
+    window.menuBar()->addMenu(edit);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    QAction *selectAll = edit->actions().at(8);
+    ASSERT_EQ(selectAll->text(), QStringLiteral("全选"));
+    EXPECT_TRUE(selectAll->isEnabled());
+    selectAll->trigger();
+    EXPECT_EQ(field->selectedText(), QStringLiteral("hello"));
+
+    QAction *erase = edit->actions().at(6);
+    ASSERT_EQ(erase->text(), QStringLiteral("删除"));
+    erase->trigger();
+    EXPECT_EQ(field->text(), QString());
+}
+
+} // namespace
+} // namespace nookly

@@ -1,0 +1,67 @@
+#include "platform/ui/MessageBoxAlerts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace nookly {
+namespace {
+
+// Does `act` to the alert once it is up.
+void whenAlertShows(std::function<void(QMessageBox &)> act)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(*box);
+    });
+    poll->start(10);
+}
+
+void click(QMessageBox &box, const QString &title)
+{
+    for (QAbstractButton *button : box.buttons()) {
+        if (button->text() == title)
+            button->click();
+    }
+}
+
+TEST(MessageBoxAlertsTest, AnswersTheChosenButtonAndCancelWhenClosedWithout)
+{
+    const AlertRequest request{QStringLiteral("移除所有图标？"),
+                               QStringLiteral("details"),
+                               {QStringLiteral("移除"), QStringLiteral("取消")},
+                               1};
+    const struct {
+        const char *what;
+        std::function<void(QMessageBox &)> act;
+        std::optional<qsizetype> answer;
+    } cases[] = {
+        {"first button", [](QMessageBox &box) { click(box, QStringLiteral("移除")); }, 0},
+        {"second button", [](QMessageBox &box) { click(box, QStringLiteral("取消")); }, 1},
+        {"Escape",
+         [](QMessageBox &box) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&box, &escape);
+         },
+         1},
+        {"window closed", [](QMessageBox &box) { box.close(); }, 1},
+    };
+    MessageBoxAlerts alerts;
+    for (const auto &c : cases) {
+        whenAlertShows(c.act);
+        EXPECT_EQ(alerts.run(request), c.answer) << c.what;
+    }
+}
+
+} // namespace
+} // namespace nookly
