@@ -131,7 +131,7 @@ TEST(ColorClusters, ResidueAndHoles)
     EXPECT_EQ(dot.residue_sum.average(), (Color{0, 0, 200, 255}));
     EXPECT_EQ(frame.residue_sum.average(), (Color{200, 0, 0, 255}));
     EXPECT_EQ(background.residue_sum.average(), grey);
-    EXPECT_EQ(frame.holes, std::vector<std::uint32_t>{view.clusters_output[0]});
+    EXPECT_EQ(frame.holes.to_vector(view.hole_links), std::vector<std::uint32_t>{view.clusters_output[0]});
     // Kept layers keep their own pixels; their pixels carry the parent's number.
     EXPECT_EQ(dot.indices.to_vector(view.pixel_links), std::vector<std::uint32_t>{4 * 9 + 4});
     EXPECT_EQ(view.cluster_indices[4 * 9 + 4], view.clusters_output[2]);

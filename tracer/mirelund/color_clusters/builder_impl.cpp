@@ -61,6 +61,7 @@ container::ClustersView BuilderImpl::result()
     view.clusters = std::move(clusters);
     view.cluster_indices = std::move(cluster_indices);
     view.pixel_links = std::move(pixel_links);
+    view.hole_links = std::move(hole_links);
     view.clusters_output = std::move(clusters_output);
     view.width = width;
     view.height = height;
@@ -108,7 +109,7 @@ void BuilderImpl::merge_cluster_into(std::uint32_t from, std::uint32_t to, bool 
     clusters[from].rect = own_rect;
     clusters[from].sum = own_sum;
     if (hole)
-        clusters[to].holes.push_back(from);
+        clusters[to].holes.push(hole_links, from);
 }
 
 } // namespace mirelund::color_clusters::builder

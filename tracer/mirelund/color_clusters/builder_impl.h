@@ -39,6 +39,7 @@ class BuilderImpl {
     std::vector<cluster::Cluster> clusters;
     std::vector<std::uint32_t> cluster_indices;
     std::vector<std::uint32_t> pixel_links;
+    std::vector<cluster::HoleLink> hole_links;
     AreaHistogram area_histogram;
     std::vector<std::uint32_t> clusters_output;
     SameColorTest same_color_test;

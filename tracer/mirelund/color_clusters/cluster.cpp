@@ -9,36 +9,49 @@ namespace mirelund::color_clusters::cluster {
 
 namespace {
 
-// Whether the set pixels of `image`, `count` of them with `first` among them, form one
+// Whether the set pixels of `image`, `count` of them with pixel `first` among them, form one
 // 4-connected component. Labelling would give the same answer, but also a label, a link and a
-// point per pixel of the rectangle, for every layer; a flood fill needs one bit per pixel.
+// point per pixel of the rectangle, for every layer; a scanline fill needs one bit per pixel and
+// one seed per run.
 bool is_one_component(const image::format::BinaryImage &image, std::size_t first, std::size_t count)
 {
     const std::size_t width = image.width;
-    const std::size_t total = width * image.height;
-    BitVector reached(total);
-    std::vector<std::size_t> pending{first};
-    reached.set_unchecked(first, true);
-    std::size_t found = 1;
-    auto visit = [&](std::size_t index) {
-        if (image.pixels.get_unchecked(index) && !reached.get_unchecked(index)) {
-            reached.set_unchecked(index, true);
-            pending.push_back(index);
-            ++found;
+    const std::size_t height = image.height;
+    BitVector reached(width * height);
+    auto set = [&](std::size_t x, std::size_t y) { return image.get_pixel_unchecked(x, y); };
+    struct Seed {
+        std::size_t x, y;
+    };
+    std::vector<Seed> pending{{first % width, first / width}};
+    std::size_t found = 0;
+    // Every run of set pixels in a row between the columns, not reached yet, gets one seed.
+    auto seed_runs = [&](std::size_t left, std::size_t right, std::size_t y) {
+        bool in_run = false;
+        for (std::size_t x = left; x <= right; ++x) {
+            const bool open = set(x, y) && !reached.get_unchecked(y * width + x);
+            if (open && !in_run)
+                pending.push_back({x, y});
+            in_run = open;
         }
     };
     while (!pending.empty()) {
-        const std::size_t index = pending.back();
+        const Seed seed = pending.back();
         pending.pop_back();
-        const std::size_t x = index % width;
-        if (index >= width)
-            visit(index - width);
-        if (index + width < total)
-            visit(index + width);
-        if (x > 0)
-            visit(index - 1);
-        if (x + 1 < width)
-            visit(index + 1);
+        if (reached.get_unchecked(seed.y * width + seed.x))
+            continue;
+        std::size_t left = seed.x;
+        std::size_t right = seed.x;
+        while (left > 0 && set(left - 1, seed.y))
+            --left;
+        while (right + 1 < width && set(right + 1, seed.y))
+            ++right;
+        for (std::size_t x = left; x <= right; ++x)
+            reached.set_unchecked(seed.y * width + x, true);
+        found += right - left + 1;
+        if (seed.y > 0)
+            seed_runs(left, right, seed.y - 1);
+        if (seed.y + 1 < height)
+            seed_runs(left, right, seed.y + 1);
     }
     return found == count;
 }
@@ -59,9 +72,10 @@ image::format::BinaryImage to_image_with_hole(const Cluster &cluster, const cont
     };
     cluster.indices.for_each(view.pixel_links, [&](std::uint32_t index) { set(index, true); });
     if (hole)
-        for (std::uint32_t child : cluster.holes)
+        cluster.holes.for_each(view.hole_links, [&](std::uint32_t child) {
             view.clusters.at(child).indices.for_each(view.pixel_links,
                                                      [&](std::uint32_t index) { set(index, false); });
+        });
     return image;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mirelund/color_clusters/color_sum.h"
+#include "mirelund/color_clusters/hole_list.h"
 #include "mirelund/color_clusters/pixel_chain.h"
 #include "mirelund/image.h"
 #include "mirelund/path/compound.h"
@@ -24,9 +25,9 @@ struct Cluster {
     // The pixels in the order they joined, including those of the clusters merged into it; the
     // chain's length is the cluster's area.
     PixelChain indices;
-    // Numbers of the child layers recorded as holes. A kept child's chain never changes again,
-    // so its pixels are exactly the pixel indices it gave up as a hole.
-    std::vector<std::uint32_t> holes;
+    // The child layers recorded as holes. A kept child's chain never changes again, so its
+    // pixels are exactly the pixel indices it gave up as a hole.
+    HoleList holes;
     Rect rect;
     // The pixels the cluster holds (count = area).
     ColorSum sum;

@@ -1,6 +1,6 @@
 // Running colour sum of a set of pixels, whose average is a cluster's colour.
-// Invariant: `count` is the number of pixels added; the sums are 64-bit so no image that fits in
-// memory can overflow them.
+// Invariant: `count` is the number of pixels added; the sums are 64-bit so no image the
+// clustering accepts (fewer than 2^32 pixels) can overflow them, nor the count.
 #pragma once
 
 #include "mirelund/color.h"
@@ -14,7 +14,7 @@ struct ColorSum {
     std::uint64_t g = 0;
     std::uint64_t b = 0;
     std::uint64_t a = 0;
-    std::uint64_t count = 0;
+    std::uint32_t count = 0;
 
     friend bool operator==(const ColorSum &, const ColorSum &) = default;
 

@@ -17,6 +17,8 @@ struct ClustersView {
     std::vector<std::uint32_t> cluster_indices;
     // The link array behind every cluster's pixel chain.
     std::vector<std::uint32_t> pixel_links;
+    // The table behind every cluster's hole list.
+    std::vector<cluster::HoleLink> hole_links;
     std::vector<std::uint32_t> clusters_output;
     std::uint32_t width = 0;
     std::uint32_t height = 0;

@@ -97,9 +97,10 @@ std::size_t BuilderImpl::perimeter(std::uint32_t own, const cluster::Cluster &c)
     if (!c.holes.empty() && hole_marks_.empty())
         hole_marks_.assign(std::size_t{width} * height, 0);
     auto mark_holes = [&](std::uint8_t value) {
-        for (const std::uint32_t child : c.holes)
+        c.holes.for_each(hole_links, [&](std::uint32_t child) {
             clusters[child].indices.for_each(pixel_links,
                                              [&](std::uint32_t index) { hole_marks_[index] = value; });
+        });
     };
     mark_holes(1);
     auto set = [&](std::uint32_t index) {
