@@ -4,6 +4,18 @@
 <context>
     <name>Nookly</name>
     <message>
+        <source>Kalmora 官网</source>
+        <translation>Kalmora Website</translation>
+    </message>
+    <message>
+        <source>Nookly</source>
+        <translation>Nookly</translation>
+    </message>
+    <message>
+        <source>Nookly 帮助</source>
+        <translation>Nookly Help</translation>
+    </message>
+    <message>
         <source>“%1$@”没有可导出的 %2$@ 数据。</source>
         <translation>“%1$@” has no %2$@ data to export.</translation>
     </message>
@@ -12,8 +24,20 @@
         <translation>“%@” is not an image set folder and was not replaced.</translation>
     </message>
     <message>
+        <source>产品主页</source>
+        <translation>Product Page</translation>
+    </message>
+    <message>
+        <source>会话历史…</source>
+        <translation>Session History…</translation>
+    </message>
+    <message>
         <source>位图</source>
         <translation>Bitmap</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select All</translation>
     </message>
     <message>
         <source>关于 Nookly</source>
@@ -24,12 +48,36 @@
         <translation>Group Brackets</translation>
     </message>
     <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
         <source>原色</source>
         <translation>Original Color</translation>
     </message>
     <message>
+        <source>反转顺序</source>
+        <translation>Reverse Order</translation>
+    </message>
+    <message>
+        <source>反选</source>
+        <translation>Invert Selection</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
         <source>取消全选</source>
         <translation>Deselect All</translation>
+    </message>
+    <message>
+        <source>图标</source>
+        <translation>Icons</translation>
     </message>
     <message>
         <source>图标尺寸</source>
@@ -40,12 +88,36 @@
         <translation>Icon Files</translation>
     </message>
     <message>
+        <source>导出 imageset</source>
+        <translation>Export imageset</translation>
+    </message>
+    <message>
         <source>导出名称“%@”不能为空，也不能包含“/”。</source>
         <translation>The export name “%@” must not be empty or contain “/”.</translation>
     </message>
     <message>
+        <source>导出当前项…</source>
+        <translation>Export Current Item…</translation>
+    </message>
+    <message>
+        <source>导出所选 %lld 个图标…</source>
+        <translation>Export %lld Selected Icons…</translation>
+    </message>
+    <message>
+        <source>导出所选图标…</source>
+        <translation>Export Selected Icons…</translation>
+    </message>
+    <message>
+        <source>将清空已载入的图标列表（不会删除磁盘文件）。</source>
+        <translation>The list of loaded icons will be cleared (files on disk are not deleted).</translation>
+    </message>
+    <message>
         <source>已矢量化</source>
         <translation>Vectorized</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
     </message>
     <message>
         <source>并排 #%lld</source>
@@ -56,8 +128,44 @@
         <translation>Current Preview</translation>
     </message>
     <message>
+        <source>恢复最近会话</source>
+        <translation>Restore Recent Session</translation>
+    </message>
+    <message>
         <source>所有文件</source>
         <translation>All Files</translation>
+    </message>
+    <message>
+        <source>批量导出</source>
+        <translation>Batch Export</translation>
+    </message>
+    <message>
+        <source>拖入文件或文件夹开始</source>
+        <translation>Drop files or folders to start</translation>
+    </message>
+    <message>
+        <source>拷贝</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>按名称升序</source>
+        <translation>Sort by Name, Ascending</translation>
+    </message>
+    <message>
+        <source>按名称降序</source>
+        <translation>Sort by Name, Descending</translation>
+    </message>
+    <message>
+        <source>排序方式</source>
+        <translation>Sort By</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
     </message>
     <message>
         <source>无效的基准尺寸：%@ pt</source>
@@ -80,6 +188,10 @@
         <translation>Could not read the source file “%1$@”: %2$@</translation>
     </message>
     <message>
+        <source>显示</source>
+        <translation>View</translation>
+    </message>
+    <message>
         <source>显示主窗口</source>
         <translation>Show Main Window</translation>
     </message>
@@ -90,6 +202,14 @@
     <message>
         <source>模板图标</source>
         <translation>Template Icon</translation>
+    </message>
+    <message>
+        <source>添加文件…</source>
+        <translation>Add Files…</translation>
+    </message>
+    <message>
+        <source>添加文件夹…</source>
+        <translation>Add Folder…</translation>
     </message>
     <message>
         <source>源 PDF</source>
@@ -120,6 +240,46 @@
         <translation>Vector</translation>
     </message>
     <message>
+        <source>矢量化预览 · ombrel</source>
+        <translation>Vectorize Preview · ombrel</translation>
+    </message>
+    <message>
+        <source>移除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>移除所有图标…</source>
+        <translation>Remove All Icons…</translation>
+    </message>
+    <message>
+        <source>移除所有图标？</source>
+        <translation>Remove all icons?</translation>
+    </message>
+    <message>
+        <source>移除所有已载入图标（不删除磁盘文件）</source>
+        <translation>Remove all loaded icons (files on disk are not deleted)</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>联系支持…</source>
+        <translation>Contact Support…</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>设置…</source>
+        <translation>Settings…</translation>
+    </message>
+    <message>
         <source>退出 Nookly</source>
         <translation>Quit Nookly</translation>
     </message>
@@ -130,6 +290,22 @@
     <message>
         <source>选择图标文件夹</source>
         <translation>Choose Icon Folder</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>隐私政策</source>
+        <translation>Privacy Policy</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>（暂无）</source>
+        <translation>(None)</translation>
     </message>
 </context>
 </TS>
