@@ -1,7 +1,9 @@
 #include "platform/Preferences.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@ class PreferencesTest : public ::testing::Test {
         const QString path = QSettings(QSettings::NativeFormat, QSettings::UserScope,
                                        QStringLiteral("Nookly"), QStringLiteral("Nookly"))
                                  .fileName();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(ini);
