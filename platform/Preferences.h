@@ -14,11 +14,11 @@ namespace nookly {
 // declared once below with its type. A value stored with another type reads as missing.
 namespace prefs {
 
-inline constexpr const char *previewSettings = "tq.previewSettings"; // data: JSON bytes
-inline constexpr const char *lastExportDir = "tq.lastExportDir";     // text: absolute path
+inline constexpr const char *previewSettings = "tq.previewSettings";           // data: JSON bytes
+inline constexpr const char *lastExportDir = "tq.lastExportDir";               // text: absolute path
 inline constexpr const char *languagePreference = "nookly.languagePreference"; // "system", "zh-Hans", "en"
-inline constexpr const char *appleLanguages = "AppleLanguages";      // list of texts, one element
-inline constexpr const char *pixelInspectionZoom = "pixelInspection.zoom"; // floating point, default 8
+inline constexpr const char *appleLanguages = "AppleLanguages";                // list of texts, one element
+inline constexpr const char *pixelInspectionZoom = "pixelInspection.zoom";     // floating point, default 8
 
 std::optional<QByteArray> data(const char *key);
 void setData(const char *key, const QByteArray &value);
