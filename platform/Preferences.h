@@ -26,9 +26,11 @@ void setData(const char *key, const QByteArray &value);
 std::optional<QString> string(const char *key);
 void setString(const char *key, const QString &value);
 
+// The INI file writes a one-element list exactly as a text, so a text reads as a one-element list.
 std::optional<QStringList> stringList(const char *key);
 void setStringList(const char *key, const QStringList &value);
 
+// The INI file keeps numbers as text; a text that is a number in the C locale reads as one.
 std::optional<double> number(const char *key);
 void setNumber(const char *key, double value);
 
