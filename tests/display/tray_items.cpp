@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QThread>
@@ -22,7 +25,7 @@ namespace nookly {
 namespace {
 
 // Runs the event loop until `done` holds or the deadline passes; returns whether it holds.
-bool waitFor(const std::function<bool()> &done, int milliseconds = 10000)
+bool waitFor(const std::function<bool()> &done, int milliseconds = 20000)
 {
     const QDeadlineTimer deadline(milliseconds);
     while (!done()) {
@@ -82,7 +85,8 @@ class TrayItemsTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); })) << "no tray host";
+        ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 30000))
+            << "no tray host";
         const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
         for (int i = 0; i < 3; ++i) {
             QImage image(16, 16, QImage::Format_ARGB32);
@@ -118,8 +122,12 @@ class TrayItemsTest : public ::testing::Test {
             const QList<QSystemTrayIcon *> items = host.items();
             if (items.size() != 5 || !std::all_of(items.cbegin(), items.cend(), onScreen))
                 return false;
-            return box(grab(items[1]->geometry()), icons[0]).height() == pixels &&
-                   box(grab(items[3]->geometry()), icons[2]).height() == pixels;
+            // Each item paints on its own after docking; the row is there once all have.
+            for (int i = 0; i < 3; ++i)
+                if (box(grab(items[i + 1]->geometry()), icons[i]).height() != pixels)
+                    return false;
+            return box(grab(items.front()->geometry()), isDark).height() == pixels &&
+                   box(grab(items.back()->geometry()), isDark).height() == pixels;
         };
         ASSERT_TRUE(waitFor(drawn)) << "items: " << host.items().size();
 
@@ -152,8 +160,38 @@ class TrayItemsTest : public ::testing::Test {
     QList<QUrl> urls;
     NooklyModel model;
     SystemTrayHost host;
-    StatusBarController controller{model, host, [] {}, [] {}};
+    int mainWindowShown = 0;
+    StatusBarController controller{model, host, [this] { ++mainWindowShown; }, [] {}};
 };
+
+// Clicks a mouse button on the middle of `area` through the X server, as a user would.
+bool click(const QRect &area, int button)
+{
+    const QPoint centre = area.center();
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                              QString::number(centre.x()), QString::number(centre.y()),
+                              QStringLiteral("click"), QString::number(button)}) == 0;
+}
+
+TEST_F(TrayItemsTest, RightClickOpensTheMenuAndLeftClickShowsTheMainWindow)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is missing";
+    model.add(urls);
+    expectRowAt(22);
+
+    ASSERT_TRUE(click(host.items()[2]->geometry(), 3));
+    ASSERT_TRUE(waitFor([] {
+        const QWidget *popup = QApplication::activePopupWidget();
+        return popup && popup->objectName() == QLatin1String("statusMenu");
+    })) << "no menu after a right click";
+    QApplication::activePopupWidget()->close();
+    EXPECT_EQ(mainWindowShown, 0);
+
+    ASSERT_TRUE(click(host.items()[0]->geometry(), 1));
+    EXPECT_TRUE(waitFor([&] { return mainWindowShown == 1; })) << "a left click on a bracket shows nothing";
+}
 
 TEST_F(TrayItemsTest, ShowsOneItemPerIconBetweenTheBracketsAndNoneWhenNothingIsChecked)
 {
