@@ -158,6 +158,39 @@ TEST(ColorClusters, KeyPixelsSeparateShapes)
     EXPECT_EQ(view.clusters[0].area(), 0u);
 }
 
+TEST(ColorClusters, PixelsSimilarToTheKeyJoinClusterZero)
+{
+    // Pixels close to the key colour next to key pixels join the key pixels' number 0; that
+    // cluster's outline is its own four pixels (all on the boundary), not the key pixels around
+    // them, so with a minimum area it is too thin to keep and merges into the blue.
+    const Color key{255, 0, 0, 255};
+    RunnerConfig config = settings(paint({"------", "-nn---", "-nn---", "bbbbbb", "bbbbbb"},
+                                         {{'-', key}, {'n', {250, 0, 0, 255}}, {'b', {0, 0, 200, 255}}}),
+                                   1);
+    config.key_color = key;
+    const ClustersView view = run(std::move(config));
+    EXPECT_EQ(areas_of_output(view), std::vector<std::uint32_t>{16});
+    EXPECT_EQ(view.cluster_indices[1 * 6 + 1], view.clusters_output[0]);
+    EXPECT_EQ(view.cluster_indices[0], 0u);
+}
+
+TEST(ColorClusters, LayerInPiecesIsTracedPieceByPiece)
+{
+    // The key pixel at (1, 1) merges its left and upper neighbours without joining them: one
+    // cluster in two pieces touching at a corner, each traced in image coordinates.
+    const Color key{255, 0, 0, 255};
+    RunnerConfig config = settings(paint({"-n", "n-"}, {{'-', key}, {'n', {250, 0, 0, 255}}}), 0);
+    config.key_color = key;
+    const ClustersView view = run(std::move(config));
+    ASSERT_EQ(areas_of_output(view), std::vector<std::uint32_t>{2});
+    using mirelund::path::paths::PathI32;
+    const auto compound = view.clusters[view.clusters_output[0]].to_compound_path(
+        view, false, mirelund::path::CurveMode::Pixel, 10, 1.0, 4.0, 1.0);
+    ASSERT_EQ(compound.paths.size(), 2u);
+    EXPECT_EQ(std::get<PathI32>(compound.paths[0]), (PathI32{{{1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0}}}));
+    EXPECT_EQ(std::get<PathI32>(compound.paths[1]), (PathI32{{{0, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 1}}}));
+}
+
 TEST(ColorClusters, TiedNeighboursGoToTheSmallerNumber)
 {
     // The middle stripe differs by 40 from either side; it joins the side with the smaller

@@ -78,7 +78,8 @@ class BuilderImpl {
     std::uint32_t visit_stamp_ = 0;
     std::vector<std::uint32_t> neighbours_;
     std::vector<NeighbourPair> pairs_;
-    std::vector<std::uint8_t> hole_marks_;
+    // Per pixel: marks of the perimeter count, all clear between counts.
+    std::vector<std::uint8_t> pixel_marks_;
 };
 
 } // namespace mirelund::color_clusters::builder

@@ -94,17 +94,26 @@ void BuilderImpl::collect_neighbours(std::uint32_t own, const cluster::Cluster &
 // everything outside the image, outside the cluster or in a hole counts as clear.
 std::size_t BuilderImpl::perimeter(std::uint32_t own, const cluster::Cluster &c)
 {
-    if (!c.holes.empty() && hole_marks_.empty())
-        hole_marks_.assign(std::size_t{width} * height, 0);
-    auto mark_holes = [&](std::uint8_t value) {
+    constexpr std::uint8_t member = 1;
+    constexpr std::uint8_t in_hole = 2;
+    // Key pixels carry number 0 as well without belonging to any cluster, so the members of
+    // cluster 0 are marked; every other cluster's members are the pixels carrying its number.
+    const bool mark_members = own == 0;
+    if ((mark_members || !c.holes.empty()) && pixel_marks_.empty())
+        pixel_marks_.assign(std::size_t{width} * height, 0);
+    auto for_each_marked = [&](auto &&visit) {
+        if (mark_members)
+            c.indices.for_each(pixel_links, [&](std::uint32_t index) { visit(index, member); });
         c.holes.for_each(hole_links, [&](std::uint32_t child) {
             clusters[child].indices.for_each(pixel_links,
-                                             [&](std::uint32_t index) { hole_marks_[index] = value; });
+                                             [&](std::uint32_t index) { visit(index, in_hole); });
         });
     };
-    mark_holes(1);
+    for_each_marked([&](std::uint32_t index, std::uint8_t bit) { pixel_marks_[index] |= bit; });
     auto set = [&](std::uint32_t index) {
-        return cluster_indices[index] == own && (hole_marks_.empty() || hole_marks_[index] == 0);
+        const std::uint8_t marks = pixel_marks_.empty() ? 0 : pixel_marks_[index];
+        const bool in_cluster = mark_members ? (marks & member) != 0 : cluster_indices[index] == own;
+        return in_cluster && (marks & in_hole) == 0;
     };
     std::size_t count = 0;
     c.indices.for_each(pixel_links, [&](std::uint32_t index) {
@@ -117,7 +126,7 @@ std::size_t BuilderImpl::perimeter(std::uint32_t own, const cluster::Cluster &c)
         if (!inner)
             ++count;
     });
-    mark_holes(0);
+    for_each_marked([&](std::uint32_t index, std::uint8_t) { pixel_marks_[index] = 0; });
     return count;
 }
 
