@@ -57,7 +57,10 @@ namespace {
 
 QSize roundedPixels(const QSizeF &size)
 {
-    return QSize(int(std::lround(size.width())), int(std::lround(size.height())));
+    // Clamped so that an absurd zoom cannot overflow the conversion.
+    constexpr double largest = 1 << 30;
+    const auto side = [](double v) { return int(std::lround(std::clamp(v, 0.0, largest))); };
+    return QSize(side(size.width()), side(size.height()));
 }
 
 // Smooth scaling in Qt averages every source pixel a destination pixel covers when it
