@@ -58,8 +58,7 @@ namespace {
 QSize roundedPixels(const QSizeF &size)
 {
     // Clamped so that an absurd zoom cannot overflow the conversion.
-    constexpr double largest = 1 << 30;
-    const auto side = [](double v) { return int(std::lround(std::clamp(v, 0.0, largest))); };
+    const auto side = [](double v) { return int(std::lround(std::clamp(v, 0.0, double(1 << 30)))); };
     return QSize(side(size.width()), side(size.height()));
 }
 
