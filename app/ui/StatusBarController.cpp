@@ -59,7 +59,7 @@ void StatusBarController::start()
 {
     // Queued: the announcement comes before the write, so the state is read a pass later.
     connect(&model_, &NooklyModel::objectWillChange, this, &StatusBarController::refresh,
-            Qt::QueuedConnection);
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
     refresh();
 }
 

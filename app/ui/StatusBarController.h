@@ -20,7 +20,8 @@ class TrayHost;
 // Keeps the status item in step with the library: while icons are checked it shows them side
 // by side at the chosen point height on the tray, with a tooltip naming each, a left click
 // that shows the main window and a right-click menu of the preview settings; with nothing
-// checked it shows nothing. The only owner of the tray items, which it reaches through `host`.
+// checked it shows nothing. The only owner of the tray items, which it reaches through `host`;
+// the model and the host must outlive the controller, which takes its items away when it goes.
 class StatusBarController : public QObject {
     Q_OBJECT
 
