@@ -46,8 +46,9 @@ void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFac
             // all the same.
             case QSystemTrayIcon::Trigger:
             case QSystemTrayIcon::DoubleClick:
-                if (activated_)
-                    activated_();
+                // A copy: the action may replace the row, and with it activated_.
+                if (const std::function<void()> action = activated_)
+                    action();
                 break;
             default:
                 break;
