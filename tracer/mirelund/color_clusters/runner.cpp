@@ -10,7 +10,7 @@ namespace mirelund::color_clusters::runner {
 std::variant<builder::Builder, std::string> Runner::builder(RunnerConfig config)
 {
     if (config.is_same_color_a >= 8)
-        return std::string("color precision must be at least 1");
+        return std::string("color precision out of range");
     builder::Builder b;
     b.image = std::move(config.image);
     b.same_color_test = {config.is_same_color_a, config.is_same_color_b};
