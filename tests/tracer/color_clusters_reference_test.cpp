@@ -1,5 +1,6 @@
 // The merging stage against a literal reading of its rules: a histogram of (area, count) kept
 // sorted, every cluster scanned at every position, perimeters counted on the cluster's own image.
+#include "mirelund/clusters.h"
 #include "mirelund/color_clusters/builder_impl.h"
 #include "mirelund/color_clusters/runner.h"
 #include "mirelund/shape/geometry.h"
@@ -137,6 +138,44 @@ TEST(ColorClustersReference, MergingMatchesTheLiteralRules)
         EXPECT_EQ(fast.cluster_indices, literal.cluster_indices);
         for (const std::uint32_t n : fast.clusters_output)
             EXPECT_EQ(fast.clusters[n].residue_sum, literal.clusters[n].residue_sum);
+    }
+}
+
+// A layer's outlines the long way: every 4-connected component of its image on an image of its
+// own, moved to the component's place.
+mirelund::path::compound::CompoundPath literal_outlines(const mirelund::color_clusters::cluster::Cluster &c,
+                                                        const ClustersView &view,
+                                                        mirelund::path::CurveMode mode)
+{
+    const auto image = to_image_with_hole(c, view, false);
+    mirelund::path::compound::CompoundPath result;
+    for (const auto &component : mirelund::clusters::to_clusters(image)) {
+        const auto &r = component.rect;
+        auto part = mirelund::image::format::BinaryImage::new_w_h(r.width(), r.height());
+        for (const auto &p : component.points)
+            part.set_pixel(p.x - r.left, p.y - r.top, true);
+        const auto paths = mirelund::clusters::Cluster::image_to_compound_path(
+            {r.left + c.rect.left, r.top + c.rect.top}, part, mode, 10, 1.0, 4.0, 0.8);
+        result.paths.insert(result.paths.end(), paths.paths.begin(), paths.paths.end());
+    }
+    return result;
+}
+
+TEST(ColorClustersReference, LayerOutlinesMatchTracingEveryComponent)
+{
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        mirelund::color_clusters::runner::RunnerConfig config;
+        config.image = random_image(seed, 24, seed % 2 == 0);
+        config.max_area = config.image.width * config.image.height;
+        config.key_color = seed % 2 == 0 ? Color{255, 0, 0, 255} : Color{};
+        const auto view =
+            std::get<ClustersView>(mirelund::color_clusters::runner::Runner::run(std::move(config)));
+        for (const std::uint32_t n : view.clusters_output)
+            for (const auto mode : {mirelund::path::CurveMode::Pixel, mirelund::path::CurveMode::Spline}) {
+                SCOPED_TRACE(seed);
+                EXPECT_EQ(view.clusters[n].to_compound_path(view, false, mode, 10, 1.0, 4.0, 0.8),
+                          literal_outlines(view.clusters[n], view, mode));
+            }
     }
 }
 
