@@ -3,6 +3,8 @@
 // length in the last word are kept clear, so whole-word operations never leak into them.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,6 +33,26 @@ class BitVector {
         else
             words_[index >> 5] &= ~mask;
     }
+
+    // The first index in [from, end) whose bit equals `value`, or `end` when there is none.
+    // Unchecked: `end` must not pass the length.
+    std::size_t find_unchecked(std::size_t from, std::size_t end, bool value) const
+    {
+        // Inverting the words turns a search for a clear bit into one for a set bit; the
+        // padding then reads as set, which the clamp to `end` hides.
+        const std::uint32_t flip = value ? 0u : ~0u;
+        while (from < end) {
+            const std::size_t word = from >> 5;
+            const std::uint32_t bits = (words_[word] ^ flip) & (~0u << (from & 31));
+            if (bits != 0)
+                return std::min(end, (word << 5) + static_cast<std::size_t>(std::countr_zero(bits)));
+            from = (word + 1) << 5;
+        }
+        return end;
+    }
+
+    // Sets every bit in [begin, end), a whole word at a time where it can. Unchecked.
+    void set_range_unchecked(std::size_t begin, std::size_t end);
 
     // Inverts every bit of the vector (not the padding of the last word).
     void flip_all();

@@ -4,8 +4,9 @@
 // Invariant: each outline is walked on an image no larger than its own bounding rectangle.
 #include "mirelund/clusters.h"
 
-#include "mirelund/shape/operations.h"
+#include "mirelund/run_labelling.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace mirelund::clusters {
@@ -23,16 +24,17 @@ std::vector<Entry> outline_entries(const image::format::BinaryImage &image)
     std::vector<Entry> entries;
     entries.push_back(Entry{image, {0, 0}});
     // A hole is a background component that touches no border.
-    for (const Cluster &region : to_enclosed_clusters(shape::operations::negative(image))) {
+    const RunLabelling background(image, false);
+    const auto width = static_cast<std::int64_t>(image.width);
+    const auto height = static_cast<std::int64_t>(image.height);
+    for (const RunLabelling::Label &region : background.labels()) {
         const Rect &r = region.rect;
+        if (region.size == 0 || r.left == 0 || r.top == 0 || r.right == width || r.bottom == height)
+            continue;
         auto hole = image::format::BinaryImage::new_w_h(static_cast<std::size_t>(r.width()),
                                                         static_cast<std::size_t>(r.height()));
-        for (const point::PointI32 &p : region.points) {
-            entries.front().image.set_pixel(static_cast<std::size_t>(p.x), static_cast<std::size_t>(p.y),
-                                            true);
-            hole.set_pixel(static_cast<std::size_t>(p.x - r.left), static_cast<std::size_t>(p.y - r.top),
-                           true);
-        }
+        background.paint(region, entries.front().image, {0, 0});
+        background.paint(region, hole, {r.left, r.top});
         entries.push_back(Entry{std::move(hole), {r.left, r.top}});
     }
     return entries;
