@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPdfDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -117,9 +118,11 @@ TEST_F(CandidateLoadingTest, PdfFromSvgHasOnePageOfTheImageSize)
         std::optional<QSizeF> page;
     };
     const Case cases[] = {
-        {"30", "20", QSizeF(30, 20)},                                   // landscape stays landscape
-        {"16", "48", QSizeF(16, 48)}, {"595", "842", QSizeF(595, 842)}, // a paper size stays what it is
-        {"0", "20", std::nullopt},    {"30", "0", std::nullopt},
+        {"30", "20", QSizeF(30, 20)},                                             // landscape stays landscape
+        {"16", "48", QSizeF(16, 48)},           {"595", "842", QSizeF(595, 842)}, // a paper size stays what
+                                                                                  // it is
+        {"22.5", "17.25", QSizeF(22.5, 17.25)},                                   // fractions are kept
+        {"0.25", "0.5", QSizeF(0.25, 0.5)},     {"0", "20", std::nullopt},        {"30", "0", std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(qPrintable(c.width + u'x' + c.height));
@@ -131,6 +134,39 @@ TEST_F(CandidateLoadingTest, PdfFromSvgHasOnePageOfTheImageSize)
     }
     EXPECT_FALSE(pdfDataFromSVG(QByteArray()));
     EXPECT_FALSE(pdfDataFromSVG("<svg"));
+}
+
+TEST_F(CandidateLoadingTest, PdfFromSvgWithFractionalSizeKeepsTheDrawingInPlace)
+{
+    // A black top-left quarter on a page of 10.5 x 6.5 points.
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10.5\" height=\"6.5\">"
+                           "<rect width=\"5.25\" height=\"3.25\"/></svg>";
+    const auto pdf = pdfDataFromSVG(svg);
+    ASSERT_TRUE(pdf);
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+) *\])"))
+            .match(QString::fromLatin1(*pdf));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_EQ(box.captured(1).toDouble(), 10.5);
+    EXPECT_EQ(box.captured(2).toDouble(), 6.5);
+
+    QByteArray copy = *pdf;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    ASSERT_EQ(document.status(), QPdfDocument::Status::Ready);
+    // Four pixels a point: the quarter is 21 x 13 pixels of 42 x 26.
+    const QImage page = document.render(0, QSize(42, 26));
+    ASSERT_FALSE(page.isNull());
+    const auto black = [&](int x, int y) {
+        const QColor c = page.pixelColor(x, y);
+        return c.alpha() > 192 && qGray(c.rgb()) < 64;
+    };
+    for (const QPoint inside : {QPoint(1, 1), QPoint(19, 1), QPoint(1, 11), QPoint(19, 11)})
+        EXPECT_TRUE(black(inside.x(), inside.y())) << inside.x() << ',' << inside.y();
+    for (const QPoint outside : {QPoint(1, 14), QPoint(23, 1), QPoint(40, 24)})
+        EXPECT_FALSE(black(outside.x(), outside.y())) << outside.x() << ',' << outside.y();
 }
 
 TEST_F(CandidateLoadingTest, BadInputGivesNoCandidate)
