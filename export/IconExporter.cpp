@@ -293,9 +293,10 @@ QList<QUrl> exportImageset(const IconCandidate &candidate, const QUrl &folder, c
     if (path.isEmpty())
         throw Error(format(text("无法创建文件夹“%@”。"), {folder.toString()}));
     const bool vector = isVector(candidate.derivation);
-    // Checked before the old image set is removed, so a size that cannot be written costs
-    // nothing.
-    if (!vector && !pixelSide(options.baseSize, 1))
+    // Every scale is checked before the old image set is removed, so a size that cannot be
+    // written costs nothing.
+    const auto writable = [&](int scale) { return pixelSide(options.baseSize, scale).has_value(); };
+    if (!vector && !std::all_of(std::begin(kScales), std::end(kScales), writable))
         throw Error(format(text("无效的基准尺寸：%@ pt"), {QString::number(options.baseSize)}));
 
     const ScopedAccess access(folder);

@@ -342,6 +342,32 @@ TEST_F(IconExporterTest, RejectsNamesThatAreEmptyOrLeaveTheFolder)
     }
 }
 
+TEST_F(IconExporterTest, ARefusedExportLeavesTheOldImageSetAlone)
+{
+    struct Case {
+        const char *label;
+        QString name;
+        double baseSize;
+    };
+    // 3000 pt fits at 1x but not at 3x; 0.4 pt rounds to no pixel at 1x.
+    const Case cases[] = {
+        {"name with a separator", QStringLiteral("a/b"), 16},
+        {"too large at 3x only", QStringLiteral("Star"), 3000},
+        {"too small at 1x", QStringLiteral("Star"), 0.4},
+    };
+    ASSERT_TRUE(QDir().mkpath(setPath()));
+    QFile(setPath() + QStringLiteral("/Old@1x.png")).open(QIODevice::WriteOnly);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        ExportOptions options;
+        options.baseSize = c.baseSize;
+        EXPECT_THROW(
+            IconExporter::exportImageset(bitmapCandidate(filled(4, 4, Qt::red)), setUrl(), c.name, options),
+            Error);
+        EXPECT_EQ(entries(setPath()), QStringList{"Old@1x.png"});
+    }
+}
+
 TEST_F(IconExporterTest, PdfFallsBackToTheSourceFileOnlyWhenItIsAPdf)
 {
     const QString pdfSource = dir.filePath(QStringLiteral("source.pdf"));
