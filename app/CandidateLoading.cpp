@@ -107,8 +107,7 @@ const QStringList &supportedContentTypes()
             patterns.append(QStringLiteral("*.") + extension);
             patterns.append(QStringLiteral("*.") + extension.toUpper());
         }
-        return QStringList{text("图标文件") + QStringLiteral(" (") + patterns.join(u' ') + u')',
-                           text("所有文件") + QStringLiteral(" (*)")};
+        return QStringList{text("图标文件") + QStringLiteral(" (") + patterns.join(u' ') + u')'};
     }();
     return filters;
 }

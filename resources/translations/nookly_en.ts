@@ -132,10 +132,6 @@
         <translation>Restore Recent Session</translation>
     </message>
     <message>
-        <source>所有文件</source>
-        <translation>All Files</translation>
-    </message>
-    <message>
         <source>批量导出</source>
         <translation>Batch Export</translation>
     </message>

@@ -118,11 +118,14 @@ TEST_F(CandidateLoadingTest, PdfFromSvgHasOnePageOfTheImageSize)
         std::optional<QSizeF> page;
     };
     const Case cases[] = {
-        {"30", "20", QSizeF(30, 20)},                                             // landscape stays landscape
-        {"16", "48", QSizeF(16, 48)},           {"595", "842", QSizeF(595, 842)}, // a paper size stays what
-                                                                                  // it is
-        {"22.5", "17.25", QSizeF(22.5, 17.25)},                                   // fractions are kept
-        {"0.25", "0.5", QSizeF(0.25, 0.5)},     {"0", "20", std::nullopt},        {"30", "0", std::nullopt},
+        {"30", "20", QSizeF(30, 20)}, // landscape stays landscape
+        {"16", "48", QSizeF(16, 48)},
+        {"595", "842", QSizeF(595, 842)},       // a paper size stays what
+                                                // it is
+        {"22.5", "17.25", QSizeF(22.5, 17.25)}, // fractions are kept
+        {"0.25", "0.5", QSizeF(0.25, 0.5)},
+        {"0", "20", std::nullopt},
+        {"30", "0", std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(qPrintable(c.width + u'x' + c.height));
@@ -304,13 +307,12 @@ TEST(DemoIconsTest, ShippedDemoIconsAllLoadAndStartWithAVectorGlyph)
     EXPECT_TRUE(kinds.contains(Derivation::sourceRaster));
 }
 
-TEST(ContentTypesTest, OpenPanelFiltersAcceptEveryCaseOfTheCommonExtensions)
+TEST(ContentTypesTest, OpenPanelOffersOnlyIconFilesInEveryCaseOfTheCommonExtensions)
 {
     const QStringList &filters = supportedContentTypes();
-    ASSERT_EQ(filters.size(), 2);
+    ASSERT_EQ(filters.size(), 1);
     for (const char *pattern : {"*.pdf", "*.PDF", "*.svg", "*.SVG", "*.png", "*.PNG", "*.jpeg", "*.heic"})
         EXPECT_TRUE(filters.first().contains(QString::fromLatin1(pattern) + u' ') ||
                     filters.first().contains(QString::fromLatin1(pattern) + u')'))
             << pattern;
-    EXPECT_TRUE(filters.last().endsWith("(*)"));
 }
