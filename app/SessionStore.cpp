@@ -21,7 +21,9 @@ namespace {
 
 // Dates are stored as seconds since 2001-01-01 00:00:00 UTC.
 constexpr qint64 referenceDateMSecs = 978307200000;
-// About ±300,000 years: well inside what QDateTime holds, far beyond any real record.
+// About ±300,000 years: well inside what QDateTime holds, far beyond any real record. A
+// date beyond it is a number all the same, so it is read as this bound rather than making the
+// whole history unreadable (and lost at the next write).
 constexpr double maxAbsSeconds = 1.0e13;
 
 bool isCanonicalUuidText(const QString &text)
@@ -50,9 +52,10 @@ std::optional<SessionRecord> decodeRecord(const QJsonValue &value)
     const QJsonValue updatedAt = object.value(QLatin1String("updatedAt"));
     if (!id.isString() || !isCanonicalUuidText(id.toString()) || !files.isArray() || !updatedAt.isDouble())
         return std::nullopt;
-    const double seconds = updatedAt.toDouble();
-    if (!std::isfinite(seconds) || std::abs(seconds) > maxAbsSeconds)
+    const double number = updatedAt.toDouble();
+    if (std::isnan(number))
         return std::nullopt;
+    const double seconds = std::clamp(number, -maxAbsSeconds, maxAbsSeconds);
 
     SessionRecord record;
     record.id = QUuid::fromString(id.toString());

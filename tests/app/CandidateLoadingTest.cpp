@@ -117,14 +117,11 @@ TEST_F(CandidateLoadingTest, PdfFromSvgHasOnePageOfTheImageSize)
         QString width, height;
         std::optional<QSizeF> page;
     };
+    // Landscape stays landscape, a paper size stays itself, fractions are kept.
     const Case cases[] = {
-        {"30", "20", QSizeF(30, 20)}, // landscape stays landscape
-        {"16", "48", QSizeF(16, 48)},
-        {"595", "842", QSizeF(595, 842)},       // a paper size stays what
-                                                // it is
-        {"22.5", "17.25", QSizeF(22.5, 17.25)}, // fractions are kept
-        {"0.25", "0.5", QSizeF(0.25, 0.5)},
-        {"0", "20", std::nullopt},
+        {"30", "20", QSizeF(30, 20)},       {"16", "48", QSizeF(16, 48)},
+        {"595", "842", QSizeF(595, 842)},   {"22.5", "17.25", QSizeF(22.5, 17.25)},
+        {"0.25", "0.5", QSizeF(0.25, 0.5)}, {"0", "20", std::nullopt},
         {"30", "0", std::nullopt},
     };
     for (const Case &c : cases) {

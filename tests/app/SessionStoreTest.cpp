@@ -93,6 +93,20 @@ TEST_F(SessionStoreTest, ReadsLowerCaseIdsAndIgnoresFurtherKeys)
     EXPECT_EQ(records.first().updatedAt, at(10));
 }
 
+TEST_F(SessionStoreTest, FarDatesAreReadAsTheFarthestDateKept)
+{
+    writeBytes(R"([{"id":"0F0E0D0C-0B0A-4908-8706-050403020100","files":["/a.png"],"updatedAt":1},)"
+               R"({"id":"1F0E0D0C-0B0A-4908-8706-050403020100","files":["/b.png"],"updatedAt":1e300},)"
+               R"({"id":"2F0E0D0C-0B0A-4908-8706-050403020100","files":["/c.png"],"updatedAt":-1e300}])");
+    const QList<SessionRecord> records = loadSessions();
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records.at(0).files, QStringList{"/b.png"});
+    EXPECT_EQ(records.at(1).files, QStringList{"/a.png"});
+    EXPECT_EQ(records.at(2).files, QStringList{"/c.png"});
+    EXPECT_GT(records.at(0).updatedAt, at(1e12));
+    EXPECT_LT(records.at(2).updatedAt, at(-1e12));
+}
+
 TEST_F(SessionStoreTest, OneBadRecordMakesTheWholeFileUnreadable)
 {
     const char *good = R"({"id":"0F0E0D0C-0B0A-4908-8706-050403020100","files":[],"updatedAt":1})";
@@ -103,7 +117,6 @@ TEST_F(SessionStoreTest, OneBadRecordMakesTheWholeFileUnreadable)
         R"({"id":"0F0E0D0C-0B0A-4908-8706-050403020100","files":[],"updatedAt":"1"})",
         R"({"id":"{0F0E0D0C-0B0A-4908-8706-050403020100}","files":[],"updatedAt":1})",
         R"({"id":"not-a-uuid","files":[],"updatedAt":1})",
-        R"({"id":"0F0E0D0C-0B0A-4908-8706-050403020100","files":[],"updatedAt":1e300})",
         R"(17)",
     };
     for (const QByteArray &record : bad) {
