@@ -6,6 +6,7 @@
 #include "views/ControlWindowView.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
 #include <QStyle>
@@ -15,7 +16,6 @@ namespace nookly {
 
 namespace {
 constexpr QSize contentSize(1180, 760);
-constexpr QSize minimumSize(1020, 600);
 } // namespace
 
 ControlWindowController::ControlWindowController(NooklyModel &model, Alerts &alerts, QObject *parent)
@@ -27,19 +27,32 @@ ControlWindowController::ControlWindowController(NooklyModel &model, Alerts &ale
     window_->setObjectName(QStringLiteral("controlWindow"));
     window_->setCentralWidget(view_);
     window_->setWindowTitle(text("Nookly"));
-    // The menu bar lives inside the window here, so the content size is that of the window's
-    // client area, the menu bar included.
+    // No minimum of the window's own: the layout derives it from the content's (1020 x 600)
+    // plus the menu bar above it, so the content never gets less and the window neither.
     window_->resize(contentSize);
-    window_->setMinimumSize(minimumSize);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        window_->setGeometry(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, contentSize, screen->availableGeometry()));
 }
 
 ControlWindowController::~ControlWindowController() = default;
 
+void ControlWindowController::place()
+{
+    // The menu bar sits inside the window, above the content, and gets its menus after the
+    // controller is made; measured at the first show, the window grows by whatever the layout
+    // puts around the content, so the content itself opens at 1180 x 760.
+    window_->layout()->activate();
+    const QSize frame = contentSize + (window_->size() - view_->size());
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        window_->setGeometry(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame, screen->availableGeometry()));
+    else
+        window_->resize(frame);
+    placed_ = true;
+}
+
 void ControlWindowController::showWindow()
 {
+    if (!placed_)
+        place();
     // WORKAROUND: Qt 6.4 still counts a window as visible after the window manager or another
     // client unmapped it (minimised, or unmapped behind its back), and show() then does nothing;
     // hiding it first makes show() map it again.

@@ -34,11 +34,15 @@ class ControlWindowController : public QObject {
     void showWindow();
 
   private:
+    // Sizes the window around its content and centres it on the primary screen.
+    void place();
+
     std::unique_ptr<ControlPanelState> panelState_;
     std::unique_ptr<ToolbarCoordinator> commandCoordinator_;
     // Declared last: the window (and the menus holding the coordinator's actions) goes first.
     std::unique_ptr<QMainWindow> window_;
     ControlWindowView *view_ = nullptr;
+    bool placed_ = false;
 };
 
 } // namespace nookly

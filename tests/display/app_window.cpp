@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -93,7 +94,12 @@ TEST_F(AppWindowTest, OneInstanceItsWindowComesBackAndTheQuitShortcutEndsIt)
     const QString window = visibleMainWindows().first();
 
     const QString geometry = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
-    EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 1180x760"))) << geometry.toStdString();
+    // 1180 x 760 of content, with the menu bar above it inside the window.
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(geometry);
+    ASSERT_TRUE(size.hasMatch()) << geometry.toStdString();
+    EXPECT_EQ(size.captured(1).toInt(), 1180) << geometry.toStdString();
+    EXPECT_GT(size.captured(2).toInt(), 760) << geometry.toStdString();
 
     // Hidden behind the application's back, as a window manager would.
     run(QStringLiteral("xdotool"), {QStringLiteral("windowunmap"), QStringLiteral("--sync"), window});

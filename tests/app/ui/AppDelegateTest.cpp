@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -167,13 +168,21 @@ TEST_F(AppDelegateTest, TheMainWindowIsKeptWhenClosedAndComesBackAsItWas)
     delegate.applicationDidFinishLaunching();
     settle();
     QMainWindow *window = delegate.controlWindow()->window();
+    const QWidget *content = delegate.controlWindow()->view();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Nookly"));
-    EXPECT_EQ(window->size(), QSize(1180, 760));
+    // The menu bar sits above the content, inside the window.
+    EXPECT_EQ(content->size(), QSize(1180, 760));
+    EXPECT_EQ(window->width(), 1180);
+    EXPECT_GT(window->height(), 760);
+    // Centred, give or take the frame the platform puts around it.
+    EXPECT_LE((window->geometry().center() - QApplication::primaryScreen()->availableGeometry().center())
+                  .manhattanLength(),
+              4);
     EXPECT_TRUE(window->isVisible());
     window->resize(500, 300);
     settle();
-    EXPECT_GE(window->width(), 1020);
-    EXPECT_GE(window->height(), 600);
+    EXPECT_GE(content->width(), 1020);
+    EXPECT_GE(content->height(), 600);
 
     const IconCandidate icon = test::bitmapCandidate(QStringLiteral("icon"));
     delegate.controlWindow()->panelState().setVectorizeSource(icon);
@@ -209,6 +218,24 @@ TEST_F(AppDelegateTest, ReopeningWhileAWindowIsOnScreenChangesNothing)
     delegate.applicationShouldHandleReopen();
     settle();
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(AppDelegateTest, ReopeningShowsTheMainWindowWhileOnlyTheStatusItemIsOnScreen)
+{
+    const ScopedEnvironment smoke("TESSELKO_SMOKE", nullptr);
+    AppDelegate delegate(services());
+    delegate.applicationDidFinishLaunching();
+    QMainWindow *window = delegate.controlWindow()->window();
+    window->close();
+    // What a tray item's window looks like to Qt: a top-level the window manager does not manage.
+    QWidget trayItem(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+    trayItem.show();
+    settle();
+    ASSERT_TRUE(trayItem.isVisible());
+
+    delegate.applicationShouldHandleReopen();
+    settle();
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(AppDelegateTest, QuittingRemovesTheStatusItem)
