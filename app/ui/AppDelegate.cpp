@@ -23,8 +23,15 @@ namespace nookly {
 namespace {
 constexpr QSize settingsWindowSize(420, 320);
 
+// A window of the application the user sees as one: menus, tool tips and the tray items'
+// windows (which the window manager does not manage) do not count, so the main window comes back
+// while the status item is up.
 bool onScreen(const QWidget *window)
 {
+    const Qt::WindowType type = window->windowType();
+    if ((type != Qt::Window && type != Qt::Dialog) ||
+        window->windowFlags().testFlag(Qt::BypassWindowManagerHint))
+        return false;
     return window->isVisible() && !window->isMinimized() && window->windowHandle() &&
            window->windowHandle()->isExposed();
 }
@@ -53,7 +60,7 @@ void AppDelegate::applicationDidFinishLaunching()
             if (self)
                 self->showAboutPanel();
         });
-    statusBar_->start();
+    statusBar_->startObserving();
 
     // 4. The main window, with the bar the platform would give it: the application menu and an
     // empty Help menu.
