@@ -52,6 +52,17 @@ QList<QUrl> localFileURLs(const QMimeData *mime)
     return files;
 }
 
+// Loading reads the files and never takes them: a drop is accepted as a copy, never as a move,
+// which would let the source (a file manager) delete what it dragged.
+bool acceptAsCopy(QDropEvent *event)
+{
+    if (!(event->possibleActions() & Qt::CopyAction) || localFileURLs(event->mimeData()).isEmpty())
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 } // namespace
 
 ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &panelState, QWidget *parent)
@@ -238,20 +249,19 @@ void ControlWindowView::showEvent(QShowEvent *event)
 
 void ControlWindowView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!localFileURLs(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+    acceptAsCopy(event);
 }
 
 void ControlWindowView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!localFileURLs(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+    acceptAsCopy(event);
 }
 
 void ControlWindowView::dropEvent(QDropEvent *event)
 {
     const QList<QUrl> urls = localFileURLs(event->mimeData());
-    event->acceptProposedAction();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
     // Loading may take a while (a folder of many icons): the drop is answered at once and the
     // files are loaded on the next turn of the event loop, as one recorded session.
     QTimer::singleShot(0, this, [this, urls] {

@@ -225,6 +225,40 @@ TEST_F(ControlWindowViewTest, OnlyDragsCarryingFilesAreAccepted)
     }
 }
 
+TEST_F(ControlWindowViewTest, FilesAreTakenAsACopyEvenWhenTheSourceProposesAMove)
+{
+    const QUrl file = QUrl::fromLocalFile(writePng(QStringLiteral("moved.png")));
+    const struct {
+        Qt::DropActions possible;
+        bool accepted;
+    } cases[] = {
+        {Qt::CopyAction | Qt::MoveAction, true},
+        // The source can only give the file away: taking it would make the source delete it.
+        {Qt::MoveAction, false},
+    };
+    for (const auto &c : cases) {
+        QMimeData mime;
+        mime.setUrls({file});
+        // Shift asks for a move.
+        QDragEnterEvent enter(QPoint(20, 20), c.possible, &mime, Qt::LeftButton, Qt::ShiftModifier);
+        ASSERT_EQ(enter.proposedAction(), Qt::MoveAction);
+        QApplication::sendEvent(&view, &enter);
+        EXPECT_EQ(enter.isAccepted(), c.accepted) << int(c.possible);
+        if (c.accepted) {
+            EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+        }
+    }
+
+    QMimeData mime;
+    mime.setUrls({file});
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                    Qt::ShiftModifier);
+    static_cast<QObject &>(view).event(&drop);
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    settle();
+    EXPECT_EQ(names(), QStringList({"moved"}));
+}
+
 TEST_F(ControlWindowViewTest, ACommittedTraceBecomesAVectorisedCandidateAfterItsSource)
 {
     const IconCandidate source = test::bitmapCandidate(QStringLiteral("source"));
