@@ -70,8 +70,8 @@ double drawnBarPointSize(double storedPointSize)
     return std::min(storedPointSize, kTallestBar);
 }
 
-StatusBarImage makeStatusBarImage(const QList<IconCandidate> &shown, const PreviewSettings &settings,
-                                  double devicePixelRatio, const QColor &labelColour)
+StatusBarImage makeBarImage(const QList<IconCandidate> &shown, const PreviewSettings &settings,
+                            double devicePixelRatio, const QColor &labelColour)
 {
     const double dpr = std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const double p = drawnBarPointSize(settings.pointSize);

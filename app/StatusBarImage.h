@@ -55,7 +55,7 @@ double drawnBarPointSize(double storedPointSize);
 
 // Draws the image at `devicePixelRatio` device pixels per point. The bracket marks are filled
 // with `labelColour`.
-StatusBarImage makeStatusBarImage(const QList<IconCandidate> &shown, const PreviewSettings &settings,
-                                  double devicePixelRatio, const QColor &labelColour);
+StatusBarImage makeBarImage(const QList<IconCandidate> &shown, const PreviewSettings &settings,
+                            double devicePixelRatio, const QColor &labelColour);
 
 } // namespace nookly

@@ -43,10 +43,10 @@ double screenPixelRatio()
 } // namespace
 
 StatusBarController::StatusBarController(NooklyModel &model, TrayHost &host,
-                                         std::function<void()> showMainWindow,
-                                         std::function<void()> showAbout, QObject *parent)
-    : QObject(parent), model_(model), host_(host), showMainWindow_(std::move(showMainWindow)),
-      showAbout_(std::move(showAbout))
+                                         std::function<void()> onShowControlWindow,
+                                         std::function<void()> onShowAbout, QObject *parent)
+    : QObject(parent), model_(model), host_(host), onShowControlWindow_(std::move(onShowControlWindow)),
+      onShowAbout_(std::move(onShowAbout))
 {
 }
 
@@ -55,7 +55,7 @@ StatusBarController::~StatusBarController()
     removeStatusItem();
 }
 
-void StatusBarController::start()
+void StatusBarController::startObserving()
 {
     // Queued: the announcement comes before the write, so the state is read a pass later.
     connect(&model_, &NooklyModel::objectWillChange, this, &StatusBarController::refresh,
@@ -80,12 +80,12 @@ void StatusBarController::refresh()
     }
     lastSignature_ = signature;
     const QColor label = QGuiApplication::palette().color(QPalette::WindowText);
-    const StatusBarImage bar = makeStatusBarImage(shown, model_.settings(), screenPixelRatio(), label);
+    const StatusBarImage bar = makeBarImage(shown, model_.settings(), screenPixelRatio(), label);
     host_.showRow(
         trayRow(bar), toolTip, [this] { return makeStatusMenu(); },
         [this] {
-            if (showMainWindow_)
-                showMainWindow_();
+            if (onShowControlWindow_)
+                onShowControlWindow_();
         });
     itemShown_ = true;
 }
@@ -122,8 +122,8 @@ std::unique_ptr<QMenu> StatusBarController::makeStatusMenu()
     const PreviewSettings &settings = model_.settings();
 
     connect(menu->addAction(text("显示主窗口")), &QAction::triggered, this, [this] {
-        if (showMainWindow_)
-            showMainWindow_();
+        if (onShowControlWindow_)
+            onShowControlWindow_();
     });
     menu->addSeparator();
 
@@ -159,8 +159,8 @@ std::unique_ptr<QMenu> StatusBarController::makeStatusMenu()
     }
     menu->addSeparator();
     connect(menu->addAction(text("关于 Nookly")), &QAction::triggered, this, [this] {
-        if (showAbout_)
-            showAbout_();
+        if (onShowAbout_)
+            onShowAbout_();
     });
     QAction *quit = menu->addAction(text("退出 Nookly"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -29,13 +29,13 @@ class StatusBarController : public QObject {
     // The point heights offered by the item's menu.
     static constexpr std::array<double, 6> pointSizeChoices{16, 18, 20, 22, 24, 28};
 
-    StatusBarController(NooklyModel &model, TrayHost &host, std::function<void()> showMainWindow,
-                        std::function<void()> showAbout, QObject *parent = nullptr);
+    StatusBarController(NooklyModel &model, TrayHost &host, std::function<void()> onShowControlWindow,
+                        std::function<void()> onShowAbout, QObject *parent = nullptr);
     ~StatusBarController() override;
 
     // Follows every change announcement of the model from the next pass of the event loop,
     // when the change is complete, and refreshes once now.
-    void start();
+    void startObserving();
     // Brings the tray items in line with the model; the image is drawn again only when the
     // shown icons or the drawing settings changed since it was last drawn.
     void refresh();
@@ -54,8 +54,8 @@ class StatusBarController : public QObject {
 
     NooklyModel &model_;
     TrayHost &host_;
-    std::function<void()> showMainWindow_;
-    std::function<void()> showAbout_;
+    std::function<void()> onShowControlWindow_;
+    std::function<void()> onShowAbout_;
     bool itemShown_ = false;
     QString lastSignature_;
 };

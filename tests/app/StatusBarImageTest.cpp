@@ -50,8 +50,7 @@ int alphaAt(const QImage &image, int x, int y)
 
 TEST(StatusBarImage, LaysOutTwoSquareIconsBetweenBrackets)
 {
-    const StatusBarImage bar =
-        makeStatusBarImage({icon(32, 32), icon(32, 32)}, settings(22, true), 1, kLabel);
+    const StatusBarImage bar = makeBarImage({icon(32, 32), icon(32, 32)}, settings(22, true), 1, kLabel);
     const StatusBarLayout &layout = bar.layout;
     EXPECT_DOUBLE_EQ(layout.strokeWidth, 1.98);
     EXPECT_DOUBLE_EQ(layout.bracketWidth, 6.94);
@@ -86,8 +85,7 @@ TEST(StatusBarImage, LaysOutTwoSquareIconsBetweenBrackets)
 
 TEST(StatusBarImage, DrawsAtTheDevicePixelRatio)
 {
-    const StatusBarImage bar =
-        makeStatusBarImage({icon(32, 32), icon(32, 32)}, settings(22, true), 2, kLabel);
+    const StatusBarImage bar = makeBarImage({icon(32, 32), icon(32, 32)}, settings(22, true), 2, kLabel);
     EXPECT_EQ(bar.image.size(), QSize(120, 44));
     EXPECT_DOUBLE_EQ(bar.image.devicePixelRatio(), 2);
     EXPECT_DOUBLE_EQ(bar.layout.contentWidth, 59.88);
@@ -96,14 +94,14 @@ TEST(StatusBarImage, DrawsAtTheDevicePixelRatio)
 
 TEST(StatusBarImage, RaisesTheStrokeToOnePoint)
 {
-    const StatusBarImage bar = makeStatusBarImage({icon(8, 8)}, settings(10, true), 1, kLabel);
+    const StatusBarImage bar = makeBarImage({icon(8, 8)}, settings(10, true), 1, kLabel);
     EXPECT_DOUBLE_EQ(bar.layout.strokeWidth, 1);
     EXPECT_DOUBLE_EQ(bar.layout.bracketWidth, 3.8);
 }
 
 TEST(StatusBarImage, CentresAWideIconVertically)
 {
-    const StatusBarImage bar = makeStatusBarImage({icon(64, 16)}, settings(22, false, false), 1, kLabel);
+    const StatusBarImage bar = makeBarImage({icon(64, 16)}, settings(22, false, false), 1, kLabel);
     EXPECT_EQ(bar.layout.icons.value(0), QRectF(0, 6.1875, 38.5, 9.625));
     EXPECT_FALSE(bar.layout.openingBracket);
     EXPECT_FALSE(bar.isTemplate);
@@ -115,7 +113,7 @@ TEST(StatusBarImage, CentresAWideIconVertically)
 TEST(StatusBarImage, KeepsNarrowContentToTheLeftOfAnImageAsWideAsHigh)
 {
     // Without brackets: W = 4.4, the image is 22 wide and the icon stands at its left edge.
-    const StatusBarImage plain = makeStatusBarImage({icon(10, 50)}, settings(22, false), 1, kLabel);
+    const StatusBarImage plain = makeBarImage({icon(10, 50)}, settings(22, false), 1, kLabel);
     EXPECT_DOUBLE_EQ(plain.layout.contentWidth, 4.4);
     EXPECT_DOUBLE_EQ(plain.layout.imageWidth, 22);
     EXPECT_EQ(plain.image.size(), QSize(22, 22));
@@ -124,7 +122,7 @@ TEST(StatusBarImage, KeepsNarrowContentToTheLeftOfAnImageAsWideAsHigh)
     EXPECT_EQ(alphaAt(plain.image, 10, 11), 0);
 
     // With brackets the right one stands at W - s = 16.3, not at the image's right edge.
-    const StatusBarImage framed = makeStatusBarImage({icon(10, 50)}, settings(22, true), 1, kLabel);
+    const StatusBarImage framed = makeBarImage({icon(10, 50)}, settings(22, true), 1, kLabel);
     EXPECT_DOUBLE_EQ(framed.layout.contentWidth, 18.28);
     EXPECT_EQ(framed.image.size(), QSize(22, 22));
     EXPECT_TRUE(isColour(framed.image, 17, 11, kLabel));
@@ -135,7 +133,7 @@ TEST(StatusBarImage, GuardsStoredPointSizesThatCannotBeDrawn)
 {
     for (const double stored : {0.0, -5.0, std::numeric_limits<double>::quiet_NaN(),
                                 std::numeric_limits<double>::infinity(), 1e12}) {
-        const StatusBarImage bar = makeStatusBarImage({icon(16, 16)}, settings(stored, true), 1, kLabel);
+        const StatusBarImage bar = makeBarImage({icon(16, 16)}, settings(stored, true), 1, kLabel);
         EXPECT_FALSE(bar.image.isNull()) << stored;
         EXPECT_GT(bar.layout.pointSize, 0) << stored;
         EXPECT_LE(bar.image.height(), 128) << stored;

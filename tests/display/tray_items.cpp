@@ -101,7 +101,7 @@ class TrayItemsTest : public ::testing::Test {
         settings.showGroupBracket = true;
         settings.pointSize = 22;
         model.setSettings(settings);
-        controller.start();
+        controller.startObserving();
     }
 
     void setPointSize(double pointSize)

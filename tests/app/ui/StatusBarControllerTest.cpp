@@ -80,7 +80,7 @@ class StatusBarControllerTest : public ::testing::Test {
         model = std::make_unique<NooklyModel>();
         controller = std::make_unique<StatusBarController>(
             *model, host, [this] { ++mainWindowShown; }, [this] { ++aboutShown; });
-        controller->start();
+        controller->startObserving();
     }
 
     void TearDown() override
