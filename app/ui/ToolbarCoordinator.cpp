@@ -40,13 +40,13 @@ QAction *ToolbarCoordinator::action(Command command) const
 
 void ToolbarCoordinator::makeActions()
 {
-    struct Spec {
+    struct Entry {
         Command command;
         const char *title;
         QKeySequence shortcut;
         void (ToolbarCoordinator::*slot)();
     };
-    const Spec specs[] = {
+    const Entry entries[] = {
         {Command::addFiles, "添加文件…", QKeySequence(Qt::CTRL | Qt::Key_O), &ToolbarCoordinator::addFiles},
         {Command::addFolder, "添加文件夹…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
          &ToolbarCoordinator::addFolder},
@@ -63,13 +63,13 @@ void ToolbarCoordinator::makeActions()
         {Command::reverseOrder, "反转顺序", {}, &ToolbarCoordinator::reverseOrder},
         {Command::clearAll, "移除所有图标…", {}, &ToolbarCoordinator::clearAll},
     };
-    static_assert(std::size(specs) == commandCount);
-    for (const Spec &spec : specs) {
-        auto *action = new QAction(text(spec.title), this);
-        action->setShortcut(spec.shortcut);
-        action->setObjectName(QStringLiteral("command.%1").arg(static_cast<int>(spec.command)));
-        connect(action, &QAction::triggered, this, spec.slot);
-        actions_.at(indexOf(spec.command)) = action;
+    static_assert(std::size(entries) == commandCount);
+    for (const Entry &entry : entries) {
+        auto *action = new QAction(text(entry.title), this);
+        action->setShortcut(entry.shortcut);
+        action->setObjectName(QStringLiteral("command.%1").arg(static_cast<int>(entry.command)));
+        connect(action, &QAction::triggered, this, entry.slot);
+        actions_.at(indexOf(entry.command)) = action;
     }
     action(Command::clearAll)->setToolTip(text("移除所有已载入图标（不删除磁盘文件）"));
 }

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSplitter>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -172,6 +173,10 @@ TEST_F(AppDelegateTest, TheMainWindowIsKeptWhenClosedAndComesBackAsItWas)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Nookly"));
     // The menu bar sits above the content, inside the window.
     EXPECT_EQ(content->size(), QSize(1180, 760));
+    const QList<int> columns = delegate.controlWindow()->view()->splitter()->sizes();
+    ASSERT_EQ(columns.size(), 3);
+    EXPECT_EQ(columns.first(), 240);
+    EXPECT_EQ(columns.last(), 300);
     EXPECT_EQ(window->width(), 1180);
     EXPECT_GT(window->height(), 760);
     // Centred, give or take the frame the platform puts around it.

@@ -14,10 +14,13 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace nookly {
 namespace {
@@ -98,6 +101,49 @@ TEST_F(MainMenusTest, MenusHoldTheirItemsInOrder)
     ASSERT_EQ(entries(*view), QStringList({"排序方式"}));
     EXPECT_EQ(entries(*view->actions().first()->menu()),
               QStringList({"按名称升序", "按名称降序", "-", "反转顺序"}));
+}
+
+TEST_F(MainMenusTest, ItemsCarryTheirShortcutsAndTheClearItemItsToolTip)
+{
+    QMenuBar bar;
+    mainMenus::installMainMenu(bar, coordinator, [] { return nullptr; });
+    QMap<QString, QKeySequence> shortcuts;
+    QString clearToolTip;
+    const std::function<void(QMenu *)> collect = [&](QMenu *menu) {
+        for (QAction *action : menu->actions()) {
+            if (action->menu())
+                collect(action->menu());
+            else if (!action->isSeparator())
+                shortcuts.insert(action->text(), action->shortcut());
+            if (action->text() == QStringLiteral("移除所有图标…"))
+                clearToolTip = action->toolTip();
+        }
+    };
+    for (QAction *item : bar.actions())
+        collect(item->menu());
+
+    const QMap<QString, QKeySequence> expected = {
+        {"添加文件…", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"添加文件夹…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+        {"会话历史…", {}},
+        {"导出当前项…", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"导出所选图标…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+        {"移除所有图标…", {}},
+        {"撤销", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {"重做", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        {"剪切", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {"拷贝", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {"粘贴", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {"删除", {}},
+        {"全选", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {"取消全选", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
+        {"反选", {}},
+        {"按名称升序", {}},
+        {"按名称降序", {}},
+        {"反转顺序", {}},
+    };
+    EXPECT_EQ(shortcuts, expected);
+    EXPECT_EQ(clearToolTip, QStringLiteral("移除所有已载入图标（不删除磁盘文件）"));
 }
 
 TEST_F(MainMenusTest, HelpEntriesFollowASeparatorOnlyWhenTheMenuHasItems)

@@ -116,6 +116,7 @@ TEST_F(ToolbarCoordinatorTest, ClearAllRemovesOnlyWhenTheFirstButtonAnswers)
         ASSERT_EQ(alerts.requests.size(), 1);
         const AlertRequest &request = alerts.requests.first();
         EXPECT_EQ(request.message, QStringLiteral("移除所有图标？"));
+        EXPECT_EQ(request.informativeText, QStringLiteral("将清空已载入的图标列表（不会删除磁盘文件）。"));
         EXPECT_EQ(request.buttons, QStringList({"移除", "取消"}));
         EXPECT_EQ(request.cancelButton, 1);
         EXPECT_EQ(model.candidates().isEmpty(), c.removed) << (c.answer ? *c.answer : -1);
