@@ -202,6 +202,13 @@ TEST_F(StatusBarControllerTest, DrawsAgainOnlyWhenTheSignatureChanges)
     EXPECT_EQ(host.row.pieces.size(), 2) << "brackets off, two icons";
     EXPECT_TRUE(host.toolTip.endsWith(QStringLiteral("\n原色")));
     EXPECT_TRUE(host.toolTip.contains(QStringLiteral("b（当前预览）")));
+
+    // Without a redraw the items shown still get the new tooltip.
+    const int before = host.rowsShown;
+    model->focus(candidates[2].id);
+    settle();
+    EXPECT_EQ(host.rowsShown, before);
+    EXPECT_EQ(host.toolTip, QStringLiteral("c（当前预览）\nb（并排 #2）\n原色"));
 }
 
 TEST_F(StatusBarControllerTest, MenuShowsTheSettings)
