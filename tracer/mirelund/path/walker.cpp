@@ -1,5 +1,6 @@
 #include "mirelund/path/walker.h"
 
+#include <array>
 #include <bit>
 #include <stdexcept>
 
@@ -7,59 +8,87 @@ namespace mirelund::path::walker {
 
 namespace {
 
-enum Direction { Up = 0, Right = 1, Down = 2, Left = 3 };
+enum Direction { Up = 0, Right = 1, Down = 2, Left = 3, None = 4 };
 
 constexpr point::PointI32 step_of[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-constexpr int clockwise_order[4] = {Up, Right, Down, Left};
-constexpr int anticlockwise_order[4] = {Left, Down, Right, Up};
+
+// The four pixels around a corner (x, y), one bit each in a neighbourhood mask.
+constexpr unsigned up_left = 1;    // (x - 1, y - 1)
+constexpr unsigned up_right = 2;   // (x, y - 1)
+constexpr unsigned down_left = 4;  // (x - 1, y)
+constexpr unsigned down_right = 8; // (x, y)
+
+// The two pixels beside the edge leaving a corner in each direction.
+constexpr unsigned beside_edge[4][2] = {
+    {up_left, up_right}, {up_right, down_right}, {down_left, down_right}, {up_left, down_left}};
+
+// The direction chosen at a corner, for each walking sense, neighbourhood and last step: the
+// first candidate in the sense's order that does not lead straight back and runs along a boundary
+// edge; -1 when there is none.
+using ChoiceTable = std::array<std::array<std::array<signed char, 5>, 16>, 2>;
+constexpr ChoiceTable choices = [] {
+    constexpr int orders[2][4] = {{Left, Down, Right, Up}, {Up, Right, Down, Left}};
+    ChoiceTable table{};
+    for (int clockwise = 0; clockwise < 2; ++clockwise)
+        for (unsigned mask = 0; mask < 16; ++mask)
+            for (int last = 0; last <= None; ++last) {
+                signed char chosen = -1;
+                for (const int direction : orders[clockwise]) {
+                    if (last != None && direction == (last + 2) % 4)
+                        continue;
+                    const bool a = (mask & beside_edge[direction][0]) != 0;
+                    const bool b = (mask & beside_edge[direction][1]) != 0;
+                    if (a != b) {
+                        chosen = static_cast<signed char>(direction);
+                        break;
+                    }
+                }
+                table[clockwise][mask][last] = chosen;
+            }
+    return table;
+}();
+
+// Outside the image every pixel is clear.
+unsigned neighbourhood(const image::format::BinaryImage &image, point::PointI32 corner)
+{
+    const std::uint64_t width = image.width;
+    const std::uint64_t height = image.height;
+    const auto x = static_cast<std::uint64_t>(static_cast<std::int64_t>(corner.x));
+    const auto y = static_cast<std::uint64_t>(static_cast<std::int64_t>(corner.y));
+    // Wrapping makes -1 huge, so each coordinate needs one comparison.
+    const bool left_in = x - 1 < width;
+    const bool right_in = x < width;
+    unsigned mask = 0;
+    if (y - 1 < height) {
+        const std::size_t row = (y - 1) * width;
+        if (left_in && image.pixels.get_unchecked(row + x - 1))
+            mask |= up_left;
+        if (right_in && image.pixels.get_unchecked(row + x))
+            mask |= up_right;
+    }
+    if (y < height) {
+        const std::size_t row = y * width;
+        if (left_in && image.pixels.get_unchecked(row + x - 1))
+            mask |= down_left;
+        if (right_in && image.pixels.get_unchecked(row + x))
+            mask |= down_right;
+    }
+    return mask;
+}
 
 } // namespace
 
 PathWalker::PathWalker(const image::format::BinaryImage &image, point::PointI32 start, bool clockwise)
-    : start_(start), current_(start), previous_(start), before_previous_(start), image_(image),
-      clockwise_(clockwise)
+    : start_(start), current_(start), image_(image), last_(None), clockwise_(clockwise)
 {
-}
-
-bool PathWalker::is_boundary_edge(int direction) const
-{
-    const std::int64_t x = current_.x;
-    const std::int64_t y = current_.y;
-    bool a = false;
-    bool b = false;
-    switch (direction) {
-    case Up:
-        a = image_.get_pixel_safe(x - 1, y - 1);
-        b = image_.get_pixel_safe(x, y - 1);
-        break;
-    case Right:
-        a = image_.get_pixel_safe(x, y - 1);
-        b = image_.get_pixel_safe(x, y);
-        break;
-    case Down:
-        a = image_.get_pixel_safe(x - 1, y);
-        b = image_.get_pixel_safe(x, y);
-        break;
-    default:
-        a = image_.get_pixel_safe(x - 1, y - 1);
-        b = image_.get_pixel_safe(x - 1, y);
-        break;
-    }
-    return a != b;
 }
 
 int PathWalker::choose_direction() const
 {
-    const int *order = clockwise_ ? clockwise_order : anticlockwise_order;
-    for (int i = 0; i < 4; ++i) {
-        const int direction = order[i];
-        const point::PointI32 target = point::wrapping_add(current_, step_of[direction]);
-        if (target == previous_ || target == before_previous_)
-            continue;
-        if (is_boundary_edge(direction))
-            return direction;
-    }
-    throw std::runtime_error("no way to go?");
+    const int direction = choices[clockwise_ ? 1 : 0][neighbourhood(image_, current_)][last_];
+    if (direction < 0)
+        throw std::runtime_error("no way to go?");
+    return direction;
 }
 
 std::optional<point::PointI32> PathWalker::next()
@@ -79,10 +108,9 @@ std::optional<point::PointI32> PathWalker::next()
                     "STUCK: shape should be broken down first without diagonally connected component");
             return current_;
         }
-        before_previous_ = previous_;
-        previous_ = current_;
         current_ = point::wrapping_add(current_, step_of[direction]);
         ++steps_;
+        last_ = direction;
         taken = direction;
     }
 }

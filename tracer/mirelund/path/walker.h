@@ -29,14 +29,15 @@ class PathWalker {
 
   private:
     int choose_direction() const;
-    bool is_boundary_edge(int direction) const;
 
     point::PointI32 start_;
     point::PointI32 current_;
-    point::PointI32 previous_;
-    point::PointI32 before_previous_;
     const image::format::BinaryImage &image_;
     std::uint32_t steps_ = 0;
+    // The direction of the last step, or none before the first. A step back to the corner just
+    // left is never taken, and the corner two steps back is never one step away, so this is all
+    // the walk needs to remember of where it came from.
+    int last_;
     bool clockwise_;
     bool first_ = true;
 };
