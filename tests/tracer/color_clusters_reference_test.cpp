@@ -1,5 +1,6 @@
-// The merging stage against a literal reading of its rules: a histogram of (area, count) kept
-// sorted, every cluster scanned at every position, perimeters counted on the cluster's own image.
+// The clustering against a literal reading of its rules: the raster stage with plain index lists,
+// the merging stage with a histogram of (area, count) kept sorted, every cluster scanned at every
+// position and perimeters counted on the cluster's own image.
 #include "mirelund/clusters.h"
 #include "mirelund/color_clusters/builder_impl.h"
 #include "mirelund/color_clusters/runner.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -113,6 +115,118 @@ mirelund::image::format::ColorImage random_image(std::uint32_t seed, std::size_t
             image.set_pixel(x, y, palette[k]);
         }
     return image;
+}
+
+// The raster stage read literally: plain lists of pixel indices, the colours looked up with
+// bounds checks at every step, the merge before the key test, the newest emptied slot taken again.
+struct LiteralCluster {
+    std::vector<std::uint32_t> indices;
+    mirelund::Rect rect;
+    mirelund::color_clusters::cluster::ColorSum sum;
+};
+
+struct LiteralRaster {
+    std::vector<LiteralCluster> clusters{1};
+    std::vector<std::uint32_t> cluster_indices;
+    std::uint32_t next_cluster = 1;
+};
+
+LiteralRaster literal_stage_1(const mirelund::image::format::ColorImage &image,
+                              const mirelund::color_clusters::builder::SameColorTest &same, Color key)
+{
+    const auto width = static_cast<std::int64_t>(image.width);
+    const auto count = static_cast<std::int64_t>(image.width * image.height);
+    LiteralRaster r;
+    r.cluster_indices.assign(static_cast<std::size_t>(count), 0);
+    auto colour = [&](std::int64_t x, std::int64_t y) -> std::optional<Color> {
+        if (x < 0 || y < 0 || y * width + x >= count)
+            return std::nullopt;
+        return image.get_pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+    };
+    auto number = [&](std::int64_t x, std::int64_t y) -> std::uint32_t {
+        if (x < 0 || y < 0 || y * width + x >= count)
+            return 0;
+        return r.cluster_indices[static_cast<std::size_t>(y * width + x)];
+    };
+    auto transfer = [&](std::uint32_t from, std::uint32_t to) {
+        LiteralCluster &source = r.clusters[from];
+        LiteralCluster &target = r.clusters[to];
+        for (const std::uint32_t index : source.indices)
+            r.cluster_indices[index] = to;
+        target.indices.insert(target.indices.end(), source.indices.begin(), source.indices.end());
+        target.sum.add(source.sum);
+        target.rect.merge(source.rect);
+        source = LiteralCluster{};
+    };
+    for (std::int64_t index = 0; index < count; ++index) {
+        const std::int64_t x = index % width;
+        const std::int64_t y = index / width;
+        const auto cur = colour(x, y), up = colour(x, y - 1), left = colour(x - 1, y);
+        const auto upleft = colour(x - 1, y - 1);
+        std::uint32_t up_number = number(x, y - 1);
+        std::uint32_t left_number = number(x - 1, y);
+        if (left_number != up_number && left && up && same(*left, *up) && cur && same(*cur, *left) &&
+            same(*cur, *up)) {
+            if (r.clusters[up_number].indices.size() < r.clusters[left_number].indices.size()) {
+                transfer(up_number, left_number);
+                up_number = left_number;
+            } else {
+                transfer(left_number, up_number);
+                if (left_number == r.next_cluster - 1 && r.clusters.size() == r.next_cluster)
+                    r.next_cluster = left_number;
+                left_number = up_number;
+            }
+        }
+        if (key != Color{} && *cur == key)
+            continue;
+        std::uint32_t joined;
+        if (up && same(*cur, *up) && upleft && same(*cur, *upleft)) {
+            joined = up_number;
+        } else if (left && same(*cur, *left) && upleft && same(*cur, *upleft)) {
+            joined = left_number;
+        } else {
+            joined = r.next_cluster++;
+            if (joined < r.clusters.size())
+                r.clusters[joined] = LiteralCluster{};
+            else
+                r.clusters.emplace_back();
+        }
+        LiteralCluster &c = r.clusters[joined];
+        c.indices.push_back(static_cast<std::uint32_t>(index));
+        c.rect.add_x_y(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+        c.sum.add(*cur);
+        r.cluster_indices[static_cast<std::size_t>(index)] = joined;
+    }
+    return r;
+}
+
+TEST(ColorClustersReference, RasterStageMatchesTheLiteralRules)
+{
+    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+        const bool with_key = seed % 3 == 0;
+        mirelund::color_clusters::runner::RunnerConfig config;
+        config.image = random_image(seed, 17 + seed % 9, with_key);
+        config.max_area = config.image.width * config.image.height;
+        config.is_same_color_a = static_cast<std::int32_t>(seed % 4);
+        config.key_color = with_key ? Color{255, 0, 0, 255} : Color{};
+        config.batch_size = 1 + seed * 7;
+        const auto image = config.image;
+        BuilderImpl fast(std::get<mirelund::color_clusters::builder::Builder>(
+            mirelund::color_clusters::runner::Runner::builder(std::move(config))));
+        while (fast.stage == 1)
+            fast.tick();
+        const LiteralRaster literal = literal_stage_1(image, fast.same_color_test, fast.key_color);
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(fast.cluster_indices, literal.cluster_indices);
+        EXPECT_EQ(fast.next_cluster, literal.next_cluster);
+        ASSERT_EQ(fast.clusters.size(), literal.clusters.size());
+        for (std::size_t n = 0; n < literal.clusters.size(); ++n) {
+            EXPECT_EQ(fast.clusters[n].indices.to_vector(fast.pixel_links), literal.clusters[n].indices) << n;
+            EXPECT_EQ(fast.clusters[n].rect, literal.clusters[n].rect) << n;
+            EXPECT_EQ(fast.clusters[n].sum, literal.clusters[n].sum) << n;
+            EXPECT_EQ(fast.clusters[n].residue_sum, literal.clusters[n].sum) << n;
+        }
+    }
 }
 
 TEST(ColorClustersReference, MergingMatchesTheLiteralRules)
