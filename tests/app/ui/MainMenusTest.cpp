@@ -213,6 +213,25 @@ TEST_F(MainMenusTest, RecentSessionsFollowTheHistoryAndRestoreWhatIsLeft)
     EXPECT_TRUE(model.candidates().isEmpty());
 }
 
+TEST_F(MainMenusTest, RecentSessionsListTheEightKeptNewestFirst)
+{
+    RecentSessionsMenu recent(&model);
+    const QDateTime start = QDateTime::currentDateTime().addDays(-1);
+    // The n-th load holds n files, so its item's title ends in its number.
+    for (int n = 1; n <= 9; ++n) {
+        QStringList files;
+        for (int i = 0; i < n; ++i)
+            files.append(QStringLiteral("/icons/%1.png").arg(i));
+        addSessionRecord({QUuid::createUuid(), files, start.addSecs(60 * n)});
+    }
+
+    Q_EMIT recent.submenu()->aboutToShow();
+    QStringList counts;
+    for (const QString &title : entries(*recent.submenu()))
+        counts.append(title.section(QStringLiteral(" · "), 1));
+    EXPECT_EQ(counts, QStringList({"9 图", "8 图", "7 图", "6 图", "5 图", "4 图", "3 图", "2 图"}));
+}
+
 TEST_F(MainMenusTest, StandardEditItemsActOnTheFocusedWidget)
 {
     QMainWindow window;
