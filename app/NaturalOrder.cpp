@@ -51,12 +51,30 @@ int naturalCompare(const QString &a, const QString &b, const QCollator &collator
         const bool digitsA = ra.front().isDigit();
         const bool digitsB = rb.front().isDigit();
         int order = 0;
-        if (digitsA && digitsB)
+        if (digitsA && digitsB) {
             order = compareNumbers(ra, rb);
-        else if (digitsA != digitsB)
-            order = digitsA ? -1 : 1; // digits come before letters, as in a file viewer
-        else
+        } else if (digitsA != digitsB) {
+            // The collator weighs the digit against the other name's character: in most
+            // locales punctuation comes first, then digits, then letters.
+            order = collator.compare(ra.left(1), rb.left(1));
+            if (order == 0)
+                order = digitsA ? -1 : 1;
+        } else {
             order = collator.compare(ra, rb);
+            // When one text run is the start of the other and its name goes on with digits, the
+            // digit meets the other run's next character: "demo-star" comes before "demo1".
+            const auto digitAfterPrefix = [&](QStringView shorter, QStringView longer, const QString &name,
+                                              qsizetype end) {
+                if (shorter.size() >= longer.size() || end >= name.size() ||
+                    collator.compare(shorter, longer.left(shorter.size())) != 0)
+                    return 0;
+                return collator.compare(QStringView(name).mid(end, 1), longer.mid(shorter.size(), 1));
+            };
+            if (const int digitFirst = digitAfterPrefix(ra, rb, a, i + ra.size()); digitFirst != 0)
+                order = digitFirst;
+            else if (const int digitSecond = digitAfterPrefix(rb, ra, b, j + rb.size()); digitSecond != 0)
+                order = -digitSecond;
+        }
         if (order != 0)
             return order < 0 ? -1 : 1;
         i += ra.size();
