@@ -142,4 +142,22 @@ TEST(ComponentsReference, EnclosedComponentsAreThoseTouchingNoBorder)
     expect_same(mirelund::clusters::to_enclosed_clusters(image), expected);
 }
 
+TEST(ComponentsReference, CompoundPathsOfLargeEnoughComponentsInLabelOrder)
+{
+    // Rings with holes and islands among specks: every curve mode, specks dropped below the
+    // threshold, the survivors traced as each cluster of the labelling would be.
+    const BinaryImage image = random_image(120, 90, 0.57, 4);
+    for (const auto mode : {mirelund::path::CurveMode::Pixel, mirelund::path::CurveMode::Polygon,
+                            mirelund::path::CurveMode::Spline})
+        for (const std::uint64_t min_pixels : {0u, 1u, 5u}) {
+            std::vector<mirelund::path::compound::CompoundPath> expected;
+            for (const Cluster &c : reference_clusters(image))
+                if (c.points.size() >= min_pixels)
+                    expected.push_back(c.to_compound_path(mode, 10, 1.0, 4.0, 0.8));
+            ASSERT_GT(expected.size(), 10u);
+            EXPECT_EQ(mirelund::clusters::to_compound_paths(image, min_pixels, mode, 10, 1.0, 4.0, 0.8),
+                      expected);
+        }
+}
+
 } // namespace

@@ -118,3 +118,28 @@ path::compound::CompoundPath Cluster::to_compound_path(CurveMode mode, std::size
 }
 
 } // namespace mirelund::clusters
+
+namespace mirelund::clusters {
+
+std::vector<path::compound::CompoundPath> to_compound_paths(const image::format::BinaryImage &image,
+                                                            std::uint64_t min_pixels, CurveMode mode,
+                                                            std::size_t max_iterations,
+                                                            double corner_threshold, double segment_length,
+                                                            double splice_threshold)
+{
+    std::vector<path::compound::CompoundPath> result;
+    const RunLabelling components(image, true);
+    for (const RunLabelling::Label &component : components.labels()) {
+        if (component.size == 0 || component.size < min_pixels)
+            continue;
+        const Rect &r = component.rect;
+        auto own = image::format::BinaryImage::new_w_h(static_cast<std::size_t>(r.width()),
+                                                       static_cast<std::size_t>(r.height()));
+        components.paint(component, own, {r.left, r.top});
+        result.push_back(Cluster::image_to_compound_path({r.left, r.top}, own, mode, max_iterations,
+                                                         corner_threshold, segment_length, splice_threshold));
+    }
+    return result;
+}
+
+} // namespace mirelund::clusters

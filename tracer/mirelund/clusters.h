@@ -14,6 +14,7 @@
 #include "mirelund/rect.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace mirelund::clusters {
@@ -54,6 +55,14 @@ struct Cluster {
 // image needs, so any image that fits in memory can be labelled.
 using Clusters = std::vector<Cluster>;
 Clusters to_clusters(const image::format::BinaryImage &image);
+
+// The compound path (`Cluster::to_compound_path`) of every component of `to_clusters` with at
+// least `min_pixels` pixels, in the same order, without building the components' pixel lists.
+std::vector<path::compound::CompoundPath> to_compound_paths(const image::format::BinaryImage &image,
+                                                            std::uint64_t min_pixels, CurveMode mode,
+                                                            std::size_t max_iterations,
+                                                            double corner_threshold, double segment_length,
+                                                            double splice_threshold);
 
 // The components of `to_clusters` that touch no border of the image (left, top, right and
 // bottom all inside), in the same order, without building the others' pixel lists.

@@ -47,14 +47,10 @@ svg::SvgFile trace_binary(const ColorImage &image, const config::Config &config)
     const double corner = radians(config.corner_threshold);
     const double splice = radians(config.splice_threshold);
     svg::SvgFile file{{}, config.path_precision, image.width, image.height};
-    for (const mirelund::clusters::Cluster &component :
-         mirelund::clusters::to_clusters(binarize_by_red(image))) {
-        if (component.points.size() < area)
-            continue;
-        file.paths.push_back(svg::SvgPath{component.to_compound_path(config.mode, config.max_iterations,
-                                                                     corner, config.segment_length, splice),
-                                          Color{0, 0, 0, 255}});
-    }
+    for (mirelund::path::compound::CompoundPath &path :
+         mirelund::clusters::to_compound_paths(binarize_by_red(image), area, config.mode,
+                                               config.max_iterations, corner, config.segment_length, splice))
+        file.paths.push_back(svg::SvgPath{std::move(path), Color{0, 0, 0, 255}});
     return file;
 }
 
