@@ -100,7 +100,10 @@ Image Image::fromData(const QByteArray &bytes, const QString &formatHint)
 
     switch (imagedecoding::sniff(bytes, formatHint)) {
     case Content::Pdf:
-        return vectorImage(Kind::Pdf);
+        // "%PDF-" may also stand in the text of another file; the other readers are tried then.
+        if (Image pdf = vectorImage(Kind::Pdf); !pdf.isNull())
+            return pdf;
+        break;
     case Content::Svg:
         return vectorImage(Kind::Svg);
     case Content::Heic:
@@ -108,13 +111,13 @@ Image Image::fromData(const QByteArray &bytes, const QString &formatHint)
     case Content::Other:
         break;
     }
-    const QImage bitmap = imagedecoding::decodeBitmap(bytes, formatHint);
-    if (!bitmap.isNull())
-        return fromBitmap(bitmap);
-    // An SVG whose root element comes after a long preamble is not recognised by its start.
-    if (formatHint == u"svg")
-        return vectorImage(Kind::Svg);
-    return {};
+    // An SVG whose root element comes after a long preamble is not recognised by its start. It
+    // is tried as a vector source before the bitmap readers, whose SVG plug-in would rasterise it.
+    if (formatHint == u"svg") {
+        if (Image svg = vectorImage(Kind::Svg); !svg.isNull())
+            return svg;
+    }
+    return fromBitmap(imagedecoding::decodeBitmap(bytes, formatHint));
 }
 
 Image Image::fromBitmap(const QImage &bitmap)

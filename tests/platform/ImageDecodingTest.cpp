@@ -120,6 +120,22 @@ TEST_F(ImageDecodingTest, SvgSizeIsItsRootSizeWithFractions)
     }
 }
 
+TEST_F(ImageDecodingTest, SvgNotRecognisedByItsStartIsStillAVectorSource)
+{
+    const QByteArray root =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="30.5" height="20"><rect width="9" height="9"/></svg>)";
+    const QByteArray cases[] = {
+        "<?xml version=\"1.0\"?>\n<!-- " + QByteArray(5000, 'x') + " -->\n" + root, // a long preamble
+        "<!-- made from %PDF-1.4 -->\n" + root, // text that looks like a PDF header
+    };
+    for (const QByteArray &svg : cases) {
+        const Image image = Image::fromData(svg, QStringLiteral("svg"));
+        EXPECT_EQ(image.kind(), Image::Kind::Svg) << svg.left(40).constData();
+        EXPECT_EQ(image.size(), QSizeF(30.5, 20));
+        EXPECT_EQ(image.naturalPixelSize(), std::nullopt);
+    }
+}
+
 TEST_F(ImageDecodingTest, ContentDecidesOverTheExtension)
 {
     const QImage picture = test::twoColourPicture();
