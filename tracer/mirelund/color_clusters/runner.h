@@ -16,8 +16,9 @@ class Runner {
     // same-colour shift of 8 or more (a colour precision of 0 or less) would compare nothing.
     static std::variant<builder::Builder, std::string> builder(RunnerConfig config);
 
-    // Runs the clustering to completion. Images of 2^32 pixels or more are refused: pixel
-    // indices and cluster numbers are 32-bit.
+    // Runs the clustering to completion. Images of 2^32 - 1 pixels or more are refused: pixel
+    // indices and cluster numbers are 32-bit, and the number for the next new cluster can run to
+    // one more than the pixel count.
     static std::variant<container::ClustersView, std::string> run(RunnerConfig config);
 };
 
