@@ -63,12 +63,18 @@ bool dimensions_overflow(std::size_t width, std::size_t height)
 char *trace(const std::uint8_t *rgba, std::size_t width, std::size_t height,
             const ombrel::config::Config &config, char **error_out)
 {
-    mirelund::image::format::ColorImage image;
-    image.pixels.assign(rgba, rgba + width * height * 4);
-    image.width = width;
-    image.height = height;
-
-    auto result = ombrel::converter::convert(std::move(image), config);
+    ombrel::converter::ConvertResult result;
+    if (config.color_mode == ColorMode::Binary) {
+        // The binary branch only reads the pixels: copying a large image would cost more than
+        // tracing it.
+        result = ombrel::converter::convert_binary(rgba, width, height, config);
+    } else {
+        mirelund::image::format::ColorImage image;
+        image.pixels.assign(rgba, rgba + width * height * 4);
+        image.width = width;
+        image.height = height;
+        result = ombrel::converter::convert(std::move(image), config);
+    }
     if (const auto *error = std::get_if<std::string>(&result)) {
         set_error_out(error_out, *error);
         return nullptr;

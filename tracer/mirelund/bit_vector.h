@@ -51,6 +51,10 @@ class BitVector {
         return end;
     }
 
+    // Replaces the 32 bits of word `word` (bits 32 * word onwards). Unchecked; in the last word
+    // the bits past the length must be clear.
+    void set_word_unchecked(std::size_t word, std::uint32_t bits) { words_[word] = bits; }
+
     // Sets every bit in [begin, end), a whole word at a time where it can. Unchecked.
     void set_range_unchecked(std::size_t begin, std::size_t end);
 

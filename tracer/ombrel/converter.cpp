@@ -2,6 +2,7 @@
 
 #include "mirelund/clusters.h"
 
+#include <algorithm>
 #include <limits>
 #include <random>
 #include <utility>
@@ -41,14 +42,37 @@ std::uint64_t next_key_seed()
     return generator();
 }
 
-svg::SvgFile trace_binary(const ColorImage &image, const config::Config &config)
+// Whole words at a time: the bit of pixel i is bit i % 32 of word i / 32. A red byte below 128
+// is one whose top bit is clear.
+BinaryImage binarize_pixels(const std::uint8_t *rgba, std::size_t width, std::size_t height)
+{
+    BinaryImage result = BinaryImage::new_w_h(width, height);
+    const std::size_t count = width * height;
+    auto ink = [rgba](std::size_t i) { return static_cast<std::uint32_t>(~rgba[i * 4] >> 7) & 1u; };
+    std::size_t word = 0;
+    for (; word < count / 32; ++word) {
+        std::uint32_t bits = 0;
+        for (std::uint32_t i = 0; i < 32; ++i)
+            bits |= ink(word * 32 + i) << i;
+        result.pixels.set_word_unchecked(word, bits);
+    }
+    std::uint32_t bits = 0;
+    for (std::size_t i = word * 32; i < count; ++i)
+        bits |= ink(i) << (i - word * 32);
+    if (bits != 0)
+        result.pixels.set_word_unchecked(word, bits);
+    return result;
+}
+
+svg::SvgFile trace_binary(const std::uint8_t *rgba, std::size_t width, std::size_t height,
+                          const config::Config &config)
 {
     const std::uint64_t area = speckle_area(config.filter_speckle);
     const double corner = radians(config.corner_threshold);
     const double splice = radians(config.splice_threshold);
-    svg::SvgFile file{{}, config.path_precision, image.width, image.height};
+    svg::SvgFile file{{}, config.path_precision, width, height};
     for (mirelund::path::compound::CompoundPath &path :
-         mirelund::clusters::to_compound_paths(binarize_by_red(image), area, config.mode,
+         mirelund::clusters::to_compound_paths(binarize_pixels(rgba, width, height), area, config.mode,
                                                config.max_iterations, corner, config.segment_length, splice))
         file.paths.push_back(svg::SvgPath{std::move(path), Color{0, 0, 0, 255}});
     return file;
@@ -58,12 +82,7 @@ svg::SvgFile trace_binary(const ColorImage &image, const config::Config &config)
 
 BinaryImage binarize_by_red(const ColorImage &image)
 {
-    BinaryImage result = BinaryImage::new_w_h(image.width, image.height);
-    const std::size_t count = image.width * image.height;
-    for (std::size_t i = 0; i < count; ++i)
-        if (image.pixels[i * 4] < 128)
-            result.pixels.set_unchecked(i, true);
-    return result;
+    return binarize_pixels(image.pixels.data(), image.width, image.height);
 }
 
 bool should_key_image(const ColorImage &image)
@@ -129,10 +148,16 @@ void key_transparent_pixels(ColorImage &image, const Color &key_color)
     }
 }
 
+ConvertResult convert_binary(const std::uint8_t *rgba, std::size_t width, std::size_t height,
+                             const config::Config &config)
+{
+    return trace_binary(rgba, width, height, config);
+}
+
 ConvertResult convert(ColorImage image, const config::Config &config)
 {
     if (config.color_mode == config::ColorMode::Binary)
-        return trace_binary(image, config);
+        return trace_binary(image.pixels.data(), image.width, image.height, config);
 
     Color key_color{0, 0, 0, 0};
     if (should_key_image(image)) {

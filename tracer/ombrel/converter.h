@@ -23,6 +23,11 @@ using ConvertResult = std::variant<svg::SvgFile, std::string>;
 // Expected failures come back as error texts; broken internal invariants throw.
 ConvertResult convert(mirelund::image::format::ColorImage image, const config::Config &config);
 
+// The binary branch of `convert` read straight from `width` × `height` RGBA pixels, which it
+// only reads, so the caller need not copy them first.
+ConvertResult convert_binary(const std::uint8_t *rgba, std::size_t width, std::size_t height,
+                             const config::Config &config);
+
 // A pixel is set exactly when its red byte is below 128; alpha and the other channels are ignored.
 mirelund::image::format::BinaryImage binarize_by_red(const mirelund::image::format::ColorImage &image);
 
