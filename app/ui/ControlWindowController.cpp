@@ -8,9 +8,12 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
+#include <QRect>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace nookly {
 
@@ -41,11 +44,20 @@ void ControlWindowController::place()
     // puts around the content, so the content itself opens at 1180 x 760.
     window_->layout()->activate();
     const QSize frame = contentSize + (window_->size() - view_->size());
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        window_->setGeometry(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame, screen->availableGeometry()));
-    else
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
         window_->resize(frame);
+    } else {
+        const QRect available = screen->availableGeometry();
+        const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame, available);
+        window_->setGeometry(centred);
+        // On a screen smaller than the window, centring would push the title bar off the top (or
+        // the left edge off the side), out of reach: the window then starts at the corner, frame
+        // and title bar included (which move() places, unlike setGeometry()).
+        if (centred.top() < available.top() || centred.left() < available.left())
+            window_->move(std::max(centred.left(), available.left()),
+                          std::max(centred.top(), available.top()));
+    }
     placed_ = true;
 }
 

@@ -19,6 +19,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace nookly {
@@ -179,10 +180,20 @@ TEST_F(AppDelegateTest, TheMainWindowIsKeptWhenClosedAndComesBackAsItWas)
     EXPECT_EQ(columns.last(), 300);
     EXPECT_EQ(window->width(), 1180);
     EXPECT_GT(window->height(), 760);
-    // Centred, give or take the frame the platform puts around it.
-    EXPECT_LE((window->geometry().center() - QApplication::primaryScreen()->availableGeometry().center())
-                  .manhattanLength(),
-              4);
+    // The title bar stays within reach, also on a screen smaller than the window (as the test
+    // platform's is), and the window is centred where it fits, give or take its frame.
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    EXPECT_GE(frame.top(), available.top());
+    EXPECT_GE(frame.left(), available.left());
+    const int slack = std::max(frame.width() - window->width(), frame.height() - window->height()) + 1;
+    const QPoint offCentre = window->geometry().center() - available.center();
+    if (frame.width() <= available.width()) {
+        EXPECT_LE(std::abs(offCentre.x()), slack);
+    }
+    if (frame.height() <= available.height()) {
+        EXPECT_LE(std::abs(offCentre.y()), slack);
+    }
     EXPECT_TRUE(window->isVisible());
     window->resize(500, 300);
     settle();
