@@ -1,12 +1,17 @@
 #include "app/CandidateLoading.h"
 #include "app/PathOrder.h"
 #include "tests/app/IconFiles.h"
+#include "tracer/nookly_trace.h"
 
 #include <QCoreApplication>
 #include <QPdfDocument>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -302,6 +307,61 @@ TEST(DemoIconsTest, ShippedDemoIconsAllLoadAndStartWithAVectorGlyph)
     EXPECT_TRUE(kinds.contains(Derivation::sourceVectorSVG));
     EXPECT_TRUE(kinds.contains(Derivation::sourceVectorPDF));
     EXPECT_TRUE(kinds.contains(Derivation::sourceRaster));
+}
+
+TEST(DemoIconsTest, FirstDemoIconIsAMonochromeGlyphThatTracesIntoItsOwnShape)
+{
+    const QList<QUrl> demos = demoURLs();
+    ASSERT_FALSE(demos.isEmpty());
+    const auto first = load(demos.first());
+    ASSERT_TRUE(first);
+
+    // Drawn centred on a white 256-pixel square and traced with the default parameters, as the
+    // self-test and the vectorise sheet do.
+    constexpr int side = 256;
+    QImage canvas(side, side, QImage::Format_RGBA8888);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        const QSizeF size = first->image.size();
+        const QSizeF drawn = size * std::min(side / size.width(), side / size.height());
+        first->image.draw(painter,
+                          QRectF(QPointF((side - drawn.width()) / 2, (side - drawn.height()) / 2), drawn));
+    }
+    const auto isDark = [](const QImage &image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    qsizetype grey = 0;
+    qsizetype dark = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int level = qGray(canvas.pixel(x, y));
+            grey += level > 32 && level < 224;
+            dark += isDark(canvas, x, y);
+        }
+    }
+    EXPECT_LT(grey, side * side / 50); // only the anti-aliased edge
+    EXPECT_GT(dark, side * side / 10);
+
+    std::vector<uint8_t> rgba(size_t(side) * side * 4);
+    for (int y = 0; y < side; ++y)
+        std::memcpy(rgba.data() + size_t(y) * side * 4, canvas.constScanLine(y), size_t(side) * 4);
+    char *error = nullptr;
+    char *svg = nookly_trace(rgba.data(), side, side, 4, 6, 60, 45, 8, 4.0, 0, true, &error);
+    ASSERT_TRUE(svg) << error;
+    const QByteArray traced(svg);
+    nookly_free_string(svg);
+
+    QImage redrawn(side, side, QImage::Format_ARGB32);
+    redrawn.fill(Qt::white);
+    {
+        QPainter painter(&redrawn);
+        QSvgRenderer(traced).render(&painter, QRectF(0, 0, side, side));
+    }
+    qsizetype differing = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x)
+            differing += isDark(canvas, x, y) != isDark(redrawn, x, y);
+    }
+    EXPECT_LT(differing, side * side / 100);
 }
 
 TEST(ContentTypesTest, OpenPanelOffersOnlyIconFilesInEveryCaseOfTheCommonExtensions)
