@@ -2,7 +2,8 @@
 
 #include "mirelund/clusters.h"
 
-#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <utility>
@@ -48,19 +49,32 @@ BinaryImage binarize_pixels(const std::uint8_t *rgba, std::size_t width, std::si
 {
     BinaryImage result = BinaryImage::new_w_h(width, height);
     const std::size_t count = width * height;
-    auto ink = [rgba](std::size_t i) { return static_cast<std::uint32_t>(~rgba[i * 4] >> 7) & 1u; };
     std::size_t word = 0;
-    for (; word < count / 32; ++word) {
-        std::uint32_t bits = 0;
-        for (std::uint32_t i = 0; i < 32; ++i)
-            bits |= ink(word * 32 + i) << i;
-        result.pixels.set_word_unchecked(word, bits);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight pixels from four 64-bit loads: the top bits of the two red bytes in each load
+        // (bits 7 and 39) are shifted apart by two per load, so pixels 0, 2, 4, 6 sit on bits 7 to
+        // 13 and pixels 1, 3, 5, 7 on bits 39 to 45; one multiplication by 2^31 + 1 moves the
+        // first set onto bits 38, 40, 42, 44 beside the second, without any carry.
+        constexpr std::uint64_t red_tops = 0x0000008000000080ull;
+        auto load = [](const std::uint8_t *at) {
+            std::uint64_t two;
+            std::memcpy(&two, at, sizeof two);
+            return ~two & red_tops;
+        };
+        for (; word < count / 32; ++word) {
+            std::uint32_t bits = 0;
+            const std::uint8_t *at = rgba + word * 128;
+            for (std::uint32_t shift = 0; shift < 32; shift += 8, at += 32) {
+                const std::uint64_t gathered =
+                    load(at) | (load(at + 8) << 2) | (load(at + 16) << 4) | (load(at + 24) << 6);
+                bits |= static_cast<std::uint32_t>(((gathered * 0x80000001ull) >> 38) & 0xffu) << shift;
+            }
+            result.pixels.set_word_unchecked(word, bits);
+        }
     }
-    std::uint32_t bits = 0;
     for (std::size_t i = word * 32; i < count; ++i)
-        bits |= ink(i) << (i - word * 32);
-    if (bits != 0)
-        result.pixels.set_word_unchecked(word, bits);
+        if (rgba[i * 4] < 128)
+            result.pixels.set_unchecked(i, true);
     return result;
 }
 
