@@ -131,17 +131,6 @@ TEST(ComponentsReference, CombsAndStaircasesMergeLikePixelByPixelLabelling)
     }
 }
 
-TEST(ComponentsReference, EnclosedComponentsAreThoseTouchingNoBorder)
-{
-    const BinaryImage image = random_image(90, 70, 0.62, 99);
-    Clusters expected;
-    for (Cluster &c : reference_clusters(image))
-        if (c.rect.left != 0 && c.rect.top != 0 && c.rect.right != 90 && c.rect.bottom != 70)
-            expected.push_back(std::move(c));
-    ASSERT_GT(expected.size(), 10u);
-    expect_same(mirelund::clusters::to_enclosed_clusters(image), expected);
-}
-
 TEST(ComponentsReference, CompoundPathsOfLargeEnoughComponentsInLabelOrder)
 {
     // Rings with holes and islands among specks: every curve mode, specks dropped below the

@@ -7,6 +7,7 @@
 #include "mirelund/run_labelling.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace mirelund::clusters {
@@ -18,11 +19,16 @@ struct Entry {
     point::PointI32 offset;
 };
 
-// The shape with its holes filled, then one image per hole, each with its offset.
-std::vector<Entry> outline_entries(const image::format::BinaryImage &image)
+// The holes of a shape, each on an image of its own with its offset, and the shape with its holes
+// filled; a shape without holes is traced as it is, without a copy.
+struct Outlines {
+    std::optional<image::format::BinaryImage> filled;
+    std::vector<Entry> holes;
+};
+
+Outlines find_outlines(const image::format::BinaryImage &image)
 {
-    std::vector<Entry> entries;
-    entries.push_back(Entry{image, {0, 0}});
+    Outlines outlines;
     // A hole is a background component that touches no border.
     const RunLabelling background(image, false);
     const auto width = static_cast<std::int64_t>(image.width);
@@ -31,13 +37,24 @@ std::vector<Entry> outline_entries(const image::format::BinaryImage &image)
         const Rect &r = region.rect;
         if (region.size == 0 || r.left == 0 || r.top == 0 || r.right == width || r.bottom == height)
             continue;
+        if (!outlines.filled)
+            outlines.filled = image;
         auto hole = image::format::BinaryImage::new_w_h(static_cast<std::size_t>(r.width()),
                                                         static_cast<std::size_t>(r.height()));
-        background.paint(region, entries.front().image, {0, 0});
+        background.paint(region, *outlines.filled, {0, 0});
         background.paint(region, hole, {r.left, r.top});
-        entries.push_back(Entry{std::move(hole), {r.left, r.top}});
+        outlines.holes.push_back(Entry{std::move(hole), {r.left, r.top}});
     }
-    return entries;
+    return outlines;
+}
+
+// Calls `trace(image, clockwise, offset)` for the filled shape, then for every hole.
+template <typename Trace> void trace_outlines(const image::format::BinaryImage &image, Trace &&trace)
+{
+    const Outlines outlines = find_outlines(image);
+    trace(outlines.filled ? *outlines.filled : image, true, point::PointI32{0, 0});
+    for (const Entry &hole : outlines.holes)
+        trace(hole.image, false, hole.offset);
 }
 
 } // namespace
@@ -46,15 +63,15 @@ std::vector<path::paths::PathI32> Cluster::image_to_paths(const image::format::B
                                                           CurveMode mode)
 {
     std::vector<path::paths::PathI32> result;
-    const std::vector<Entry> entries = outline_entries(image);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        path::paths::PathI32 outline = path::paths::image_to_path(entries[i].image, i == 0, mode);
-        if (outline.path.empty())
-            continue;
-        for (point::PointI32 &p : outline.path)
-            p = point::wrapping_add(p, entries[i].offset);
-        result.push_back(std::move(outline));
-    }
+    trace_outlines(image,
+                   [&](const image::format::BinaryImage &entry, bool clockwise, point::PointI32 offset) {
+                       path::paths::PathI32 outline = path::paths::image_to_path(entry, clockwise, mode);
+                       if (outline.path.empty())
+                           return;
+                       for (point::PointI32 &p : outline.path)
+                           p = point::wrapping_add(p, offset);
+                       result.push_back(std::move(outline));
+                   });
     return result;
 }
 
@@ -65,17 +82,17 @@ std::vector<path::spline::Spline> Cluster::image_to_splines(const image::format:
 {
     constexpr double outset_ratio = 8.0;
     std::vector<path::spline::Spline> result;
-    const std::vector<Entry> entries = outline_entries(image);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        path::spline::Spline spline =
-            path::spline::Spline::from_image(entries[i].image, i == 0, max_iterations, corner_threshold,
-                                             outset_ratio, segment_length, splice_threshold);
-        const point::PointF64 offset = point::to_f64(entries[i].offset);
-        for (point::PointF64 &p : spline.points)
-            p = p + offset;
-        if (spline.points.size() >= 4)
-            result.push_back(std::move(spline));
-    }
+    trace_outlines(
+        image, [&](const image::format::BinaryImage &entry, bool clockwise, point::PointI32 offset) {
+            path::spline::Spline spline =
+                path::spline::Spline::from_image(entry, clockwise, max_iterations, corner_threshold,
+                                                 outset_ratio, segment_length, splice_threshold);
+            const point::PointF64 shift = point::to_f64(offset);
+            for (point::PointF64 &p : spline.points)
+                p = p + shift;
+            if (spline.points.size() >= 4)
+                result.push_back(std::move(spline));
+        });
     return result;
 }
 

@@ -64,8 +64,4 @@ std::vector<path::compound::CompoundPath> to_compound_paths(const image::format:
                                                             double corner_threshold, double segment_length,
                                                             double splice_threshold);
 
-// The components of `to_clusters` that touch no border of the image (left, top, right and
-// bottom all inside), in the same order, without building the others' pixel lists.
-Clusters to_enclosed_clusters(const image::format::BinaryImage &image);
-
 } // namespace mirelund::clusters
