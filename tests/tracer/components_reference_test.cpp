@@ -1,6 +1,7 @@
 // The labelling against a literal pixel-by-pixel reading of its rules, on images with many
 // components, merges of every kind and size ties: same components, same order, same pixel order.
 #include "mirelund/clusters.h"
+#include "mirelund/run_labelling.h"
 #include "mirelund/shape/operations.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,13 @@ TEST(ComponentsReference, RandomImagesMatchPixelByPixelLabelling)
                          << c.width << " x " << c.height << " density " << c.density << " seed " << seed);
             const BinaryImage image = random_image(c.width, c.height, c.density, seed);
             expect_same(mirelund::clusters::to_clusters(image), reference_clusters(image));
+            // The background's components, as the hole search labels them, without inverting.
+            const mirelund::clusters::RunLabelling background(image, false);
+            Clusters clear;
+            for (const auto &label : background.labels())
+                if (label.size != 0)
+                    clear.push_back(Cluster{background.points(label), label.rect});
+            expect_same(clear, reference_clusters(mirelund::shape::operations::negative(image)));
         }
     }
 }
