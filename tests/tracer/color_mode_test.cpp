@@ -1,5 +1,6 @@
-#include "nookly_trace.h"
 #include "ombrel/converter.h"
+#include "test_images.h"
+#include "trace_call.h"
 
 #include <gtest/gtest.h>
 
@@ -15,49 +16,14 @@ namespace {
 using mirelund::color::Color;
 using mirelund::image::format::ColorImage;
 
-struct Outcome {
-    std::optional<std::string> svg;
-    std::optional<std::string> error;
-};
+using tracer_test::filled;
+using tracer_test::svg_document;
+using tracer_test::trace;
+using Outcome = tracer_test::TraceOutcome;
+using Params = tracer_test::TraceParams;
 
-struct Params {
-    std::size_t filter_speckle = 2;
-    std::int32_t color_precision = 6;
-    std::uint32_t path_precision = 3;
-    std::uint8_t mode = 1;
-    bool binary = false;
-};
-
-Outcome trace(const ColorImage &image, const Params &p)
-{
-    char *error = nullptr;
-    char *svg = nookly_trace(image.pixels.data(), image.width, image.height, p.filter_speckle,
-                             p.color_precision, 60, 45, p.path_precision, 4.0, p.mode, p.binary, &error);
-    Outcome outcome;
-    if (svg != nullptr)
-        outcome.svg = svg;
-    if (error != nullptr)
-        outcome.error = error;
-    nookly_free_string(svg);
-    nookly_free_string(error);
-    return outcome;
-}
-
-std::string document(int width, int height, const std::string &paths)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- Generator: mirelund Ombrel 0.6.5 -->\n"
-           "<svg version=\"1.1\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-           std::to_string(width) + "\" height=\"" + std::to_string(height) + "\">\n" + paths + "</svg>\n";
-}
-
-ColorImage filled(std::size_t width, std::size_t height, Color colour)
-{
-    ColorImage image = ColorImage::new_w_h(width, height);
-    for (std::size_t y = 0; y < height; ++y)
-        for (std::size_t x = 0; x < width; ++x)
-            image.set_pixel(x, y, colour);
-    return image;
-}
+// Clustered colours, speckles under 2 x 2 pixels dropped, polygon outlines, three decimals.
+constexpr Params kColour{.filter_speckle = 2, .path_precision = 3, .mode = 1, .binary = false};
 
 void fill_rect(ColorImage &image, std::size_t left, std::size_t top, std::size_t size, Color colour)
 {
@@ -85,7 +51,7 @@ TEST(ColorTrace, LayersAreWrittenLastDecidedFirst)
     for (const Case &c : cases) {
         ColorImage image = filled(6, 6, {100, 100, 100, 255});
         fill_rect(image, 1, 1, 3, c.square);
-        EXPECT_EQ(trace(image, {}).svg, document(6, 6, c.paths));
+        EXPECT_EQ(trace(image, kColour).svg, svg_document(6, 6, c.paths));
     }
 }
 
@@ -95,7 +61,7 @@ TEST(ColorTrace, KeyingDecidesWhichPixelsAreClustered)
     // One transparent pixel is below the threshold: not keyed, clustered by its colour.
     ColorImage few = filled(10, 10, {255, 255, 255, 255});
     few.set_pixel(4, 4, {0, 0, 0, 0});
-    Params p;
+    Params p = kColour;
     p.filter_speckle = 0;
     EXPECT_NE(trace(few, p).svg.value_or("").find(black), std::string::npos);
 
@@ -164,7 +130,7 @@ TEST(ColorTrace, SameInputGivesTheSameBytesAlsoFromManyThreads)
     for (const ColorImage *image : {&plain, &keyed})
         for (const std::uint8_t mode : {0, 1, 2})
             for (const bool binary : {false, true}) {
-                Params p;
+                Params p = kColour;
                 p.mode = mode;
                 p.binary = binary;
                 p.path_precision = 0;

@@ -1,6 +1,7 @@
 #include "nookly_trace.h"
 #include "ombrel/converter.h"
 #include "test_images.h"
+#include "trace_call.h"
 
 #include <gtest/gtest.h>
 
@@ -15,49 +16,16 @@ namespace {
 using mirelund::color::Color;
 using mirelund::image::format::ColorImage;
 
-struct Outcome {
-    std::optional<std::string> svg;
-    std::optional<std::string> error;
-};
-
-struct Params {
-    std::size_t filter_speckle = 0;
-    std::int32_t color_precision = 6;
-    std::int32_t corner_threshold = 60;
-    std::int32_t splice_threshold = 45;
-    std::uint32_t path_precision = 0;
-    double segment_length = 4.0;
-    std::uint8_t mode = 2;
-    bool binary = true;
-};
-
-Outcome trace(const std::uint8_t *rgba, std::size_t width, std::size_t height, const Params &p = {})
-{
-    char *error = nullptr;
-    char *svg =
-        nookly_trace(rgba, width, height, p.filter_speckle, p.color_precision, p.corner_threshold,
-                     p.splice_threshold, p.path_precision, p.segment_length, p.mode, p.binary, &error);
-    Outcome outcome;
-    if (svg)
-        outcome.svg = svg;
-    if (error)
-        outcome.error = error;
-    nookly_free_string(svg);
-    nookly_free_string(error);
-    return outcome;
-}
+using tracer_test::filled;
+using tracer_test::svg_document;
+using tracer_test::trace;
+using Outcome = tracer_test::TraceOutcome;
+using Params = tracer_test::TraceParams;
 
 Outcome trace(const std::vector<std::string> &rows, const Params &p = {})
 {
     const auto pixels = tracer_test::rgba_ink(rows);
     return trace(pixels.data(), rows.front().size(), rows.size(), p);
-}
-
-std::string document(std::size_t width, std::size_t height, const std::string &paths)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- Generator: mirelund Ombrel 0.6.5 -->\n"
-           "<svg version=\"1.1\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-           std::to_string(width) + "\" height=\"" + std::to_string(height) + "\">\n" + paths + "</svg>\n";
 }
 
 std::string black_path(const std::string &data, const std::string &translate)
@@ -113,9 +81,9 @@ TEST(BinaryTrace, InkIsRedBelow128WhateverTheAlphaInDiscoveryOrder)
                                               255, 255, 255, 255, 255, 0, 0, 255, 3, 200, 200, 17};
     const Outcome outcome = trace(pixels.data(), 3, 2);
     ASSERT_TRUE(outcome.svg) << *outcome.error;
-    EXPECT_EQ(*outcome.svg, document(3, 2,
-                                     black_path("M0,0 L1,0 L1,1 L0,1 Z ", "0,0") +
-                                         black_path("M0,0 L1,0 L1,2 L0,2 Z ", "2,0")));
+    EXPECT_EQ(*outcome.svg, svg_document(3, 2,
+                                         black_path("M0,0 L1,0 L1,1 L0,1 Z ", "0,0") +
+                                             black_path("M0,0 L1,0 L1,2 L0,2 Z ", "2,0")));
 }
 
 TEST(BinaryTrace, SpeckleFilterKeepsAreasFromItsSquareUp)
@@ -135,7 +103,7 @@ TEST(BinaryTrace, SpeckleFilterKeepsAreasFromItsSquareUp)
     for (const Case &c : cases) {
         Params p;
         p.filter_speckle = c.speckle;
-        EXPECT_EQ(trace(rows, p).svg, std::optional<std::string>(document(5, 3, c.paths))) << c.speckle;
+        EXPECT_EQ(trace(rows, p).svg, std::optional<std::string>(svg_document(5, 3, c.paths))) << c.speckle;
     }
 }
 
@@ -144,12 +112,13 @@ TEST(BinaryTrace, ModeByteSelectsTheCurveMode)
     const std::vector<std::string> rows = {".###.", "#####", "#####", ".###."};
     Params p;
     p.mode = 2;
-    EXPECT_EQ(trace(rows, p).svg, document(5, 4,
-                                           black_path("M0,0 L3,0 L3,1 L4,1 L4,3 L3,3 L3,4 L0,4 L0,3 L-1,3 "
-                                                      "L-1,1 L0,1 Z ",
-                                                      "1,0")));
+    EXPECT_EQ(trace(rows, p).svg,
+              svg_document(5, 4,
+                           black_path("M0,0 L3,0 L3,1 L4,1 L4,3 L3,3 L3,4 L0,4 L0,3 L-1,3 "
+                                      "L-1,1 L0,1 Z ",
+                                      "1,0")));
     p.mode = 1;
-    EXPECT_EQ(trace(rows, p).svg, document(5, 4, black_path("M0,0 L4,1 L3,4 L-1,3 Z ", "1,0")));
+    EXPECT_EQ(trace(rows, p).svg, svg_document(5, 4, black_path("M0,0 L4,1 L3,4 L-1,3 Z ", "1,0")));
     p.mode = 0;
     const Outcome spline = trace(rows, p);
     ASSERT_TRUE(spline.svg);
@@ -165,7 +134,7 @@ TEST(BinaryTrace, SplineShapesTooSmallToFitLeaveAnEmptyPath)
     Params p;
     p.mode = 0;
     EXPECT_EQ(trace({"...", ".#.", "..."}, p).svg,
-              document(3, 3, "<path d=\"\" fill=\"#000000\" transform=\"translate(0,0)\"/>\n"));
+              svg_document(3, 3, "<path d=\"\" fill=\"#000000\" transform=\"translate(0,0)\"/>\n"));
 }
 
 TEST(FlatInterface, ParametersThatCannotBeHonouredAreErrorsNotCrashes)
@@ -194,15 +163,6 @@ TEST(FlatInterface, ParametersThatCannotBeHonouredAreErrorsNotCrashes)
     }
 }
 
-ColorImage color_image(std::size_t width, std::size_t height, Color fill)
-{
-    ColorImage image = ColorImage::new_w_h(width, height);
-    for (std::size_t y = 0; y < height; ++y)
-        for (std::size_t x = 0; x < width; ++x)
-            image.set_pixel(x, y, fill);
-    return image;
-}
-
 TEST(Keying, TransparentPixelsOnFiveSampledRows)
 {
     using ombrel::converter::should_key_image;
@@ -228,7 +188,7 @@ TEST(Keying, TransparentPixelsOnFiveSampledRows)
         {3, 5, {{2, 4}}, true},
     };
     for (const Case &c : cases) {
-        ColorImage image = color_image(c.width, c.height, opaque);
+        ColorImage image = filled(c.width, c.height, opaque);
         for (const auto &[x, y] : c.transparent)
             image.set_pixel(x, y, clear);
         EXPECT_EQ(should_key_image(image), c.keyed)
@@ -242,14 +202,14 @@ TEST(Keying, KeyColourIsTheFirstUnusedCandidate)
     const Color primaries[] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
                                {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}};
     // Alpha is ignored: a transparent red pixel still rules red out.
-    ColorImage image = color_image(4, 4, Color{1, 2, 3, 255});
+    ColorImage image = filled(4, 4, Color{1, 2, 3, 255});
     EXPECT_EQ(find_unused_color_in_image(image, 7), primaries[0]);
     image.set_pixel(3, 3, Color{255, 0, 0, 0});
     EXPECT_EQ(find_unused_color_in_image(image, 7), primaries[1]);
 
     // With all six primaries present the random candidates follow; once those are present too,
     // there is no key.
-    ColorImage crowded = color_image(12, 1, Color{255, 0, 0, 255});
+    ColorImage crowded = filled(12, 1, Color{255, 0, 0, 255});
     for (std::size_t i = 0; i < 6; ++i)
         crowded.set_pixel(i, 0, primaries[i]);
     for (std::size_t i = 6; i < 12; ++i) {
@@ -282,7 +242,7 @@ TEST(ColorTrace, FullyTransparentImageHasNoPaths)
     const std::vector<std::uint8_t> pixels(6 * 5 * 4, 0);
     Params p;
     p.binary = false;
-    EXPECT_EQ(trace(pixels.data(), 6, 5, p).svg, std::optional<std::string>(document(6, 5, "")));
+    EXPECT_EQ(trace(pixels.data(), 6, 5, p).svg, std::optional<std::string>(svg_document(6, 5, "")));
 }
 
 TEST(ColorTrace, EveryTwelveColoursTakenIsAnError)

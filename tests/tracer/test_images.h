@@ -1,8 +1,11 @@
-// Small one-bit and RGBA fixtures drawn as text: '#' is a shape pixel, anything else background.
+// Small one-bit and RGBA fixtures, most drawn as text: '#' is a shape pixel, anything else
+// background.
 #pragma once
 
+#include "mirelund/color.h"
 #include "mirelund/image.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,16 @@ inline mirelund::image::format::BinaryImage binary_image(const std::vector<std::
     for (std::size_t y = 0; y < rows.size(); ++y)
         for (std::size_t x = 0; x < width; ++x)
             image.set_pixel(x, y, rows[y][x] == '#');
+    return image;
+}
+
+inline mirelund::image::format::ColorImage filled(std::size_t width, std::size_t height,
+                                                  mirelund::color::Color colour)
+{
+    auto image = mirelund::image::format::ColorImage::new_w_h(width, height);
+    for (std::size_t y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < width; ++x)
+            image.set_pixel(x, y, colour);
     return image;
 }
 
