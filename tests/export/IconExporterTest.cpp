@@ -1,5 +1,6 @@
 #include "export/IconExporter.h"
 #include "platform/Error.h"
+#include "tests/export/ExportedFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace nookly {
 namespace {
@@ -59,19 +61,8 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
-
-QStringList fileNames(const QList<QUrl> &urls)
-{
-    QStringList names;
-    for (const QUrl &url : urls)
-        names << url.fileName();
-    return names;
-}
+using test::exported::entriesIn;
+using test::exported::fileNames;
 
 class IconExporterTest : public ::testing::Test {
   protected:
@@ -87,7 +78,8 @@ class IconExporterTest : public ::testing::Test {
     QTemporaryDir dir;
 };
 
-const char *const kBitmapTemplateJson = R"({
+// Every bitmap set lists the same three scales; only its properties differ.
+const std::string kBitmapImagesJson = R"({
   "images" : [
     {
       "filename" : "Star@1x.png",
@@ -109,35 +101,15 @@ const char *const kBitmapTemplateJson = R"({
     "author" : "xcode",
     "version" : 1
   },
-  "properties" : {
+  "properties" : )";
+
+const std::string kBitmapTemplateJson = kBitmapImagesJson + R"({
     "template-rendering-intent" : "template"
   }
 }
 )";
 
-const char *const kBitmapPlainJson = R"({
-  "images" : [
-    {
-      "filename" : "Star@1x.png",
-      "idiom" : "universal",
-      "scale" : "1x"
-    },
-    {
-      "filename" : "Star@2x.png",
-      "idiom" : "universal",
-      "scale" : "2x"
-    },
-    {
-      "filename" : "Star@3x.png",
-      "idiom" : "universal",
-      "scale" : "3x"
-    }
-  ],
-  "info" : {
-    "author" : "xcode",
-    "version" : 1
-  },
-  "properties" : {}
+const std::string kBitmapPlainJson = kBitmapImagesJson + R"({}
 }
 )";
 
@@ -182,7 +154,7 @@ struct LayoutCase {
     ExportOptions options;
     QStringList files; // in the order written
     QByteArray bytes;  // of the one vector file, when there is one
-    const char *json;
+    std::string json;
 };
 
 TEST_F(IconExporterTest, WritesTheFilesAndContentsOfEachKind)
@@ -231,14 +203,14 @@ TEST_F(IconExporterTest, WritesTheFilesAndContentsOfEachKind)
         EXPECT_EQ(fileNames(written), c.files);
         QStringList sorted = c.files;
         sorted.sort();
-        EXPECT_EQ(entries(setPath()), sorted);
+        EXPECT_EQ(entriesIn(setPath()), sorted);
         for (const QUrl &url : written)
             EXPECT_EQ(QFileInfo(url.toLocalFile()).absolutePath(), QFileInfo(setPath()).absoluteFilePath());
         if (!c.bytes.isEmpty()) {
             EXPECT_EQ(readAll(written.first().toLocalFile()), c.bytes);
         }
         const QByteArray json = readAll(setPath() + QStringLiteral("/Contents.json"));
-        EXPECT_EQ(json.toStdString(), std::string(c.json));
+        EXPECT_EQ(json.toStdString(), c.json);
     }
 }
 
@@ -302,7 +274,7 @@ TEST_F(IconExporterTest, ReplacesWhateverStandsAtThePathButNeverFollowsALink)
         const QString set = setPath(QStringLiteral("Set%1.imageset").arg(round));
         const QString outside = dir.filePath(QStringLiteral("outside%1").arg(round++));
         occupant.place(set, outside);
-        const QStringList outsideBefore = entries(outside);
+        const QStringList outsideBefore = entriesIn(outside);
 
         // The trailing "/" of a folder URL must not make the link count as its target.
         IconExporter::exportImageset(candidate, QUrl::fromLocalFile(set + QLatin1Char('/')),
@@ -311,8 +283,8 @@ TEST_F(IconExporterTest, ReplacesWhateverStandsAtThePathButNeverFollowsALink)
         const QFileInfo info(set);
         EXPECT_FALSE(info.isSymLink());
         EXPECT_TRUE(info.isDir());
-        EXPECT_EQ(entries(set), (QStringList{"Contents.json", "Star.pdf"}));
-        EXPECT_EQ(entries(outside), outsideBefore);
+        EXPECT_EQ(entriesIn(set), (QStringList{"Contents.json", "Star.pdf"}));
+        EXPECT_EQ(entriesIn(outside), outsideBefore);
         if (QFileInfo(outside).isFile()) {
             EXPECT_EQ(readAll(outside), QByteArray("keep me"));
         }
@@ -329,7 +301,7 @@ TEST_F(IconExporterTest, RefusesToReplaceAFolderThatIsNoImageSet)
     EXPECT_THROW(
         IconExporter::exportImageset(candidate, QUrl::fromLocalFile(folder), QStringLiteral("Star"), {}),
         Error);
-    EXPECT_EQ(entries(folder), QStringList{"thesis.txt"});
+    EXPECT_EQ(entriesIn(folder), QStringList{"thesis.txt"});
 }
 
 TEST_F(IconExporterTest, RejectsNamesThatAreEmptyOrLeaveTheFolder)
@@ -338,7 +310,7 @@ TEST_F(IconExporterTest, RejectsNamesThatAreEmptyOrLeaveTheFolder)
     for (const QString &name : {QString(), QStringLiteral("../escape"), QStringLiteral("a/b")}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_THROW(IconExporter::exportImageset(candidate, setUrl(), name, {}), Error);
-        EXPECT_EQ(entries(dir.path()), QStringList());
+        EXPECT_EQ(entriesIn(dir.path()), QStringList());
     }
 }
 
@@ -364,7 +336,7 @@ TEST_F(IconExporterTest, ARefusedExportLeavesTheOldImageSetAlone)
         EXPECT_THROW(
             IconExporter::exportImageset(bitmapCandidate(filled(4, 4, Qt::red)), setUrl(), c.name, options),
             Error);
-        EXPECT_EQ(entries(setPath()), QStringList{"Old@1x.png"});
+        EXPECT_EQ(entriesIn(setPath()), QStringList{"Old@1x.png"});
     }
 }
 
@@ -412,7 +384,7 @@ TEST_F(IconExporterTest, PdfFallsBackToTheSourceFileOnlyWhenItIsAPdf)
         }
         // The new folder stands, empty: the old contents were replaced before the read.
         EXPECT_TRUE(QFileInfo(setPath()).isDir());
-        EXPECT_EQ(entries(setPath()), QStringList());
+        EXPECT_EQ(entriesIn(setPath()), QStringList());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "export/ExportOptions.h"
 #include "platform/Error.h"
 #include "support/TestEnvironment.h"
+#include "tests/export/ExportedFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,19 +37,8 @@ QSet<QUuid> idsOf(const QList<IconCandidate> &candidates)
     return ids;
 }
 
-QStringList namesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
-
-QStringList fileNames(const QList<QUrl> &urls)
-{
-    QStringList names;
-    for (const QUrl &url : urls)
-        names << url.fileName();
-    return names;
-}
+using test::exported::entriesIn;
+using test::exported::fileNames;
 
 const QStringList kBitmapSet{"Contents.json", "Star@1x.png", "Star@2x.png", "Star@3x.png"};
 
@@ -83,7 +73,7 @@ TEST_F(NooklyModelExportTest, ExportsInListOrderWithUniqueNamesAndReportsConflic
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(QFileInfo(written[i].toLocalFile()).absolutePath(), QFileInfo(target()).absoluteFilePath());
         EXPECT_FALSE(QFileInfo(written[i].toLocalFile()).isSymLink());
-        EXPECT_EQ(namesIn(written[i].toLocalFile()), expectedFiles[i]);
+        EXPECT_EQ(entriesIn(written[i].toLocalFile()), expectedFiles[i]);
     }
     EXPECT_EQ(model.conflictingImagesetNames(ids, QUrl::fromLocalFile(target())),
               (QStringList{"Star", "Star-1", "Star-1-1"}));
@@ -97,10 +87,10 @@ TEST_F(NooklyModelExportTest, AFailingCandidateStopsTheBatchAndKeepsTheSetsBefor
     model.setCandidates(all);
 
     EXPECT_THROW(model.exportImagesets(idsOf(all), {}, QUrl::fromLocalFile(target())), Error);
-    EXPECT_EQ(namesIn(target()), (QStringList{"A.imageset", "B.imageset", "C.imageset"}));
-    EXPECT_EQ(namesIn(target() + QStringLiteral("/A.imageset")).size(), 4);
-    EXPECT_EQ(namesIn(target() + QStringLiteral("/B.imageset")).size(), 4);
-    EXPECT_EQ(namesIn(target() + QStringLiteral("/C.imageset")), QStringList());
+    EXPECT_EQ(entriesIn(target()), (QStringList{"A.imageset", "B.imageset", "C.imageset"}));
+    EXPECT_EQ(entriesIn(target() + QStringLiteral("/A.imageset")).size(), 4);
+    EXPECT_EQ(entriesIn(target() + QStringLiteral("/B.imageset")).size(), 4);
+    EXPECT_EQ(entriesIn(target() + QStringLiteral("/C.imageset")), QStringList());
 }
 
 TEST_F(NooklyModelExportTest, AnEmptyBatchCreatesOnlyTheTarget)
@@ -111,7 +101,7 @@ TEST_F(NooklyModelExportTest, AnEmptyBatchCreatesOnlyTheTarget)
 
     EXPECT_EQ(model.exportImagesets({QUuid::createUuid()}, {}, QUrl::fromLocalFile(target())), QList<QUrl>());
     EXPECT_TRUE(QFileInfo(target()).isDir());
-    EXPECT_EQ(namesIn(target()), QStringList());
+    EXPECT_EQ(entriesIn(target()), QStringList());
 }
 
 TEST(DefaultExportDirectory, IsCreatedInTheUsersDocuments)
