@@ -4,17 +4,13 @@
 #include "app/NooklyModel.h"
 #include "app/SessionStore.h"
 #include "app/ui/ShellFakes.h"
+#include "tests/app/IconFiles.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -29,23 +25,6 @@ void settle()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-}
-
-QByteArray onePagePdf()
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(72);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QSizeF(20, 20), QPageSize::Point, QString(), QPageSize::ExactMatch),
-                        QPageLayout::Portrait, QMarginsF()));
-        QPainter painter(&writer);
-        painter.fillRect(QRectF(2, 2, 16, 16), Qt::black);
-    }
-    return bytes;
 }
 
 class ControlWindowViewTest : public ::testing::Test {
@@ -269,7 +248,7 @@ TEST_F(ControlWindowViewTest, ACommittedTraceBecomesAVectorisedCandidateAfterIts
     view.addVectorizedCandidate(source, QByteArrayLiteral("%PDF-1.4 broken"), QByteArrayLiteral("<svg/>"));
     EXPECT_EQ(model.candidates().size(), 2);
 
-    const QByteArray pdf = onePagePdf();
+    const QByteArray pdf = test::model::pdfBytes(QSizeF(20, 20));
     const QByteArray svg =
         QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"/>");
     view.addVectorizedCandidate(source, pdf, svg);
