@@ -8,10 +8,8 @@
 namespace mirelund::color_clusters::builder {
 
 BuilderImpl::BuilderImpl(Builder builder)
-    : image(std::move(builder.image)), same_color_test(builder.same_color_test),
-      color_diff(builder.color_diff), keep_layer_test(builder.keep_layer_test), hole_test(builder.hole_test),
-      batch_size(builder.batch_size), key_color(builder.key_color),
-      width(static_cast<std::uint32_t>(image.width)), height(static_cast<std::uint32_t>(image.height))
+    : Builder(std::move(builder)), width(static_cast<std::uint32_t>(image.width)),
+      height(static_cast<std::uint32_t>(image.height))
 {
     const std::size_t count = std::size_t{width} * height;
     // Growing the cluster list by doubling would copy it and touch twice its memory; the number

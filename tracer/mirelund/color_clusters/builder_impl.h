@@ -18,7 +18,8 @@
 
 namespace mirelund::color_clusters::builder {
 
-class BuilderImpl {
+// The settings are inherited as they were prepared; the rest is the clustering's own state.
+class BuilderImpl : public Builder {
   public:
     // The image must have fewer than 2^32 pixels (pixel indices are 32-bit).
     explicit BuilderImpl(Builder builder);
@@ -35,19 +36,12 @@ class BuilderImpl {
     // The colour at (x, y), or none outside the image's pixel range.
     std::optional<color::Color> pixel_color_at(std::int64_t x, std::int64_t y) const;
 
-    image::format::ColorImage image;
     std::vector<cluster::Cluster> clusters;
     std::vector<std::uint32_t> cluster_indices;
     std::vector<std::uint32_t> pixel_links;
     std::vector<cluster::HoleLink> hole_links;
     AreaHistogram area_histogram;
     std::vector<std::uint32_t> clusters_output;
-    SameColorTest same_color_test;
-    ColorDiff color_diff;
-    KeepLayerTest keep_layer_test;
-    HoleTest hole_test;
-    std::uint32_t batch_size = 25600;
-    color::Color key_color;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     int stage = 1;
