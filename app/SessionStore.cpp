@@ -1,5 +1,7 @@
 #include "app/SessionStore.h"
 
+#include "platform/JsonText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -70,38 +72,6 @@ std::optional<SessionRecord> decodeRecord(const QJsonValue &value)
     return record;
 }
 
-void appendJsonString(QByteArray &out, const QString &text)
-{
-    out.append('"');
-    for (const char c : text.toUtf8()) {
-        switch (c) {
-        case '"':
-            out.append("\\\"");
-            break;
-        case '\\':
-            out.append("\\\\");
-            break;
-        case '\n':
-            out.append("\\n");
-            break;
-        case '\r':
-            out.append("\\r");
-            break;
-        case '\t':
-            out.append("\\t");
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                static constexpr char hex[] = "0123456789abcdef";
-                out.append("\\u00").append(hex[(c >> 4) & 0xF]).append(hex[c & 0xF]);
-            } else {
-                out.append(c);
-            }
-        }
-    }
-    out.append('"');
-}
-
 void appendNumber(QByteArray &out, double value)
 {
     // Shortest text that reads back as the same double, whatever the locale.
@@ -122,12 +92,12 @@ std::optional<QByteArray> encode(const QList<SessionRecord> &records)
         if (i > 0)
             out.append(',');
         out.append("{\"id\":");
-        appendJsonString(out, record.id.toString(QUuid::WithoutBraces).toUpper());
+        out.append(jsonText::quoted(record.id.toString(QUuid::WithoutBraces).toUpper()).toUtf8());
         out.append(",\"files\":[");
         for (qsizetype f = 0; f < record.files.size(); ++f) {
             if (f > 0)
                 out.append(',');
-            appendJsonString(out, record.files.at(f));
+            out.append(jsonText::quoted(record.files.at(f)).toUtf8());
         }
         out.append("],\"updatedAt\":");
         appendNumber(out, double(record.updatedAt.toMSecsSinceEpoch() - referenceDateMSecs) / 1000.0);

@@ -1,6 +1,7 @@
 #include "export/IconExporter.h"
 
 #include "platform/Error.h"
+#include "platform/JsonText.h"
 #include "platform/SecurityScope.h"
 #include "platform/Text.h"
 
@@ -168,39 +169,6 @@ bool isAlphanumeric(char32_t c)
     }
 }
 
-QString jsonString(const QString &value)
-{
-    QString out;
-    out.reserve(value.size() + 2);
-    out += QLatin1Char('"');
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'"':
-            out += QLatin1String("\\\"");
-            break;
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    out += QLatin1Char('"');
-    return out;
-}
-
 // One "key" : value line per member, keys sorted, laid out as asset catalogs are written:
 // two-space indent and a space on either side of the colon.
 QString jsonObject(const QList<std::pair<QString, QString>> &sortedMembers, int depth)
@@ -210,7 +178,7 @@ QString jsonObject(const QList<std::pair<QString, QString>> &sortedMembers, int 
     const QString inner(2 * (depth + 1), QLatin1Char(' '));
     QStringList lines;
     for (const auto &[key, value] : sortedMembers)
-        lines << inner + jsonString(key) + QLatin1String(" : ") + value;
+        lines << inner + jsonText::quoted(key) + QLatin1String(" : ") + value;
     return QLatin1String("{\n") + lines.join(QLatin1String(",\n")) + QLatin1Char('\n') +
            QString(2 * depth, QLatin1Char(' ')) + QLatin1Char('}');
 }
@@ -221,7 +189,7 @@ QByteArray contentsJSON(const QList<ImageEntry> &images, bool preservesVector, b
     for (const ImageEntry &image : images) {
         QList<std::pair<QString, QString>> members; // QMap iterates its keys sorted
         for (auto it = image.cbegin(); it != image.cend(); ++it)
-            members.append({it.key(), jsonString(it.value())});
+            members.append({it.key(), jsonText::quoted(it.value())});
         entries << QStringLiteral("    ") + jsonObject(members, 2);
     }
     const QString imagesArray =
@@ -234,9 +202,9 @@ QByteArray contentsJSON(const QList<ImageEntry> &images, bool preservesVector, b
         properties.append({QStringLiteral("preserves-vector-representation"), QStringLiteral("true")});
     if (templateIntent)
         properties.append(
-            {QStringLiteral("template-rendering-intent"), jsonString(QStringLiteral("template"))});
+            {QStringLiteral("template-rendering-intent"), jsonText::quoted(QStringLiteral("template"))});
 
-    const QString info = jsonObject({{QStringLiteral("author"), jsonString(QStringLiteral("xcode"))},
+    const QString info = jsonObject({{QStringLiteral("author"), jsonText::quoted(QStringLiteral("xcode"))},
                                      {QStringLiteral("version"), QStringLiteral("1")}},
                                     1);
     const QString top = jsonObject({{QStringLiteral("images"), imagesArray},
