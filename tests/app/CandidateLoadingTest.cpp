@@ -1,5 +1,6 @@
 #include "app/CandidateLoading.h"
 #include "app/PathOrder.h"
+#include "support/SpecialFiles.h"
 #include "tests/app/IconFiles.h"
 #include "tracer/nookly_trace.h"
 
@@ -13,9 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace nookly;
@@ -181,14 +180,8 @@ TEST_F(CandidateLoadingTest, BadInputGivesNoCandidate)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
     const QString socketPath = path("sock.svg");
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray encoded = QFile::encodeName(socketPath);
-    ASSERT_LT(size_t(encoded.size()), sizeof address.sun_path);
-    std::copy(encoded.begin(), encoded.end(), address.sun_path);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    int fd = -1;
+    ASSERT_NO_FATAL_FAILURE(test::bindUnixSocket(socketPath, fd));
 
     QDir().mkpath(path("folder.png"));
 

@@ -1,5 +1,6 @@
 #include "platform/Image.h"
 #include "platform/ImageFixtures.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <future>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace nookly {
@@ -188,14 +188,8 @@ TEST_F(ImageDecodingTest, SpecialFilesNamedLikeIconsAreNeverOpened)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
     const QString socketPath = dir_.filePath(QStringLiteral("listening.svg"));
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray encodedSocket = QFile::encodeName(socketPath);
-    ASSERT_LT(size_t(encodedSocket.size()), sizeof address.sun_path);
-    std::memcpy(address.sun_path, encodedSocket.constData(), size_t(encodedSocket.size()));
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    int listener = -1;
+    ASSERT_NO_FATAL_FAILURE(test::bindUnixSocket(socketPath, listener));
     ASSERT_EQ(::listen(listener, 1), 0);
 
     const QString folder = dir_.filePath(QStringLiteral("folder.pdf"));
