@@ -147,7 +147,11 @@ std::optional<IconCandidate> load(const QUrl &from)
         candidate.naturalPixelSize = QSizeF(*pixels);
 
     if (isVector(candidate.derivation)) {
-        const std::optional<QByteArray> bytes = readRegularFile(path, maxVectorFileBytes);
+        // A vector image already holds the file's bytes; the file is read again only when its
+        // content decoded as a bitmap despite its name.
+        const std::optional<QByteArray> bytes = image.kind() == Image::Kind::Bitmap
+                                                    ? readRegularFile(path, maxVectorFileBytes)
+                                                    : std::optional<QByteArray>(image.vectorData());
         if (candidate.derivation == Derivation::sourceVectorSVG) {
             candidate.vectorSVGData = bytes;
             if (bytes)
