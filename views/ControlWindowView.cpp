@@ -95,18 +95,7 @@ ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &pane
     layout->addWidget(splitter_);
 
     // The announcement comes before the write: act once the writes of this turn are done.
-    connect(&panelState_, &ControlPanelState::objectWillChange, this, &ControlWindowView::scheduleSheetSync);
-}
-
-void ControlWindowView::scheduleSheetSync()
-{
-    if (syncPending_)
-        return;
-    syncPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        syncPending_ = false;
-        syncSheets();
-    });
+    connect(&panelState_, &ControlPanelState::objectWillChange, this, [this] { sheetSync_.schedule(); });
 }
 
 std::optional<QUuid> ControlWindowView::requestedCandidate(Sheet sheet) const
@@ -190,7 +179,7 @@ void ControlWindowView::sheetClosed(Sheet sheet, std::optional<QUuid> candidate)
             break;
         }
     }
-    scheduleSheetSync();
+    sheetSync_.schedule();
 }
 
 QDialog *ControlWindowView::makeSheet(Sheet sheet)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/OncePerTurn.h"
+
 #include <QByteArray>
 #include <QDialog> // QPointer needs the complete type
 #include <QPointer>
@@ -50,7 +52,6 @@ class ControlWindowView : public QWidget {
     void showEvent(QShowEvent *event) override;
 
   private:
-    void scheduleSheetSync();
     void syncSheets();
     // Whether the fields still ask for the sheet of this kind and, for an item sheet, candidate.
     bool asksFor(Sheet sheet, const std::optional<QUuid> &candidate) const;
@@ -65,7 +66,7 @@ class ControlWindowView : public QWidget {
     QPointer<QDialog> sheet_;
     Sheet sheetKind_ = Sheet::exportCandidate;
     std::optional<QUuid> sheetCandidate_;
-    bool syncPending_ = false;
+    OncePerTurn sheetSync_{this, [this] { syncSheets(); }};
 };
 
 } // namespace nookly

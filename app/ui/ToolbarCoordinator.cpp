@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QCollator>
 #include <QKeySequence>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -29,7 +28,7 @@ ToolbarCoordinator::ToolbarCoordinator(NooklyModel &model, ControlPanelState &pa
     makeActions();
     // The announcement comes before the write; the states are computed once the write is done
     // and every other write of the same operation has been made.
-    connect(&model_, &NooklyModel::objectWillChange, this, &ToolbarCoordinator::scheduleValidation);
+    connect(&model_, &NooklyModel::objectWillChange, this, [this] { validation_.schedule(); });
     validate();
 }
 
@@ -72,17 +71,6 @@ void ToolbarCoordinator::makeActions()
         actions_.at(indexOf(entry.command)) = action;
     }
     action(Command::clearAll)->setToolTip(text("移除所有已载入图标（不删除磁盘文件）"));
-}
-
-void ToolbarCoordinator::scheduleValidation()
-{
-    if (validationPending_)
-        return;
-    validationPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        validationPending_ = false;
-        validate();
-    });
 }
 
 void ToolbarCoordinator::validate()

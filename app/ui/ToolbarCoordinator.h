@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/OncePerTurn.h"
+
 #include <QObject>
 
 #include <array>
@@ -61,14 +63,13 @@ class ToolbarCoordinator : public QObject {
 
   private:
     void makeActions();
-    void scheduleValidation();
     void sortCandidatesByName(bool ascending);
 
     NooklyModel &model_;
     ControlPanelState &panelState_;
     Alerts &alerts_;
     std::array<QAction *, commandCount> actions_{};
-    bool validationPending_ = false;
+    OncePerTurn validation_{this, [this] { validate(); }};
 };
 
 } // namespace nookly
