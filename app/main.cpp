@@ -1,7 +1,9 @@
 #include "app/ui/AppDelegate.h"
 #include "platform/DesktopLinkOpener.h"
 #include "platform/Text.h"
+#include "platform/ui/DesktopFileReveal.h"
 #include "platform/ui/FileDialogOpenPanel.h"
+#include "platform/ui/FileDialogSavePanel.h"
 #include "platform/ui/MessageBoxAlerts.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/SystemTrayHost.h"
@@ -27,10 +29,12 @@ int main(int argc, char **argv)
     nookly::installTranslator();
 
     nookly::FileDialogOpenPanel openPanel;
+    nookly::FileDialogSavePanel savePanel;
+    nookly::DesktopFileReveal reveal;
     nookly::MessageBoxAlerts alerts;
     nookly::DesktopLinkOpener links;
     nookly::SystemTrayHost trayHost;
-    nookly::AppDelegate delegate({&openPanel, &alerts, &links, &trayHost, {}});
+    nookly::AppDelegate delegate({&openPanel, &alerts, &links, &trayHost, {}, &savePanel, &reveal});
 
     QObject::connect(&instance, &nookly::SingleInstance::reopenRequested, &delegate,
                      &nookly::AppDelegate::applicationShouldHandleReopen);

@@ -2,6 +2,8 @@
 
 #include "app/ControlPanelState.h"
 #include "app/NooklyModel.h"
+#include "export/ui/BatchExportSheet.h"
+#include "export/ui/ExportSheet.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
 
@@ -65,8 +67,10 @@ bool acceptAsCopy(QDropEvent *event)
 
 } // namespace
 
-ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &panelState, QWidget *parent)
-    : QWidget(parent), model_(model), panelState_(panelState), splitter_(new QSplitter(Qt::Horizontal))
+ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &panelState, Services services,
+                                     QWidget *parent)
+    : QWidget(parent), model_(model), panelState_(panelState), services_(services),
+      splitter_(new QSplitter(Qt::Horizontal))
 {
     setObjectName(QStringLiteral("controlWindowView"));
     setMinimumSize(minimumContentSize);
@@ -184,6 +188,26 @@ void ControlWindowView::sheetClosed(Sheet sheet, std::optional<QUuid> candidate)
 
 QDialog *ControlWindowView::makeSheet(Sheet sheet)
 {
+    QDialog *dialog = nullptr;
+    switch (sheet) {
+    case Sheet::exportCandidate:
+        dialog = new ExportSheet(*panelState_.exportCandidate(), *services_.savePanel, *services_.reveal, this);
+        break;
+    case Sheet::batch:
+        dialog = new BatchExportSheet(model_, *services_.openPanel, *services_.alerts, *services_.reveal, this);
+        break;
+    default:
+        dialog = makePlaceholderSheet(sheet);
+        break;
+    }
+    dialog->setObjectName(
+        QStringLiteral("sheet.%1")
+            .arg(QString::fromLatin1(QMetaEnum::fromType<Sheet>().valueToKey(static_cast<int>(sheet)))));
+    return dialog;
+}
+
+QDialog *ControlWindowView::makePlaceholderSheet(Sheet sheet)
+{
     // Every sheet is a placeholder with its title until its own content is built.
     const char *title = "";
     switch (sheet) {
@@ -201,9 +225,6 @@ QDialog *ControlWindowView::makeSheet(Sheet sheet)
         break;
     }
     auto *dialog = new QDialog(this);
-    dialog->setObjectName(
-        QStringLiteral("sheet.%1")
-            .arg(QString::fromLatin1(QMetaEnum::fromType<Sheet>().valueToKey(static_cast<int>(sheet)))));
     dialog->setWindowTitle(text(title));
     auto *layout = new QVBoxLayout(dialog);
     layout->addWidget(new QLabel(text(title)));

@@ -12,10 +12,12 @@ namespace nookly {
 
 class Alerts;
 class ControlWindowController;
+class FileReveal;
 class LinkOpener;
 class NooklyModel;
 class OpenPanel;
 class RecentSessionsMenu;
+class SavePanel;
 class StatusBarController;
 class TrayHost;
 
@@ -33,6 +35,8 @@ class AppDelegate : public QObject {
         LinkOpener *links = nullptr;
         TrayHost *trayHost = nullptr;
         std::function<void(NooklyModel &)> runSelfTest;
+        SavePanel *savePanel = nullptr;
+        FileReveal *reveal = nullptr;
     };
 
     explicit AppDelegate(Services services, QObject *parent = nullptr);
