@@ -4,6 +4,10 @@
 <context>
     <name>Nookly</name>
     <message>
+        <source>@1x 基准</source>
+        <translation>@1x Base</translation>
+    </message>
+    <message>
         <source>Kalmora 官网</source>
         <translation>Kalmora Website</translation>
     </message>
@@ -16,12 +20,41 @@
         <translation>Nookly Help</translation>
     </message>
     <message>
+        <source>export.batch.done.format</source>
+        <translation>✓ Exported %lld imagesets to %@</translation>
+    </message>
+    <message>
+        <source>export.batch.overwriteConfirm.format</source>
+        <translation>%@
+Exporting will overwrite the existing files.</translation>
+    </message>
+    <message>
+        <source>export.bitmap.pixelSizes.format</source>
+        <translation>→ %1$lld/%2$lld/%3$lld px</translation>
+    </message>
+    <message>
+        <source>preview.checkedCount.format</source>
+        <translation>%lld / %lld checked</translation>
+    </message>
+    <message>
+        <source>summary.generate.format</source>
+        <translation>Creates %@.imageset/</translation>
+    </message>
+    <message>
         <source>“%1$@”没有可导出的 %2$@ 数据。</source>
         <translation>“%1$@” has no %2$@ data to export.</translation>
     </message>
     <message>
         <source>“%@”不是图像集文件夹，未被替换。</source>
         <translation>“%@” is not an image set folder and was not replaced.</translation>
+    </message>
+    <message>
+        <source>“%@”已经存在。要替换它吗？</source>
+        <translation>“%@” already exists. Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>✗ %@</source>
+        <translation>✗ %@</translation>
     </message>
     <message>
         <source>产品主页</source>
@@ -36,12 +69,20 @@
         <translation>Bitmap</translation>
     </message>
     <message>
+        <source>位图 → PNG @1x/@2x/@3x</source>
+        <translation>Bitmap → PNG @1x/@2x/@3x</translation>
+    </message>
+    <message>
         <source>全选</source>
         <translation>Select All</translation>
     </message>
     <message>
         <source>关于 Nookly</source>
         <translation>About Nookly</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
     </message>
     <message>
         <source>分组括号</source>
@@ -76,6 +117,10 @@
         <translation>Deselect All</translation>
     </message>
     <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
         <source>图标</source>
         <translation>Icons</translation>
     </message>
@@ -88,8 +133,16 @@
         <translation>Icon Files</translation>
     </message>
     <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
         <source>导出 imageset</source>
         <translation>Export imageset</translation>
+    </message>
+    <message>
+        <source>导出…</source>
+        <translation>Export…</translation>
     </message>
     <message>
         <source>导出名称“%@”不能为空，也不能包含“/”。</source>
@@ -106,6 +159,10 @@
     <message>
         <source>导出所选图标…</source>
         <translation>Export Selected Icons…</translation>
+    </message>
+    <message>
+        <source>导出选项</source>
+        <translation>Export Options</translation>
     </message>
     <message>
         <source>将清空已载入的图标列表（不会删除磁盘文件）。</source>
@@ -164,6 +221,10 @@
         <translation>File</translation>
     </message>
     <message>
+        <source>无 SVG 字节的候选会自动降级为 PDF</source>
+        <translation>Icons without SVG data fall back to PDF</translation>
+    </message>
+    <message>
         <source>无效的基准尺寸：%@ pt</source>
         <translation>Invalid base size: %@ pt</translation>
     </message>
@@ -192,12 +253,32 @@
         <translation>Show Main Window</translation>
     </message>
     <message>
+        <source>更改…</source>
+        <translation>Change…</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
         <source>模板</source>
         <translation>Template</translation>
     </message>
     <message>
         <source>模板图标</source>
         <translation>Template Icon</translation>
+    </message>
+    <message>
+        <source>正在导出 %lld / %lld…</source>
+        <translation>Exporting %lld / %lld…</translation>
+    </message>
+    <message>
+        <source>没有位图</source>
+        <translation>No bitmap icons</translation>
+    </message>
+    <message>
+        <source>没有矢量图</source>
+        <translation>No vector icons</translation>
     </message>
     <message>
         <source>添加文件…</source>
@@ -210,6 +291,10 @@
     <message>
         <source>源 PDF</source>
         <translation>Source PDF</translation>
+    </message>
+    <message>
+        <source>源 PDF 无 SVG，仅 PDF 可用</source>
+        <translation>The source PDF has no SVG; only PDF is available</translation>
     </message>
     <message>
         <source>源 PNG</source>
@@ -232,12 +317,28 @@
         <translation>Source · Vector SVG</translation>
     </message>
     <message>
+        <source>目标目录已有 %lld 个同名 imageset</source>
+        <translation>The folder already has %lld imagesets of the same name</translation>
+    </message>
+    <message>
         <source>矢量</source>
         <translation>Vector</translation>
     </message>
     <message>
         <source>矢量化预览 · ombrel</source>
         <translation>Vectorize Preview · ombrel</translation>
+    </message>
+    <message>
+        <source>矢量图</source>
+        <translation>Vector</translation>
+    </message>
+    <message>
+        <source>矢量图 → PDF/SVG imageset</source>
+        <translation>Vector → PDF/SVG imageset</translation>
+    </message>
+    <message>
+        <source>矢量格式</source>
+        <translation>Vector Format</translation>
     </message>
     <message>
         <source>移除</source>
@@ -268,6 +369,10 @@
         <translation>Contact Support…</translation>
     </message>
     <message>
+        <source>覆盖导出</source>
+        <translation>Overwrite</translation>
+    </message>
+    <message>
         <source>设置</source>
         <translation>Settings</translation>
     </message>
@@ -276,8 +381,16 @@
         <translation>Settings…</translation>
     </message>
     <message>
+        <source>输出目录</source>
+        <translation>Output Folder</translation>
+    </message>
+    <message>
         <source>退出 Nookly</source>
         <translation>Quit Nookly</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>Choose</translation>
     </message>
     <message>
         <source>选择图标文件</source>
@@ -286,6 +399,10 @@
     <message>
         <source>选择图标文件夹</source>
         <translation>Choose Icon Folder</translation>
+    </message>
+    <message>
+        <source>选择批量导出目录</source>
+        <translation>Choose the Batch Export Folder</translation>
     </message>
     <message>
         <source>重做</source>
