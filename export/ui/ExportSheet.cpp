@@ -73,7 +73,6 @@ ExportSheet::ExportSheet(IconCandidate candidate, SavePanel &savePanel, FileReve
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->setSpacing(rowSpacing);
-    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
     // 1. Header.
     auto *header = new QWidget;
@@ -239,14 +238,26 @@ void ExportSheet::runExport()
         // The name is read again: the files carry the name field's, whatever the folder is called.
         IconExporter::exportImageset(candidate_, *folder, exportName(), options_);
     } catch (const Error &error) {
-        status_->setFailed(QStringLiteral("✗ ") + error.localizedDescription());
+        showStatus(StatusLine::Kind::failed, QStringLiteral("✗ ") + error.localizedDescription());
         return;
     } catch (const std::exception &error) {
-        status_->setFailed(QStringLiteral("✗ ") + QString::fromUtf8(error.what()));
+        showStatus(StatusLine::Kind::failed, QStringLiteral("✗ ") + QString::fromUtf8(error.what()));
         return;
     }
-    status_->setDone(QStringLiteral("✓ 已导出：") + folder->adjusted(QUrl::StripTrailingSlash).fileName());
+    // Looked up as one line, so an English window does not show a Chinese prefix.
+    showStatus(StatusLine::Kind::done,
+               format(text("✓ 已导出：%@"), {folder->adjusted(QUrl::StripTrailingSlash).fileName()}));
     reveal_.reveal({*folder});
+}
+
+void ExportSheet::showStatus(StatusLine::Kind kind, const QString &line)
+{
+    if (kind == StatusLine::Kind::failed)
+        status_->setFailed(line);
+    else
+        status_->setDone(line);
+    // As high as the content: a second line of a failure grows the sheet, a success shrinks it.
+    adjustSize();
 }
 
 } // namespace nookly

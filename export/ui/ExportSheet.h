@@ -2,6 +2,7 @@
 
 #include "app/IconCandidate.h"
 #include "export/ExportOptions.h"
+#include "export/ui/StatusLine.h"
 
 #include <QDialog>
 
@@ -17,7 +18,6 @@ namespace nookly {
 class FileReveal;
 class SavePanel;
 class SegmentedPicker;
-class StatusLine;
 
 // Writes one candidate as an image set: the export name, the vector format or the bitmap base
 // size and the template flag, the files that will be written, a save panel for the destination
@@ -40,6 +40,7 @@ class ExportSheet : public QDialog {
     QWidget *makeFormatRow();
     QWidget *makeBaseSizeRow();
     void refreshPlan();
+    void showStatus(StatusLine::Kind kind, const QString &line);
     bool hasSVG() const { return candidate_.vectorSVGData.has_value(); }
 
     const IconCandidate candidate_;

@@ -53,6 +53,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>“%@” already exists. Do you want to replace it?</translation>
     </message>
     <message>
+        <source>✓ 已导出：%@</source>
+        <translation>✓ Exported: %@</translation>
+    </message>
+    <message>
         <source>✗ %@</source>
         <translation>✗ %@</translation>
     </message>
