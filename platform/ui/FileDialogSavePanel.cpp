@@ -73,7 +73,14 @@ std::optional<QUrl> FileDialogSavePanel::run(const SavePanelRequest &request)
     dialog.setLabelText(QFileDialog::Reject, text("取消"));
     dialog.setWindowModality(Qt::ApplicationModal);
 
-    if (dialog.exec() != QDialog::Accepted)
+    const int result = dialog.exec();
+    // The window manager may hand the focus to the main window once the panel (and its replace
+    // question) closed; the window that asked keeps it, so Return and Escape reach it again.
+    if (window) {
+        window->raise();
+        window->activateWindow();
+    }
+    if (result != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.first().isEmpty())
