@@ -9,16 +9,20 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <cmath>
 
 namespace nookly::vectorrendering {
 
 namespace {
 
+std::atomic<quint64> parses{0};
+
 class LoadedPdf {
   public:
     explicit LoadedPdf(const QByteArray &bytes)
     {
+        ++parses;
         buffer_.setData(bytes);
         if (buffer_.open(QIODevice::ReadOnly))
             document_.load(&buffer_);
@@ -74,8 +78,14 @@ std::optional<QSizeF> exactRootSize(const QByteArray &svg, const QRectF &viewBox
 
 } // namespace
 
+quint64 parseCount()
+{
+    return parses.load();
+}
+
 std::optional<QSizeF> svgPointSize(const QByteArray &svg)
 {
+    ++parses;
     const QSvgRenderer renderer(svg);
     if (!renderer.isValid())
         return std::nullopt;
@@ -95,6 +105,7 @@ std::optional<QSizeF> pdfPointSize(const QByteArray &pdf)
 
 void drawSvg(const QByteArray &svg, QPainter &painter, const QRectF &target)
 {
+    ++parses;
     QSvgRenderer renderer(svg);
     if (!renderer.isValid())
         return;
@@ -108,6 +119,7 @@ QImage renderSvg(const QByteArray &svg, const QSize &pixels)
 {
     if (!imagedecoding::fitsAllocationLimit(pixels))
         return {};
+    ++parses;
     QSvgRenderer renderer(svg);
     if (!renderer.isValid())
         return {};
