@@ -6,6 +6,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace nookly::svgsanitizer {
 
 namespace {
@@ -102,6 +104,16 @@ std::optional<QByteArray> sanitized(const QByteArray &svg)
             writer.writeStartDocument();
             break;
         case QXmlStreamReader::StartElement: {
+            // An image whose picture lies outside is left out whole: it would draw nothing.
+            if (reader.name() == u"image") {
+                const auto attributes = reader.attributes();
+                const auto href = std::find_if(attributes.begin(), attributes.end(),
+                                               [](const QXmlStreamAttribute &a) { return a.name() == u"href"; });
+                if (href == attributes.end() || !isInternalReference(href->value())) {
+                    reader.skipCurrentElement();
+                    break;
+                }
+            }
             // Written as plain text, prefixes and declarations as they stood, so the renderer
             // reads the same names it would have read in the source.
             writer.writeStartElement(reader.qualifiedName().toString());
