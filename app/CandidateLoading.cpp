@@ -153,6 +153,10 @@ std::optional<QList<QUrl>> scanFolder(const QUrl &folder)
             continue;
         if (!supportedExtensions().contains(lowerCaseExtension(it.fileName())))
             continue;
+        // A name that is not valid UTF-8 reaches Qt with replacement characters and cannot be
+        // opened by the path it was given; such files are left out.
+        if (it.fileName().contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path))
+            continue;
         paths.append(path);
     }
     sortPathsByCodePoints(paths);
