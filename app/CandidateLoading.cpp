@@ -100,7 +100,9 @@ std::optional<IconCandidate> load(const QUrl &from)
     // icon is not one.
     if (path.isEmpty() || !isRegularFile(path))
         return finish(std::nullopt);
-    const Image image = Image::fromFile(path);
+    // An SVG's PDF is made by the decoder process, from the copy without outside references.
+    std::optional<QByteArray> svgAsPdf;
+    const Image image = Image::fromFile(path, &svgAsPdf);
     if (image.isNull())
         return finish(std::nullopt);
 
@@ -121,8 +123,10 @@ std::optional<IconCandidate> load(const QUrl &from)
                                                     : std::optional<QByteArray>(image.vectorData());
         if (candidate.derivation == Derivation::sourceVectorSVG) {
             candidate.vectorSVGData = bytes;
-            if (bytes)
-                candidate.vectorPDFData = pdfDataFromSVG(*bytes);
+            if (image.kind() == Image::Kind::Svg)
+                candidate.vectorPDFData = svgAsPdf;
+            else if (bytes)
+                candidate.vectorPDFData = pdfDataFromSVG(*bytes); // vetted PDF or bitmap content
         } else {
             candidate.vectorPDFData = bytes;
         }
