@@ -29,9 +29,9 @@ class DecoderProcess {
         int answerTimeoutMs = 2000;
         // Starting a Qt program with its fonts, on a loaded machine.
         int startTimeoutMs = 10000;
-        // The decoder's address space (setrlimit RLIMIT_AS): a Qt program with fonts maps
-        // about 300 MB; 1 GB leaves room for any real icon and stops a bomb well before the
-        // machine feels it.
+        // The decoder's address space (setrlimit RLIMIT_AS): the decoder with Qt and its fonts
+        // maps about 160 MB; 1 GB leaves room for any real icon (and the 256 MB a single
+        // bitmap may take) and stops a bomb well before the machine feels it.
         quint64 memoryBytes = quint64(1) << 30;
     };
 
