@@ -15,7 +15,10 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <optional>
@@ -281,6 +284,13 @@ QList<QUrl> exportImageset(const IconCandidate &candidate, const QUrl &folder, c
     const auto writable = [&](int scale) { return pixelSide(options.baseSize, scale).has_value(); };
     if (!vector && !std::all_of(std::begin(kScales), std::end(kScales), writable))
         throw Error(format(text("无效的基准尺寸：%@ pt"), {QString::number(options.baseSize)}));
+
+    // The longest file name written ("Contents.json" aside) must fit the file system's limit,
+    // or the set would be removed for a write that cannot succeed.
+    const QString longest = filePath(QUrl::fromLocalFile(path), name + QLatin1String(vector ? ".pdf" : "@1x.png"));
+    if (QFile::encodeName(name + QLatin1String(vector ? ".pdf" : "@1x.png")).size() > NAME_MAX)
+        throw Error(format(text("无法写入文件“%1$@”：%2$@"),
+                           {longest, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))}));
 
     const ScopedAccess access(folder);
     // The vector file is read before anything is removed: an SVG whose PDF could not be made,

@@ -440,6 +440,14 @@ TEST_F(IconExporterTest, MissingVectorDataFailsBeforeTheOldSetIsRemoved)
 
 TEST_F(IconExporterTest, FolderErrorsCarryTheSystemsReason)
 {
+    // A file name beyond the file system's limit is refused before the old set is removed.
+    ASSERT_TRUE(QDir().mkpath(setPath()));
+    QFile(setPath() + QStringLiteral("/Old.pdf")).open(QIODevice::WriteOnly);
+    EXPECT_THROW(IconExporter::exportImageset(bitmapCandidate(filled(4, 4, Qt::red)), setUrl(), QString(250, u'a'),
+                                              ExportOptions{}),
+                 Error);
+    EXPECT_EQ(entriesIn(setPath()), QStringList{"Old.pdf"});
+
     const QString longName = QString(300, u'a') + QStringLiteral(".imageset");
     try {
         IconExporter::exportImageset(bitmapCandidate(filled(4, 4, Qt::red)), setUrl(longName), QStringLiteral("Star"),
