@@ -5,14 +5,35 @@
 
 namespace mirelund::color_clusters::builder {
 
+AreaHistogram::AreaHistogram() : buckets_(bucket_count) {}
+
 void AreaHistogram::push(std::uint32_t area, std::uint32_t cluster)
 {
+    if (area < bucket_count) {
+        buckets_[area].push_back(cluster);
+        first_bucket_ = std::min(first_bucket_, area);
+        ++in_buckets_;
+        return;
+    }
     heap_.push_back(std::uint64_t{area} << 32 | cluster);
     std::push_heap(heap_.begin(), heap_.end(), std::greater<>{});
 }
 
 std::uint32_t AreaHistogram::take_smallest(std::vector<std::uint32_t> &clusters)
 {
+    if (in_buckets_ != 0) {
+        while (buckets_[first_bucket_].empty())
+            ++first_bucket_;
+        std::vector<std::uint32_t> &bucket = buckets_[first_bucket_];
+        // The raster stage pushes in ascending order; only merges can add numbers out of order.
+        if (!std::is_sorted(bucket.begin(), bucket.end()))
+            std::sort(bucket.begin(), bucket.end());
+        clusters.insert(clusters.end(), bucket.begin(), bucket.end());
+        in_buckets_ -= bucket.size();
+        // The area is passed for good: its memory goes back at once.
+        std::vector<std::uint32_t>().swap(bucket);
+        return first_bucket_;
+    }
     const auto area = static_cast<std::uint32_t>(heap_.front() >> 32);
     while (!heap_.empty() && static_cast<std::uint32_t>(heap_.front() >> 32) == area) {
         clusters.push_back(static_cast<std::uint32_t>(heap_.front()));
