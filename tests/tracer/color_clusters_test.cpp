@@ -81,7 +81,23 @@ TEST(ColorClusters, OneColourEndsAsOneLayer)
     const auto &only = view.clusters[view.clusters_output[0]];
     EXPECT_EQ(only.area(), 12u);
     EXPECT_EQ(only.residue_sum.average(), grey);
-    EXPECT_EQ(only.rect, (mirelund::Rect{0, 0, 4, 3}));
+    EXPECT_EQ(bounds(only, view.pixel_links, view.width), (mirelund::Rect{0, 0, 4, 3}));
+}
+
+TEST(ColorClusters, ColourSumsCarryPastThirtyTwoBits)
+{
+    mirelund::color_clusters::cluster::ColorSum sum;
+    sum.add(Color{255, 1, 0, 255});
+    sum.low[0] = 0xFFFFFFFFu; // as if 2^24 + 1 white pixels had been added
+    sum.count = (1u << 24) + 1;
+    mirelund::color_clusters::cluster::ColorSum more;
+    more.add(Color{1, 2, 3, 0});
+    sum.add(more);
+    EXPECT_EQ(sum.channel(0), std::uint64_t{1} << 32);
+    EXPECT_EQ(sum.channel(1), 3u);
+    EXPECT_EQ(sum.count, (1u << 24) + 2);
+    // 2^32 / (2^24 + 2) is 255.99...
+    EXPECT_EQ(sum.average(), (Color{255, 0, 0, 255}));
 }
 
 TEST(ColorClusters, KeepTestBounds)

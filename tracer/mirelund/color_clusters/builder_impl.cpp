@@ -84,9 +84,7 @@ void BuilderImpl::transfer_pixels(std::uint32_t from, std::uint32_t to)
     source.indices.for_each(pixel_links, [&](std::uint32_t index) { cluster_indices[index] = to; });
     target.indices.append(pixel_links, source.indices);
     target.sum.add(source.sum);
-    target.rect.merge(source.rect);
     source.indices = {};
-    source.rect = {};
     source.sum = {};
 }
 
@@ -97,14 +95,12 @@ void BuilderImpl::merge_cluster_into(std::uint32_t from, std::uint32_t to, bool 
         transfer_pixels(from, to);
         return;
     }
-    // A kept layer stays complete (its chain, sum and rectangle), while its pixels now carry the
-    // parent's number, so it never counts as anyone's neighbour again.
+    // A kept layer stays complete (its chain and sum), while its pixels now carry the parent's
+    // number, so it never counts as anyone's neighbour again.
     const cluster::PixelChain own_indices = clusters[from].indices;
-    const Rect own_rect = clusters[from].rect;
     const cluster::ColorSum own_sum = clusters[from].sum;
     transfer_pixels(from, to);
     clusters[from].indices = own_indices;
-    clusters[from].rect = own_rect;
     clusters[from].sum = own_sum;
     if (hole)
         clusters[to].holes.push(hole_links, from);

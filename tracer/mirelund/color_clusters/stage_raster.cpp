@@ -78,7 +78,6 @@ void BuilderImpl::cluster_pixel(std::uint32_t index, std::uint32_t x, std::uint3
     }
     cluster::Cluster &joined = clusters[number];
     joined.indices.push(pixel_links, index);
-    joined.rect.add_x_y(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
     joined.sum.add(cur);
     cluster_indices[index] = number;
 }
