@@ -76,7 +76,7 @@ void literal_stage_2(BuilderImpl &b)
             }
             std::vector<NeighbourPair> pairs;
             for (const std::uint32_t n : neighbours)
-                pairs.push_back({n, b.color_diff(c.sum.average(), b.clusters[n].sum.average())});
+                pairs.push_back({n, b.color_diff(c.average(), b.clusters[n].average())});
             sort_neighbour_pairs(pairs);
             const std::uint32_t target = pairs.front().cluster;
             auto perimeter = [&] {
@@ -223,8 +223,8 @@ TEST(ColorClustersReference, RasterStageMatchesTheLiteralRules)
         for (std::size_t n = 0; n < literal.clusters.size(); ++n) {
             EXPECT_EQ(fast.clusters[n].indices.to_vector(fast.pixel_links), literal.clusters[n].indices) << n;
             EXPECT_EQ(bounds(fast.clusters[n], fast.pixel_links, fast.width), literal.clusters[n].rect) << n;
-            EXPECT_EQ(fast.clusters[n].sum, literal.clusters[n].sum) << n;
-            EXPECT_EQ(fast.clusters[n].residue_sum, literal.clusters[n].sum) << n;
+            EXPECT_EQ(fast.clusters[n].total(), literal.clusters[n].sum) << n;
+            EXPECT_EQ(residue_sum(fast.clusters[n], fast.kept_sums), literal.clusters[n].sum) << n;
         }
     }
 }
@@ -251,7 +251,8 @@ TEST(ColorClustersReference, MergingMatchesTheLiteralRules)
         EXPECT_EQ(fast.clusters_output, literal.clusters_output);
         EXPECT_EQ(fast.cluster_indices, literal.cluster_indices);
         for (const std::uint32_t n : fast.clusters_output)
-            EXPECT_EQ(fast.clusters[n].residue_sum, literal.clusters[n].residue_sum);
+            EXPECT_EQ(residue_sum(fast.clusters[n], fast.kept_sums),
+                      residue_sum(literal.clusters[n], literal.kept_sums));
     }
 }
 

@@ -61,7 +61,7 @@ ConvertResult color_image_to_svg(mirelund::image::format::ColorImage image, cons
         file.paths.push_back(
             svg::SvgPath{cluster.to_compound_path(view, false, config.mode, config.max_iterations, corner,
                                                   config.segment_length, splice),
-                         cluster.residue_sum.average()});
+                         residue_sum(cluster, view.kept_sums).average()});
     }
     return file;
 }

@@ -40,6 +40,7 @@ class BuilderImpl : public Builder {
     std::vector<std::uint32_t> cluster_indices;
     std::vector<std::uint32_t> pixel_links;
     std::vector<cluster::HoleLink> hole_links;
+    std::vector<cluster::ColorSum> kept_sums;
     AreaHistogram area_histogram;
     std::vector<std::uint32_t> clusters_output;
     std::uint32_t width = 0;
@@ -59,6 +60,7 @@ class BuilderImpl : public Builder {
     void visit(std::uint32_t number);
     void collect_neighbours(std::uint32_t own, const cluster::Cluster &cluster);
     std::size_t perimeter(std::uint32_t own, const cluster::Cluster &cluster);
+    void add_kept(std::uint32_t to, cluster::ColorSum sum);
     bool keyed() const { return key_color != color::Color{}; }
     color::Color color_at(std::uint32_t index) const
     {

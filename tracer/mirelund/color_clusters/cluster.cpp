@@ -60,6 +60,14 @@ bool is_one_component(const image::format::BinaryImage &image, std::size_t first
 
 } // namespace
 
+ColorSum residue_sum(const Cluster &cluster, const std::vector<ColorSum> &kept_sums)
+{
+    ColorSum sum = cluster.total();
+    if (cluster.kept != 0)
+        sum.subtract(kept_sums[cluster.kept]);
+    return sum;
+}
+
 Rect bounds(const Cluster &cluster, const std::vector<std::uint32_t> &pixel_links, std::uint32_t width)
 {
     if (cluster.indices.count == 0)
@@ -73,8 +81,8 @@ Rect bounds(const Cluster &cluster, const std::vector<std::uint32_t> &pixel_link
         top = std::min(top, y);
         bottom = std::max(bottom, y);
     });
-    return {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), static_cast<std::int32_t>(right + 1),
-            static_cast<std::int32_t>(bottom + 1)};
+    return {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+            static_cast<std::int32_t>(right + 1), static_cast<std::int32_t>(bottom + 1)};
 }
 
 namespace {

@@ -41,7 +41,7 @@ void BuilderImpl::visit(std::uint32_t number)
 {
     const cluster::Cluster &c = clusters[number];
     const std::uint32_t own = cluster_indices[c.indices.head];
-    const color::Color average = c.sum.average();
+    const color::Color average = c.average();
     collect_neighbours(own, c);
     if (neighbours_.empty()) {
         // The background that absorbed everything closes the output; with keying, so does every
@@ -53,7 +53,7 @@ void BuilderImpl::visit(std::uint32_t number)
     std::sort(neighbours_.begin(), neighbours_.end());
     pairs_.clear();
     for (const std::uint32_t n : neighbours_)
-        pairs_.push_back({n, color_diff(average, clusters[n].sum.average())});
+        pairs_.push_back({n, color_diff(average, clusters[n].average())});
     sort_neighbour_pairs(pairs_);
 
     const std::uint32_t target = pairs_.front().cluster;

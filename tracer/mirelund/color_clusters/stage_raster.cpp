@@ -85,8 +85,7 @@ void BuilderImpl::cluster_pixel(std::uint32_t index, std::uint32_t x, std::uint3
 void BuilderImpl::finish_raster()
 {
     for (std::uint32_t number = 0; number < clusters.size(); ++number) {
-        cluster::Cluster &c = clusters[number];
-        c.residue_sum = c.sum;
+        const cluster::Cluster &c = clusters[number];
         if (c.area() > 0)
             area_histogram.push(static_cast<std::uint32_t>(c.area()), number);
     }
