@@ -174,15 +174,19 @@ int main()
             ++failures;
             continue;
         }
-        const Run peer = median_of_three([&] { return run_command({"potrace", "-s", "-o", "/dev/null", pbm}); });
-        std::printf("scan 2048 px, %2d%% noise, potrace -s: %.1f ms, peak %.0f MB\n", percent, peer.ms, peer.peak_mb);
+        const Run peer = median_of_three([&] {
+            return run_command({"potrace", "-s", "-o", "/dev/null", pbm});
+        });
+        std::printf("scan 2048 px, %2d%% noise, potrace -s: %.1f ms, peak %.0f MB\n", percent, peer.ms,
+                    peer.peak_mb);
         struct Mode {
             std::uint8_t mode;
             const char *name;
             double factor;
         };
         for (const auto &[mode, name, factor] : {Mode{1, "polygon", 1.0}, Mode{0, "spline", 1.2}}) {
-            const Run ours = median_of_three([&] { return in_child([&] { return trace_pbm_file(pbm, mode); }); });
+            const Run ours =
+                median_of_three([&] { return in_child([&] { return trace_pbm_file(pbm, mode); }); });
             failures += ours.ms < 0;
             std::printf("scan 2048 px, %2d%% noise, binary %-7s: %.1f ms, peak %.0f MB, %.2f x potrace "
                         "(target <= %.1f x)\n",

@@ -32,8 +32,8 @@ inline std::vector<std::uint8_t> scan_page(int side, double noise, std::uint32_t
     std::vector<Disc> discs;
     for (int i = 0; i < 40; ++i) {
         const int outer = 20 + int(random.next() % 160);
-        discs.push_back({int(random.next() % side), int(random.next() % side), outer,
-                         random.next() % 2 ? outer / 2 : 0});
+        discs.push_back(
+            {int(random.next() % side), int(random.next() % side), outer, random.next() % 2 ? outer / 2 : 0});
     }
     Lcg flips{seed * 31 + 1};
     const auto threshold = static_cast<std::uint32_t>(noise * 4294967295.0);
@@ -62,7 +62,8 @@ inline std::vector<std::uint8_t> scan_page(int side, double noise, std::uint32_t
 
 inline double lattice(int x, int y, int octave)
 {
-    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(octave) * 2246822519u;
+    std::uint32_t h =
+        std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(octave) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return ((h ^ (h >> 16)) & 0xffff) / 65535.0;
 }

@@ -26,7 +26,8 @@ void trace(benchmark::State &state, const std::vector<std::uint8_t> &rgba, int s
 {
     for (auto _ : state) {
         char *error = nullptr;
-        char *svg = nookly_trace(rgba.data(), side, side, binary ? 2 : 4, 6, 60, 45, 8, 4.0, mode, binary, &error);
+        char *svg =
+            nookly_trace(rgba.data(), side, side, binary ? 2 : 4, 6, 60, 45, 8, 4.0, mode, binary, &error);
         if (svg == nullptr) {
             state.SkipWithError(error ? error : "trace failed");
             nookly_free_string(error);
@@ -38,7 +39,8 @@ void trace(benchmark::State &state, const std::vector<std::uint8_t> &rgba, int s
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["bytes/px"] = usage.ru_maxrss * 1024.0 / (double(side) * side);
-    state.counters["px/s"] = benchmark::Counter(double(side) * side, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["px/s"] =
+        benchmark::Counter(double(side) * side, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_PreviewBinarySpline(benchmark::State &state)

@@ -54,7 +54,7 @@ Image random_image(std::mt19937 &random, bool binary)
             }
     }
     const unsigned flip = random() % 4 == 0 ? random() % 30 : 0; // percent of speckled pixels
-    const unsigned jitter = binary ? 0 : random() % 3 * 6;      // per-channel noise
+    const unsigned jitter = binary ? 0 : random() % 3 * 6;       // per-channel noise
     std::uint8_t palette[6][4];
     for (auto &colour : palette)
         for (int c = 0; c < 4; ++c)
@@ -96,8 +96,8 @@ std::uint64_t digest_of(bool binary, std::uint8_t mode, std::uint32_t seed)
     Digest digest;
     for (int round = 0; round < 300; ++round) {
         const Image image = random_image(random, binary);
-        const auto outcome =
-            tracer_test::trace(image.rgba.data(), image.width, image.height, random_params(random, mode, binary));
+        const auto outcome = tracer_test::trace(image.rgba.data(), image.width, image.height,
+                                                random_params(random, mode, binary));
         digest.add(outcome.svg.value_or("error: " + outcome.error.value_or("")));
     }
     return digest.value;
@@ -111,15 +111,16 @@ TEST(OutputDigest, EveryDocumentIsAsRecorded)
         std::uint64_t recorded;
     };
     const Case cases[] = {
-        {true, 1, 0xf8d085c4cecf50f2ull},  {true, 2, 0xebcdc3097f85af23ull},  {true, 0, 0x0f1b8a07664c8681ull},
-        {false, 1, 0xd5f10d51de0814f9ull}, {false, 2, 0x2a456088c204c053ull}, {false, 0, 0x78eff4c688d68161ull},
+        {true, 1, 0xf8d085c4cecf50f2ull},  {true, 2, 0xebcdc3097f85af23ull},
+        {true, 0, 0x0f1b8a07664c8681ull},  {false, 1, 0xd5f10d51de0814f9ull},
+        {false, 2, 0x2a456088c204c053ull}, {false, 0, 0x78eff4c688d68161ull},
     };
     for (const Case &c : cases) {
         const std::uint64_t digest = digest_of(c.binary, c.mode, 1000u * c.binary + c.mode);
         char text[19];
         std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(digest));
-        EXPECT_EQ(digest, c.recorded) << (c.binary ? "binary" : "colour") << " mode " << int(c.mode)
-                                      << ": digest " << text;
+        EXPECT_EQ(digest, c.recorded)
+            << (c.binary ? "binary" : "colour") << " mode " << int(c.mode) << ": digest " << text;
     }
 }
 

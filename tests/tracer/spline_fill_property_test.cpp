@@ -57,8 +57,8 @@ Agreement compare(std::size_t width, std::size_t height,
 
 void expect_close(const Agreement &a, const std::string &what)
 {
-    EXPECT_LE(a.disagreeing * 20, a.pixels) << what << ": " << a.disagreeing << " of " << a.pixels
-                                            << " pixel centres disagree";
+    EXPECT_LE(a.disagreeing * 20, a.pixels)
+        << what << ": " << a.disagreeing << " of " << a.pixels << " pixel centres disagree";
     EXPECT_EQ(a.far_from_edge, "") << what << ": a disagreeing pixel far from every edge";
 }
 
@@ -76,7 +76,9 @@ Agreement binary_agreement(const Mask &mask, const tracer_test::TraceParams &par
     const auto shapes = tracer_test::filled_shapes(*outcome.svg);
     return compare(
         mask.width, mask.height,
-        [&](std::size_t x, std::size_t y, std::size_t u, std::size_t v) { return mask.at(x, y) == mask.at(u, v); },
+        [&](std::size_t x, std::size_t y, std::size_t u, std::size_t v) {
+            return mask.at(x, y) == mask.at(u, v);
+        },
         [&](std::size_t x, std::size_t y) {
             return (tracer_test::top_shape_at(shapes, x + 0.5, y + 0.5) != nullptr) == mask.at(x, y);
         });
@@ -96,7 +98,8 @@ TEST(SplineFillProperty, DiscsAndRingsAreReproduced)
             const double inner = round % 2 == 0 ? 0.0 : std::max(0.0, outer - thickness(random));
             const Mask mask = tracer_test::ring_mask(outer, inner, offset(random), offset(random));
             expect_close(binary_agreement(mask, params), "splice " + std::to_string(splice) + ", ring " +
-                                                             std::to_string(outer) + " / " + std::to_string(inner));
+                                                             std::to_string(outer) + " / " +
+                                                             std::to_string(inner));
         }
     }
 }
@@ -105,8 +108,8 @@ TEST(SplineFillProperty, GlyphsAreReproduced)
 {
     const std::vector<Mask> set = tracer_test::glyph_set();
     for (std::size_t i = 0; i < set.size(); ++i)
-        expect_close(binary_agreement(set[i]),
-                     std::string("glyph ") + tracer_test::glyphs()[i / 3].name + " #" + std::to_string(i % 3));
+        expect_close(binary_agreement(set[i]), std::string("glyph ") + tracer_test::glyphs()[i / 3].name +
+                                                   " #" + std::to_string(i % 3));
 }
 
 // Stacks shapes of clearly different colours on a background and checks the top-most layer's
@@ -123,7 +126,8 @@ TEST(SplineFillProperty, ColourLayersAreReproduced)
         std::vector<int> index(side * side, 0);
         // A ring, a disc and a glyph, each at a random place, later ones on top.
         const double outer = radius(random);
-        const Mask layers[] = {tracer_test::ring_mask(outer, outer * 0.55), tracer_test::ring_mask(radius(random) * 0.6, 0),
+        const Mask layers[] = {tracer_test::ring_mask(outer, outer * 0.55),
+                               tracer_test::ring_mask(radius(random) * 0.6, 0),
                                glyph_set[random() % glyph_set.size()]};
         for (int k = 0; k < 3; ++k) {
             const Mask &m = layers[k];
