@@ -28,9 +28,13 @@ std::uint32_t AreaHistogram::take_smallest(std::vector<std::uint32_t> &clusters)
         // The raster stage pushes in ascending order; only merges can add numbers out of order.
         if (!std::is_sorted(bucket.begin(), bucket.end()))
             std::sort(bucket.begin(), bucket.end());
-        clusters.insert(clusters.end(), bucket.begin(), bucket.end());
         in_buckets_ -= bucket.size();
-        // The area is passed for good: its memory goes back at once.
+        // On a noisy image the first bucket holds a number for nearly every pixel: handed over
+        // rather than copied, and the area, passed for good, gives its memory back at once.
+        if (clusters.empty())
+            clusters.swap(bucket);
+        else
+            clusters.insert(clusters.end(), bucket.begin(), bucket.end());
         std::vector<std::uint32_t>().swap(bucket);
         return first_bucket_;
     }

@@ -70,8 +70,6 @@ class BuilderImpl : public Builder {
 
     // Scratch of stage 2, reused across visits.
     std::vector<std::uint32_t> position_clusters_;
-    std::vector<std::uint32_t> neighbour_seen_;
-    std::uint32_t visit_stamp_ = 0;
     std::vector<std::uint32_t> neighbours_;
     std::vector<NeighbourPair> pairs_;
     // Per pixel: marks of the perimeter count, all clear between counts.
