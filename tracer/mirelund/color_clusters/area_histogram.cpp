@@ -19,6 +19,12 @@ void AreaHistogram::push(std::uint32_t area, std::uint32_t cluster)
     std::push_heap(heap_.begin(), heap_.end(), std::greater<>{});
 }
 
+void AreaHistogram::reserve(std::uint32_t area, std::size_t count)
+{
+    if (area < bucket_count)
+        buckets_[area].reserve(count);
+}
+
 std::uint32_t AreaHistogram::take_smallest(std::vector<std::uint32_t> &clusters)
 {
     if (in_buckets_ != 0) {

@@ -25,11 +25,16 @@ class AreaHistogram {
     // True when no position is left: the last taken area was the last position.
     bool empty() const { return in_buckets_ == 0 && heap_.empty(); }
 
+    // Room for `count` clusters of this area, where it has a bucket.
+    void reserve(std::uint32_t area, std::size_t count);
+
     // Takes the smallest area and appends its clusters, in ascending order, to `clusters`.
     std::uint32_t take_smallest(std::vector<std::uint32_t> &clusters);
 
-  private:
+    // Areas below this have buckets.
     static constexpr std::uint32_t bucket_count = 1024;
+
+  private:
     std::vector<std::vector<std::uint32_t>> buckets_;
     // No bucket below this one holds a pair.
     std::uint32_t first_bucket_ = 0;

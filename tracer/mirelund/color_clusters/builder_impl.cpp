@@ -69,7 +69,7 @@ container::ClustersView BuilderImpl::result()
 
 std::optional<color::Color> BuilderImpl::pixel_color_at(std::int64_t x, std::int64_t y) const
 {
-    if (x < 0 || y < 0)
+    if (x < 0 || y < 0 || image.pixels.empty())
         return std::nullopt;
     // Beyond the end of the pixels, not beyond the row: an x past the width reads the next row.
     const auto index = static_cast<std::uint64_t>(y) * width + static_cast<std::uint64_t>(x);

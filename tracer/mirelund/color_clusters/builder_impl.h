@@ -33,7 +33,8 @@ class BuilderImpl : public Builder {
     void merge_cluster_into(std::uint32_t from, std::uint32_t to, bool keep, bool hole);
     void transfer_pixels(std::uint32_t from, std::uint32_t to);
 
-    // The colour at (x, y), or none outside the image's pixel range.
+    // The colour at (x, y), or none outside the image's pixel range or once the raster stage,
+    // the last to read the pixels, has released them.
     std::optional<color::Color> pixel_color_at(std::int64_t x, std::int64_t y) const;
 
     std::vector<cluster::Cluster> clusters;

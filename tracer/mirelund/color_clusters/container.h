@@ -12,6 +12,7 @@
 namespace mirelund::color_clusters::container {
 
 struct ClustersView {
+    // Empty: the clustering releases the pixels once it has read them.
     std::vector<std::uint8_t> pixels;
     std::vector<cluster::Cluster> clusters;
     std::vector<std::uint32_t> cluster_indices;
