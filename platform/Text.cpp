@@ -99,6 +99,12 @@ QString formatKey(const char *key, const char *defaultFormat, std::initializer_l
     return format(found ? translated : QString::fromUtf8(defaultFormat), args);
 }
 
+QString catalogText(const char *key, const char *chineseText)
+{
+    const QString translated = QCoreApplication::translate(context, key);
+    return translated != QString::fromUtf8(key) ? translated : QString::fromUtf8(chineseText);
+}
+
 QString languagePreference()
 {
     if (const std::optional<QString> stored = prefs::string(prefs::languagePreference)) {
@@ -115,6 +121,15 @@ QString languagePreference()
     if (first.startsWith(u"en"))
         return QStringLiteral("en");
     return QStringLiteral("system");
+}
+
+void setLanguagePreference(const QString &value)
+{
+    prefs::setString(prefs::languagePreference, value);
+    if (value == u"system")
+        prefs::remove(prefs::appleLanguages);
+    else
+        prefs::setStringList(prefs::appleLanguages, {value});
 }
 
 void installTranslator()
