@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBoxAlerts.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/SystemTrayHost.h"
+#include "views/AppIcon.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -14,6 +15,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Nookly"));
     QCoreApplication::setApplicationName(QStringLiteral("Nookly"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NOOKLY_VERSION));
+    // Desktops match the windows to the installed nookly.desktop by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("nookly"));
+    QApplication::setWindowIcon(nookly::appIcon());
     // A menu-bar utility: closing its windows leaves it running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 

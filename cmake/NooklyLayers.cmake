@@ -46,6 +46,7 @@ qt_add_resources(nookly_ui nookly_appicon PREFIX /appicon BASE ${PROJECT_SOURCE_
 
 add_executable(nookly ${PROJECT_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(nookly PRIVATE nookly_ui)
+target_compile_definitions(nookly PRIVATE NOOKLY_VERSION="${PROJECT_VERSION}")
 
 # Demo icons are found beside the executable, never through the working folder.
 file(GLOB _demo CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/demo/*)
