@@ -3,6 +3,7 @@
 #include "platform/Preferences.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -134,24 +135,32 @@ void setLanguagePreference(const QString &value)
 
 void installTranslator()
 {
-    // Main thread only, like the translators of the application object it changes.
-    static QTranslator *installed = nullptr;
-    if (installed) {
-        QCoreApplication::removeTranslator(installed);
-        delete installed;
-        installed = nullptr;
+    // Main thread only, like the translators of the application object it changes. Ours is the
+    // English catalogue; Qt's own (standard buttons, file dialogs) speaks Chinese in the Chinese
+    // interface, from the system's Qt translations when they are installed.
+    static QTranslator *ours = nullptr;
+    static QTranslator *qts = nullptr;
+    for (QTranslator **slot : {&ours, &qts}) {
+        if (*slot) {
+            QCoreApplication::removeTranslator(*slot);
+            delete *slot;
+            *slot = nullptr;
+        }
     }
     const QString language = languagePreference();
     const bool english =
         language == u"en" || (language == u"system" && QLocale::system().language() != QLocale::Chinese);
-    if (!english)
-        return;
-    auto *translator = new QTranslator;
-    if (translator->load(QString::fromLatin1(englishCatalogue)) &&
-        QCoreApplication::installTranslator(translator))
-        installed = translator;
+    auto install = [](QTranslator *&slot, const QString &file, const QString &folder) {
+        auto *translator = new QTranslator;
+        if (translator->load(file, folder) && QCoreApplication::installTranslator(translator))
+            slot = translator;
+        else
+            delete translator;
+    };
+    if (english)
+        install(ours, QString::fromLatin1(englishCatalogue), QString());
     else
-        delete translator;
+        install(qts, QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 } // namespace nookly

@@ -115,6 +115,8 @@ TEST_F(LanguageTest, EnglishTranslatorIsInstalledOnlyWhenEnglishIsChosen)
     installTranslator(); // replaces the English one
     EXPECT_EQ(text("选择图标文件"), QStringLiteral("选择图标文件"));
     EXPECT_EQ(catalogText("restore", "恢复"), QStringLiteral("恢复")); // the key is never shown
+    // Qt's own buttons and dialogs speak Chinese with it.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
 }
 
 } // namespace

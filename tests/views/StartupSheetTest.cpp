@@ -95,13 +95,12 @@ TEST_F(StartupSheetTest, ManyRowsScrollWithinTheBoundedList)
     show(history);
     EXPECT_EQ(rows().size(), 8);
     EXPECT_EQ(rows()[0]->record(), history[0]); // newest first
-    const auto *list = sheet->findChild<QScrollArea *>(QStringLiteral("sessionList"));
-    EXPECT_EQ(list->height(), 220);
+    const auto list = [this] { return sheet->findChild<QScrollArea *>(QStringLiteral("sessionList")); };
+    EXPECT_EQ(list()->height(), 220);
     const int eightRows = sheet->height();
 
-    saveSessions(history.mid(0, 1));
     show(history.mid(0, 1));
-    EXPECT_LT(list->height(), 220);
+    EXPECT_LT(list()->height(), 220);
     EXPECT_LT(sheet->height(), eightRows);
 }
 
