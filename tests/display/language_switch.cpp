@@ -128,9 +128,11 @@ TEST_F(LanguageSwitchTest, AChoiceInTheSettingsWindowTakesEffectAtTheNextStart)
     ASSERT_FALSE(english.isEmpty()) << "no English settings window";
     // The picker has the keyboard; one step up from English is Simplified Chinese.
     type(english, QStringLiteral("Up"));
-    ASSERT_TRUE(waitFor([&] { return stored().contains("nookly.languagePreference=zh-Hans"); }))
-        << stored().toStdString();
-    EXPECT_TRUE(stored().contains("AppleLanguages=zh-Hans")) << stored().toStdString();
+    // The two keys are written one after the other.
+    ASSERT_TRUE(waitFor([&] {
+        const QByteArray now = stored();
+        return now.contains("nookly.languagePreference=zh-Hans") && now.contains("AppleLanguages=zh-Hans");
+    })) << stored().toStdString();
     // Nothing changes before the next start.
     EXPECT_FALSE(windowTitled(QStringLiteral("Settings")).isEmpty());
     quit();
