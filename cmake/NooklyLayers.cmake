@@ -56,3 +56,13 @@ add_custom_target(nookly_demo_icons ALL
   DEPENDS ${_demo}
   COMMENT "Copying demo icons")
 add_dependencies(nookly nookly_demo_icons)
+
+# `cmake --install`: the executable, its demo icons (found through ../share/nookly/demo), and the
+# icon and desktop entry by which a freedesktop desktop lists and starts it.
+include(GNUInstallDirs)
+install(TARGETS nookly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${_demo} DESTINATION ${CMAKE_INSTALL_DATADIR}/nookly/demo)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/appicon/AppIcon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME nookly.svg)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/nookly.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

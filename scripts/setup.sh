@@ -10,7 +10,7 @@ packages=(
   libheif-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth trayer x11-utils xdotool
+  xvfb xauth trayer x11-utils xdotool desktop-file-utils
   fonts-noto-cjk
   potrace
 )
