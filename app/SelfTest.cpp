@@ -34,10 +34,16 @@ ExportOptions selfTestOptions()
 // One line that says what kind of failure it was and what it said.
 QString errorText(const std::exception &error)
 {
+    QString kind = QStringLiteral("std::exception");
+    if (const auto *vectorizer = dynamic_cast<const VectorizerError *>(&error))
+        kind = vectorizer->kind() == VectorizerError::Kind::ffiFailed ? QStringLiteral("VectorizerError.ffiFailed")
+                                                                      : QStringLiteral("VectorizerError.svgToPDFFailed");
+    else if (dynamic_cast<const Error *>(&error))
+        kind = QStringLiteral("Error");
     const auto *ours = dynamic_cast<const Error *>(&error);
     QString description = ours ? ours->localizedDescription() : QString::fromUtf8(error.what());
     description.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return (ours ? QStringLiteral("Error: ") : QStringLiteral("std::exception: ")) + description;
+    return kind + QStringLiteral(": ") + description;
 }
 
 QString imagesetPath(const QString &folder, const QString &name)
@@ -124,11 +130,11 @@ void batch(NooklyModel &model, const Environment &environment)
 
 } // namespace
 
-Environment standardEnvironment(TraceWithDefaults trace)
+Environment standardEnvironment()
 {
     Environment environment;
     environment.demos = demoURLs();
-    environment.trace = std::move(trace);
+    environment.trace = [](const Image &image) { return trace(image, VectorizerParams()); };
     environment.print = [](const QString &line) {
         const QByteArray bytes = line.toUtf8() + '\n';
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vectorize/TraceBridge.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -18,12 +20,8 @@ class NooklyModel;
 // main thread; it never quits the application itself.
 namespace selfTest {
 
-// A trace of an image with the default tracing parameters: the PDF and the SVG bytes, or a
-// thrown std::exception (nookly::Error for the bridge's own failures) whose text is reported.
-struct TraceResult {
-    QByteArray pdf;
-    QByteArray svg;
-};
+// A trace of an image with the default tracing parameters, or a thrown std::exception
+// (VectorizerError from the trace bridge) whose kind and text are reported.
 using TraceWithDefaults = std::function<TraceResult(const Image &)>;
 
 struct Environment {
@@ -35,9 +33,9 @@ struct Environment {
     std::function<void(const QString &line)> print;
 };
 
-// The environment of a real run: the demo icons beside the application, lines to standard
-// output, each flushed at once.
-Environment standardEnvironment(TraceWithDefaults trace);
+// The environment of a real run: the demo icons beside the application, the trace bridge with
+// the default parameters, lines to standard output, each flushed at once.
+Environment standardEnvironment();
 
 void run(NooklyModel &model, const Environment &environment);
 

@@ -1,3 +1,4 @@
+#include "app/SelfTest.h"
 #include "app/ui/AppDelegate.h"
 #include "platform/DesktopLinkOpener.h"
 #include "platform/Text.h"
@@ -35,7 +36,12 @@ int main(int argc, char **argv)
     nookly::MessageBoxAlerts alerts;
     nookly::DesktopLinkOpener links;
     nookly::SystemTrayHost trayHost;
-    nookly::AppDelegate delegate({&openPanel, &alerts, &links, &trayHost, {}});
+    // The self-test ends with the application's normal quit, once its lines are out.
+    const auto runSelfTest = [](nookly::NooklyModel &model) {
+        nookly::selfTest::run(model, nookly::selfTest::standardEnvironment());
+        QCoreApplication::quit();
+    };
+    nookly::AppDelegate delegate({&openPanel, &alerts, &links, &trayHost, runSelfTest});
 
     QObject::connect(&instance, &nookly::SingleInstance::reopenRequested, &delegate,
                      &nookly::AppDelegate::applicationShouldHandleReopen);

@@ -15,7 +15,7 @@ namespace nookly {
 namespace {
 
 // A trace that answers a fixed drawing, as the bridge would: its SVG and the PDF made from it.
-selfTest::TraceResult squareTrace(const Image &)
+TraceResult squareTrace(const Image &)
 {
     const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\">"
                            "<path d=\"M10 10 L246 10 L246 246 Z\" fill=\"#000000\"/></svg>";
@@ -66,11 +66,13 @@ TEST_F(SelfTestTest, ACompleteRunPrintsFiveLinesAndWritesEveryImageSet)
 
 TEST_F(SelfTestTest, AFailedTraceSkipsTheVectorExportsButNotTheBatch)
 {
-    selfTest::run(model, environment([](const Image &) -> selfTest::TraceResult {
-                      throw Error(QStringLiteral("the engine said no"));
+    selfTest::run(model, environment([](const Image &) -> TraceResult {
+                      throw VectorizerError::ffiFailed(QStringLiteral("the engine said no"));
                   }));
     ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(lines[2], QStringLiteral("SMOKE VECTORIZE FAIL: Error: the engine said no"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("SMOKE VECTORIZE FAIL: VectorizerError.ffiFailed: ")))
+        << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("the engine said no"))) << lines[2].toStdString();
     // Only the vector demo icons are left for the batch.
     const qsizetype vectors = model.vectorCandidates().size();
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("SMOKE BATCH(%1) OK: [").arg(vectors))) << lines[3].toStdString();
