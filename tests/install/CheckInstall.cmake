@@ -33,4 +33,12 @@ if(VALIDATE)
     message(FATAL_ERROR "desktop-file-validate rejects the desktop entry")
   endif()
 endif()
+# The installed executable finds its demo icons under share: its self-test loads and exports them.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TESSELKO_SMOKE=1 QT_QPA_PLATFORM=offscreen --unset=DISPLAY
+                        HOME=${PREFIX}/home XDG_CONFIG_HOME=${PREFIX}/home/.config XDG_DATA_HOME=${PREFIX}/home/.local/share
+                        ${PREFIX}/bin/nookly
+                RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_QUIET TIMEOUT 90)
+if(NOT ran EQUAL 0 OR NOT out MATCHES "SMOKE SmokeFirst OK")
+  message(FATAL_ERROR "the installed application's self-test failed (${ran}):\n${out}")
+endif()
 message(STATUS "installed: ${count} demo icons, executable, icon and desktop entry")
