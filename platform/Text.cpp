@@ -161,6 +161,18 @@ void installTranslator()
         install(ours, QString::fromLatin1(englishCatalogue), QString());
     else
         install(qts, QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+
+    // A chosen language is the formatting language too (dates, as the session list shows
+    // them), keeping the system's region; following the system keeps the system's locale.
+    const QLocale system = QLocale::system();
+    if (language == u"en")
+        QLocale::setDefault(QLocale(QLocale::English, system.language() == QLocale::English ? system.territory()
+                                                                                          : QLocale::UnitedStates));
+    else if (language == u"zh-Hans")
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript,
+                                    system.language() == QLocale::Chinese ? system.territory() : QLocale::China));
+    else
+        QLocale::setDefault(system);
 }
 
 } // namespace nookly

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,6 +21,17 @@ namespace nookly {
 namespace {
 constexpr double cornerRadius = 6;
 constexpr int glyphSide = 16;
+
+// The locale's short date and short time. Some locales' short time (the C locale's among them)
+// carries seconds, which only crowd a list of sessions hours apart.
+QString shortDateTime(const QDateTime &when)
+{
+    const QLocale locale;
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
+    const QDateTime local = when.toLocalTime();
+    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(local.time(), time);
+}
 } // namespace
 
 SessionRow::SessionRow(const SessionRecord &record, std::function<void()> onRestore,
@@ -32,7 +44,7 @@ SessionRow::SessionRow(const SessionRecord &record, std::function<void()> onRest
     auto *glyph = new QLabel;
     glyph->setPixmap(symbolPixmap(Symbol::clockArrowCirclepath, glyphSide, colours.accent, devicePixelRatioF()));
 
-    auto *date = new QLabel(QLocale().toString(record.updatedAt.toLocalTime(), QLocale::ShortFormat));
+    auto *date = new QLabel(shortDateTime(record.updatedAt));
     date->setObjectName(QStringLiteral("sessionDate"));
     QFont medium = nookly::font(TextStyle::body);
     medium.setWeight(QFont::Medium);

@@ -14,7 +14,7 @@ namespace nookly {
 
 namespace {
 constexpr int iconSide = 64;
-constexpr int panelWidth = 300;
+constexpr int panelWidth = 340;
 constexpr int headingSize = 11; // the bold "开源" heading, in points (pixels here)
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "views/SettingsView.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QWindow>
@@ -133,6 +134,13 @@ void AppDelegate::showSettingsWindow()
         settingsWindow_->setObjectName(QStringLiteral("settingsWindow"));
         settingsWindow_->setWindowTitle(text("设置"));
         settingsWindow_->setWindowIcon(appIcon());
+        // First shown over the middle of the main window, where the user is looking.
+        const QWidget *main = controlWindow_ ? controlWindow_->window() : nullptr;
+        const QRect around = main && main->isVisible() ? main->frameGeometry()
+                             : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                                : QRect();
+        if (around.isValid())
+            settingsWindow_->move(around.center() - settingsWindow_->rect().center());
     }
     settingsWindow_->show();
     settingsWindow_->raise();

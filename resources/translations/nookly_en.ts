@@ -16,6 +16,10 @@
         <translation>Nookly Help</translation>
     </message>
     <message>
+        <source>SVG → PDF 转换失败</source>
+        <translation>SVG → PDF conversion failed</translation>
+    </message>
+    <message>
         <source>appName</source>
         <translation>Nookly</translation>
     </message>
@@ -85,7 +89,7 @@
     </message>
     <message>
         <source>preview.iconCount.format</source>
-        <translation>%lld icons</translation>
+        <translation>Icons: %lld</translation>
     </message>
     <message>
         <source>recentSessions</source>
@@ -134,6 +138,10 @@
     <message>
         <source>位图</source>
         <translation>Bitmap</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation>Pixels</translation>
     </message>
     <message>
         <source>全选</source>
@@ -224,6 +232,10 @@
         <translation>Help</translation>
     </message>
     <message>
+        <source>平滑曲线</source>
+        <translation>Smooth Curves</translation>
+    </message>
+    <message>
         <source>并排 #%lld</source>
         <translation>Side by Side #%lld</translation>
     </message>
@@ -242,6 +254,10 @@
     <message>
         <source>批量导出</source>
         <translation>Batch Export</translation>
+    </message>
+    <message>
+        <source>折线</source>
+        <translation>Polyline</translation>
     </message>
     <message>
         <source>拖入文件或文件夹开始</source>
@@ -348,6 +364,10 @@
         <translation>Vector</translation>
     </message>
     <message>
+        <source>矢量化失败：%@</source>
+        <translation>Vectorization failed: %@</translation>
+    </message>
+    <message>
         <source>矢量化预览 · ombrel</source>
         <translation>Vectorize Preview · ombrel</translation>
     </message>
@@ -418,26 +438,6 @@
     <message>
         <source>（暂无）</source>
         <translation>(None)</translation>
-    </message>
-    <message>
-        <source>矢量化失败：%@</source>
-        <translation>Vectorization failed: %@</translation>
-    </message>
-    <message>
-        <source>SVG → PDF 转换失败</source>
-        <translation>SVG → PDF conversion failed</translation>
-    </message>
-    <message>
-        <source>平滑曲线</source>
-        <translation>Smooth Curves</translation>
-    </message>
-    <message>
-        <source>折线</source>
-        <translation>Polyline</translation>
-    </message>
-    <message>
-        <source>像素</source>
-        <translation>Pixels</translation>
     </message>
 </context>
 </TS>
