@@ -36,8 +36,9 @@ QString errorText(const std::exception &error)
 {
     QString kind = QStringLiteral("std::exception");
     if (const auto *vectorizer = dynamic_cast<const VectorizerError *>(&error))
-        kind = vectorizer->kind() == VectorizerError::Kind::ffiFailed ? QStringLiteral("VectorizerError.ffiFailed")
-                                                                      : QStringLiteral("VectorizerError.svgToPDFFailed");
+        kind = vectorizer->kind() == VectorizerError::Kind::ffiFailed
+                   ? QStringLiteral("VectorizerError.ffiFailed")
+                   : QStringLiteral("VectorizerError.svgToPDFFailed");
     else if (dynamic_cast<const Error *>(&error))
         kind = QStringLiteral("Error");
     const auto *ours = dynamic_cast<const Error *>(&error);
@@ -77,8 +78,9 @@ QImage sourceBitmap(const Image &image)
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         const double s = std::min(sourceSide / size.width(), sourceSide / size.height());
         const QSizeF drawn(size.width() * s, size.height() * s);
-        image.draw(painter, QRectF(QPointF((sourceSide - drawn.width()) * 0.5, (sourceSide - drawn.height()) * 0.5),
-                                   drawn));
+        image.draw(
+            painter,
+            QRectF(QPointF((sourceSide - drawn.width()) * 0.5, (sourceSide - drawn.height()) * 0.5), drawn));
     }
     return canvas;
 }
@@ -106,7 +108,8 @@ void traceAndExport(NooklyModel &model, const IconCandidate &png, const Environm
         return;
     }
     const IconCandidate vectorized = *vec;
-    selfTestExport(vectorized, QStringLiteral("SmokeVec"), environment.workingFolder, selfTestOptions(), environment);
+    selfTestExport(vectorized, QStringLiteral("SmokeVec"), environment.workingFolder, selfTestOptions(),
+                   environment);
 
     // 11.
     ExportOptions svg = selfTestOptions();
@@ -121,7 +124,8 @@ void batch(NooklyModel &model, const Environment &environment)
         ids.insert(candidate.id);
     try {
         const QList<QUrl> folders = model.exportImagesets(
-            ids, selfTestOptions(), QUrl::fromLocalFile(QDir(environment.workingFolder).filePath(QStringLiteral("batch"))));
+            ids, selfTestOptions(),
+            QUrl::fromLocalFile(QDir(environment.workingFolder).filePath(QStringLiteral("batch"))));
         environment.print(QStringLiteral("SMOKE BATCH(%1) OK: ").arg(folders.size()) + fileList(folders));
     } catch (const std::exception &error) {
         environment.print(QStringLiteral("SMOKE BATCH FAIL: ") + errorText(error));

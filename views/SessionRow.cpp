@@ -30,7 +30,8 @@ QString shortDateTime(const QDateTime &when)
     QString time = locale.timeFormat(QLocale::ShortFormat);
     time.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
     const QDateTime local = when.toLocalTime();
-    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(local.time(), time);
+    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(local.time(), time);
 }
 } // namespace
 
@@ -42,7 +43,8 @@ SessionRow::SessionRow(const SessionRecord &record, std::function<void()> onRest
     const Palette colours = Palette::of(palette());
 
     auto *glyph = new QLabel;
-    glyph->setPixmap(symbolPixmap(Symbol::clockArrowCirclepath, glyphSide, colours.accent, devicePixelRatioF()));
+    glyph->setPixmap(
+        symbolPixmap(Symbol::clockArrowCirclepath, glyphSide, colours.accent, devicePixelRatioF()));
 
     auto *date = new QLabel(shortDateTime(record.updatedAt));
     date->setObjectName(QStringLiteral("sessionDate"));

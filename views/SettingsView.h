@@ -23,7 +23,10 @@ class SettingsView : public QWidget {
     explicit SettingsView(NooklyModel &model, QWidget *parent = nullptr);
 
     // The picker's values, in its order.
-    static QStringList languageValues() { return {QStringLiteral("system"), QStringLiteral("zh-Hans"), QStringLiteral("en")}; }
+    static QStringList languageValues()
+    {
+        return {QStringLiteral("system"), QStringLiteral("zh-Hans"), QStringLiteral("en")};
+    }
 
     QString language() const;
     bool needsRestart() const { return needsRestart_; }

@@ -187,8 +187,8 @@ void StartupSheet::confirmClearAllSessions()
     AlertRequest request;
     request.style = AlertRequest::Style::warning;
     request.message = catalogText("clearAllSessionsConfirm", "清除全部会话历史？");
-    request.informativeText =
-        catalogText("clearAllSessionsDetail", "所有记录的会话都将被移除，图标文件本身不受影响。此操作无法撤销。");
+    request.informativeText = catalogText("clearAllSessionsDetail",
+                                          "所有记录的会话都将被移除，图标文件本身不受影响。此操作无法撤销。");
     request.buttons = {catalogText("clear", "清除"), catalogText("cancel", "取消")};
     request.cancelButton = 1;
     // Escape or closing the alert means cancel: only the first button clears.

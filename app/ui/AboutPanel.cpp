@@ -47,7 +47,8 @@ AboutPanel::AboutPanel(LinkOpener &links, QWidget *parent) : QDialog(parent), cr
     credits_->setAlignment(Qt::AlignCenter);
     credits_->setTextInteractionFlags(Qt::TextBrowserInteraction);
     applyTextStyle(credits_, TextStyle::caption);
-    connect(credits_, &QLabel::linkActivated, this, [&links](const QString &link) { links.open(QUrl(link)); });
+    connect(credits_, &QLabel::linkActivated, this,
+            [&links](const QString &link) { links.open(QUrl(link)); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);

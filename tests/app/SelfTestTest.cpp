@@ -34,7 +34,10 @@ class SelfTestTest : public ::testing::Test {
         return e;
     }
 
-    QString working(const QString &relative) const { return dir.filePath(QStringLiteral("tq_smoke/") + relative); }
+    QString working(const QString &relative) const
+    {
+        return dir.filePath(QStringLiteral("tq_smoke/") + relative);
+    }
 
     QTemporaryDir dir;
     NooklyModel model;
@@ -49,9 +52,10 @@ TEST_F(SelfTestTest, ACompleteRunPrintsFiveLinesAndWritesEveryImageSet)
 
     ASSERT_EQ(lines.size(), 5) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("SMOKE SmokeFirst OK: [")));
-    EXPECT_EQ(lines[1], QStringLiteral(
-                            "SMOKE SmokePng OK: [\"SmokePng@1x.png\", \"SmokePng@2x.png\", \"SmokePng@3x.png\", "
-                            "\"Contents.json\"]"));
+    EXPECT_EQ(
+        lines[1],
+        QStringLiteral("SMOKE SmokePng OK: [\"SmokePng@1x.png\", \"SmokePng@2x.png\", \"SmokePng@3x.png\", "
+                       "\"Contents.json\"]"));
     EXPECT_EQ(lines[2], QStringLiteral("SMOKE SmokeVec OK: [\"SmokeVec.pdf\", \"Contents.json\"]"));
     EXPECT_EQ(lines[3], QStringLiteral("SMOKE SmokeVecSVG OK: [\"SmokeVecSVG.svg\", \"Contents.json\"]"));
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("SMOKE BATCH(")));
@@ -75,7 +79,8 @@ TEST_F(SelfTestTest, AFailedTraceSkipsTheVectorExportsButNotTheBatch)
     EXPECT_TRUE(lines[2].contains(QStringLiteral("the engine said no"))) << lines[2].toStdString();
     // Only the vector demo icons are left for the batch.
     const qsizetype vectors = model.vectorCandidates().size();
-    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("SMOKE BATCH(%1) OK: [").arg(vectors))) << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("SMOKE BATCH(%1) OK: [").arg(vectors)))
+        << lines[3].toStdString();
 }
 
 TEST_F(SelfTestTest, AWideIconIsDrawnCentredBetweenTransparentBands)

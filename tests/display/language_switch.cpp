@@ -39,8 +39,8 @@ QString xdotool(const QStringList &arguments)
 // The first mapped window whose title is exactly `title`, or empty.
 QString windowTitled(const QString &title)
 {
-    const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                 QLatin1Char('^') + title + QLatin1Char('$')});
+    const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
     return out.section(QLatin1Char('\n'), 0, 0);
 }
 

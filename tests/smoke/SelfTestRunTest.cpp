@@ -66,7 +66,9 @@ void checkContents(const QString &imageset)
     ASSERT_TRUE(root.value(QStringLiteral("images")).isArray()) << imageset.toStdString();
     EXPECT_EQ(root.value(QStringLiteral("info")).toObject().value(QStringLiteral("author")).toString(),
               QStringLiteral("xcode"));
-    EXPECT_EQ(root.value(QStringLiteral("properties")).toObject().value(QStringLiteral("template-rendering-intent")),
+    EXPECT_EQ(root.value(QStringLiteral("properties"))
+                  .toObject()
+                  .value(QStringLiteral("template-rendering-intent")),
               QStringLiteral("template"));
     for (const QJsonValue &image : root.value(QStringLiteral("images")).toArray()) {
         const QString name = image.toObject().value(QStringLiteral("filename")).toString();
@@ -78,9 +80,10 @@ TEST(SelfTestRunTest, FiveLinesAndTheFilesTheyName)
 {
     const QStringList lines = runSelfTest();
     ASSERT_EQ(lines.size(), 5) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^SMOKE SmokeFirst OK: \\[(\"[^\"]+\", )*\"Contents.json\"\\]$"))
-                    .match(lines[0])
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^SMOKE SmokeFirst OK: \\[(\"[^\"]+\", )*\"Contents.json\"\\]$"))
+            .match(lines[0])
+            .hasMatch())
         << lines[0].toStdString();
     EXPECT_EQ(lines[1], QStringLiteral("SMOKE SmokePng OK: [\"SmokePng@1x.png\", \"SmokePng@2x.png\", "
                                        "\"SmokePng@3x.png\", \"Contents.json\"]"));
@@ -91,13 +94,15 @@ TEST(SelfTestRunTest, FiveLinesAndTheFilesTheyName)
     ASSERT_TRUE(batch.hasMatch()) << lines[4].toStdString();
 
     for (const QString &name : listed(lines[0]))
-        EXPECT_TRUE(QFileInfo(at(QStringLiteral("SmokeFirst.imageset/") + name)).isFile()) << name.toStdString();
+        EXPECT_TRUE(QFileInfo(at(QStringLiteral("SmokeFirst.imageset/") + name)).isFile())
+            << name.toStdString();
     for (const char *set : {"SmokeFirst", "SmokePng", "SmokeVec", "SmokeVecSVG"})
         checkContents(at(QString::fromLatin1(set) + QStringLiteral(".imageset")));
 
     EXPECT_EQ(QImage(at(QStringLiteral("src.png"))).size(), QSize(256, 256));
     for (const auto &[scale, side] : {std::pair{1, 16}, std::pair{2, 32}, std::pair{3, 48}})
-        EXPECT_EQ(QImage(at(QStringLiteral("SmokePng.imageset/SmokePng@%1x.png").arg(scale))).size(), QSize(side, side));
+        EXPECT_EQ(QImage(at(QStringLiteral("SmokePng.imageset/SmokePng@%1x.png").arg(scale))).size(),
+                  QSize(side, side));
 
     // The traced candidate: a one-page PDF of 256 points, the engine's SVG of 256 pixels.
     QPdfDocument pdf;
@@ -130,7 +135,11 @@ TEST(SelfTestRunTest, FiveLinesAndTheFilesTheyName)
     EXPECT_EQ(folders.size(), batch.captured(1).toInt());
     EXPECT_GE(folders.size(), 1);
     EXPECT_EQ(QDir(at(QStringLiteral("batch"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
-              [&] { QStringList sorted = folders; sorted.sort(); return sorted; }());
+              [&] {
+                  QStringList sorted = folders;
+                  sorted.sort();
+                  return sorted;
+              }());
     for (const QString &folder : folders) {
         EXPECT_TRUE(folder.endsWith(QStringLiteral(".imageset"))) << folder.toStdString();
         checkContents(at(QStringLiteral("batch/") + folder));

@@ -33,7 +33,10 @@ class SettingsViewTest : public ::testing::Test {
     void SetUp() override { test::clearPreferences(); }
     void TearDown() override { test::clearPreferences(); }
 
-    QComboBox *picker(SettingsView &view) const { return view.findChild<QComboBox *>(QStringLiteral("languagePicker")); }
+    QComboBox *picker(SettingsView &view) const
+    {
+        return view.findChild<QComboBox *>(QStringLiteral("languagePicker"));
+    }
     bool footerShown(SettingsView &view) const
     {
         return !view.findChild<QLabel *>(QStringLiteral("restartNote"))->isHidden();
@@ -67,7 +70,8 @@ TEST_F(SettingsViewTest, ThePickerStartsAtTheStoredChoiceAndOpeningWritesNothing
         SettingsView view(model);
         view.show();
         QCoreApplication::processEvents();
-        EXPECT_EQ(view.language(), QString::fromLatin1(c.shown)) << c.choice.value_or(QStringLiteral("-")).toStdString();
+        EXPECT_EQ(view.language(), QString::fromLatin1(c.shown))
+            << c.choice.value_or(QStringLiteral("-")).toStdString();
         EXPECT_FALSE(view.needsRestart());
         EXPECT_FALSE(footerShown(view));
         EXPECT_EQ(preferencesFile(), before);

@@ -46,7 +46,10 @@ class StartupSheetTest : public ::testing::Test {
         return visible;
     }
 
-    bool shows(const char *name) const { return !sheet->findChild<QWidget *>(QString::fromLatin1(name))->isHidden(); }
+    bool shows(const char *name) const
+    {
+        return !sheet->findChild<QWidget *>(QString::fromLatin1(name))->isHidden();
+    }
 
     QString png(const QString &name)
     {
@@ -76,11 +79,13 @@ TEST_F(StartupSheetTest, AnEmptyHistoryShowsTheHintAndNoClearAll)
 
 TEST_F(StartupSheetTest, ARowShowsItsFirstFileNameAndCount)
 {
-    show({record({QStringLiteral("/a/b/icon.pdf"), QStringLiteral("/a/b/j.png"), QStringLiteral("/a/k.svg")})});
+    show({record(
+        {QStringLiteral("/a/b/icon.pdf"), QStringLiteral("/a/b/j.png"), QStringLiteral("/a/k.svg")})});
     ASSERT_EQ(rows().size(), 1);
     EXPECT_TRUE(shows("clearAllSessions"));
     EXPECT_FALSE(shows("noSessionsHint"));
-    EXPECT_EQ(rows()[0]->findChild<ElidedLabel *>(QStringLiteral("sessionFirstFile"))->fullText(), u"icon.pdf");
+    EXPECT_EQ(rows()[0]->findChild<ElidedLabel *>(QStringLiteral("sessionFirstFile"))->fullText(),
+              u"icon.pdf");
     EXPECT_EQ(rows()[0]->findChild<QLabel *>(QStringLiteral("sessionFileCount"))->text(), u"3 图");
 
     EXPECT_EQ(SessionRow::firstFileName(record({QStringLiteral("plain")})), u"plain");
@@ -106,8 +111,9 @@ TEST_F(StartupSheetTest, ManyRowsScrollWithinTheBoundedList)
 
 TEST_F(StartupSheetTest, RestoringASessionWithMissingFilesTellsHowManyThenCloses)
 {
-    const QStringList files{png(QStringLiteral("1.png")), png(QStringLiteral("2.png")), png(QStringLiteral("3.png")),
-                            dir.filePath(QStringLiteral("gone1.png")), dir.filePath(QStringLiteral("gone2.png"))};
+    const QStringList files{png(QStringLiteral("1.png")), png(QStringLiteral("2.png")),
+                            png(QStringLiteral("3.png")), dir.filePath(QStringLiteral("gone1.png")),
+                            dir.filePath(QStringLiteral("gone2.png"))};
     show({record(files)});
     rows()[0]->findChild<QPushButton *>(QStringLiteral("restoreSession"))->click();
 
@@ -154,7 +160,8 @@ TEST_F(StartupSheetTest, RemovingTheOnlySessionKeepsTheSheetOpen)
 
 TEST_F(StartupSheetTest, ClearAllAsksAndOnlyItsFirstButtonClears)
 {
-    const QList<SessionRecord> history{record({QStringLiteral("/a.png")}), record({QStringLiteral("/b.png")}, 1)};
+    const QList<SessionRecord> history{record({QStringLiteral("/a.png")}),
+                                       record({QStringLiteral("/b.png")}, 1)};
     // Cancel, and an alert closed without a button, change nothing.
     for (const std::optional<qsizetype> answer : {std::optional<qsizetype>(1), std::optional<qsizetype>()}) {
         show(history);

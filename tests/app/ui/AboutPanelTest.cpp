@@ -25,7 +25,8 @@ TEST(AboutPanelTest, CreditsAreTheTenRunsWithThreeLinksAndOneBoldHeading)
         if (run.bold)
             bold.append(run.text);
     }
-    EXPECT_EQ(links, QList<QUrl>({helpLinks::productPage(), helpLinks::supportMail(), helpLinks::tracerProject()}));
+    EXPECT_EQ(links,
+              QList<QUrl>({helpLinks::productPage(), helpLinks::supportMail(), helpLinks::tracerProject()}));
     EXPECT_EQ(bold, QStringList{QStringLiteral("开源")});
     EXPECT_EQ(runs[0].text, QStringLiteral("在真实菜单栏中预览、比较与导出图标。"));
     EXPECT_EQ(runs[8].text, QStringLiteral("ombrel"));
