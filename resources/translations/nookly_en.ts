@@ -16,10 +16,6 @@
         <translation>Nookly Help</translation>
     </message>
     <message>
-        <source>SVG → PDF 转换失败</source>
-        <translation>SVG → PDF conversion failed</translation>
-    </message>
-    <message>
         <source>appName</source>
         <translation>Nookly</translation>
     </message>
@@ -140,10 +136,6 @@
         <translation>Bitmap</translation>
     </message>
     <message>
-        <source>像素</source>
-        <translation>Pixels</translation>
-    </message>
-    <message>
         <source>全选</source>
         <translation>Select All</translation>
     </message>
@@ -232,10 +224,6 @@
         <translation>Help</translation>
     </message>
     <message>
-        <source>平滑曲线</source>
-        <translation>Smooth Curves</translation>
-    </message>
-    <message>
         <source>并排 #%lld</source>
         <translation>Side by Side #%lld</translation>
     </message>
@@ -254,10 +242,6 @@
     <message>
         <source>批量导出</source>
         <translation>Batch Export</translation>
-    </message>
-    <message>
-        <source>折线</source>
-        <translation>Polyline</translation>
     </message>
     <message>
         <source>拖入文件或文件夹开始</source>
@@ -364,10 +348,6 @@
         <translation>Vector</translation>
     </message>
     <message>
-        <source>矢量化失败：%@</source>
-        <translation>Vectorization failed: %@</translation>
-    </message>
-    <message>
         <source>矢量化预览 · ombrel</source>
         <translation>Vectorize Preview · ombrel</translation>
     </message>
@@ -438,6 +418,26 @@
     <message>
         <source>（暂无）</source>
         <translation>(None)</translation>
+    </message>
+    <message>
+        <source>矢量化失败：%@</source>
+        <translation>Vectorization failed: %@</translation>
+    </message>
+    <message>
+        <source>SVG → PDF 转换失败</source>
+        <translation>SVG → PDF conversion failed</translation>
+    </message>
+    <message>
+        <source>平滑曲线</source>
+        <translation>Smooth Curves</translation>
+    </message>
+    <message>
+        <source>折线</source>
+        <translation>Polyline</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation>Pixels</translation>
     </message>
 </context>
 </TS>
