@@ -3,11 +3,14 @@
 #include "app/AboutCredits.h"
 #include "app/HelpLinks.h"
 #include "app/ui/AppDelegate.h"
+#include "app/ui/ControlWindowController.h"
 #include "app/ui/ShellFakes.h"
-#include "platform/ui/TrayHost.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 namespace nookly {
@@ -47,18 +50,27 @@ TEST(AboutPanelTest, ItsLinksOpenThroughTheDesktop)
     EXPECT_EQ(links.opened, QList<QUrl>{helpLinks::supportMail()});
 }
 
-TEST(AboutPanelTest, AskingAgainBringsTheSamePanelForward)
+TEST(AboutPanelTest, TheApplicationMenuShowsOnePanelAndBringsItForwardAgain)
 {
     test::RecordingLinkOpener links;
     test::ScriptedAlerts alerts;
     test::RecordingTrayHost tray;
     AppDelegate delegate({nullptr, &alerts, &links, &tray, {}});
-    delegate.showAboutPanel();
+    delegate.applicationDidFinishLaunching();
+    QMenu *app = delegate.controlWindow()->window()->menuBar()->actions().first()->menu();
+    QAction *about = nullptr;
+    for (QAction *action : app->actions())
+        if (action->text() == QStringLiteral("关于 Nookly"))
+            about = action;
+    ASSERT_NE(about, nullptr);
+
+    about->trigger();
     AboutPanel *first = delegate.aboutPanel();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->isModal());
     first->close();
-    delegate.showAboutPanel();
+    about->trigger();
     EXPECT_EQ(delegate.aboutPanel(), first);
     EXPECT_TRUE(first->isVisible());
 }
