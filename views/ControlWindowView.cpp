@@ -4,6 +4,7 @@
 #include "app/NooklyModel.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
+#include "views/StartupSheet.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -65,8 +66,10 @@ bool acceptAsCopy(QDropEvent *event)
 
 } // namespace
 
-ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &panelState, QWidget *parent)
-    : QWidget(parent), model_(model), panelState_(panelState), splitter_(new QSplitter(Qt::Horizontal))
+ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &panelState, Alerts &alerts,
+                                     QWidget *parent)
+    : QWidget(parent), model_(model), panelState_(panelState), alerts_(alerts),
+      splitter_(new QSplitter(Qt::Horizontal))
 {
     setObjectName(QStringLiteral("controlWindowView"));
     setMinimumSize(minimumContentSize);
@@ -197,8 +200,7 @@ QDialog *ControlWindowView::makeSheet(Sheet sheet)
         title = "批量导出";
         break;
     case Sheet::startup:
-        title = "会话历史…";
-        break;
+        return new StartupSheet(model_, alerts_, this);
     }
     auto *dialog = new QDialog(this);
     dialog->setObjectName(

@@ -14,6 +14,7 @@ class QSplitter;
 
 namespace nookly {
 
+class Alerts;
 class ControlPanelState;
 class NooklyModel;
 struct IconCandidate;
@@ -32,7 +33,8 @@ class ControlWindowView : public QWidget {
     enum class Sheet { exportCandidate, vectorizeSource, batch, startup };
     Q_ENUM(Sheet)
 
-    ControlWindowView(NooklyModel &model, ControlPanelState &panelState, QWidget *parent = nullptr);
+    ControlWindowView(NooklyModel &model, ControlPanelState &panelState, Alerts &alerts,
+                      QWidget *parent = nullptr);
 
     QSplitter *splitter() const { return splitter_; }
     // The sheet now up, or null.
@@ -62,6 +64,7 @@ class ControlWindowView : public QWidget {
 
     NooklyModel &model_;
     ControlPanelState &panelState_;
+    Alerts &alerts_;
     QSplitter *splitter_;
     QPointer<QDialog> sheet_;
     Sheet sheetKind_ = Sheet::exportCandidate;

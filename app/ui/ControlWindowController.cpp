@@ -26,7 +26,7 @@ ControlWindowController::ControlWindowController(NooklyModel &model, Alerts &ale
       commandCoordinator_(std::make_unique<ToolbarCoordinator>(model, *panelState_, alerts)),
       window_(std::make_unique<QMainWindow>())
 {
-    view_ = new ControlWindowView(model, *panelState_);
+    view_ = new ControlWindowView(model, *panelState_, alerts);
     window_->setObjectName(QStringLiteral("controlWindow"));
     window_->setCentralWidget(view_);
     window_->setWindowTitle(text("Nookly"));

@@ -11,7 +11,8 @@ namespace nookly {
 std::optional<qsizetype> MessageBoxAlerts::run(const AlertRequest &request)
 {
     QMessageBox box(QApplication::activeWindow());
-    box.setIcon(QMessageBox::Warning);
+    box.setIcon(request.style == AlertRequest::Style::informational ? QMessageBox::Information
+                                                                     : QMessageBox::Warning);
     box.setText(request.message);
     box.setInformativeText(request.informativeText);
     QList<QAbstractButton *> buttons;

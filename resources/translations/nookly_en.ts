@@ -16,6 +16,106 @@
         <translation>Nookly Help</translation>
     </message>
     <message>
+        <source>appName</source>
+        <translation>Nookly</translation>
+    </message>
+    <message>
+        <source>appTagline</source>
+        <translation>Preview, compare and export icons in a real menu bar</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>clearAll</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>clearAllSessionsConfirm</source>
+        <translation>Clear the whole session history?</translation>
+    </message>
+    <message>
+        <source>clearAllSessionsDetail</source>
+        <translation>Every remembered session is removed. The icon files themselves are not touched. This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>clearAllSessionsHelp</source>
+        <translation>Remove every session from the history</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>english</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>followSystem</source>
+        <translation>Follow System</translation>
+    </message>
+    <message>
+        <source>gotIt</source>
+        <translation>Got It</translation>
+    </message>
+    <message>
+        <source>interfaceLanguage</source>
+        <translation>Interface language</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>noSessionsHint</source>
+        <translation>No sessions yet. Files you add to the library appear here.</translation>
+    </message>
+    <message>
+        <source>outputDirectory</source>
+        <translation>Output Folder</translation>
+    </message>
+    <message>
+        <source>outputDirectoryHint</source>
+        <translation>Batch exports are offered this folder first.</translation>
+    </message>
+    <message>
+        <source>preview.iconCount.format</source>
+        <translation>Icons: %lld</translation>
+    </message>
+    <message>
+        <source>recentSessions</source>
+        <translation>Recent Sessions</translation>
+    </message>
+    <message>
+        <source>removeFromHistory</source>
+        <translation>Remove from History</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>sessionRestoredSummary</source>
+        <translation>Restored %lld files, %lld missing</translation>
+    </message>
+    <message>
+        <source>simplifiedChinese</source>
+        <translation>Simplified Chinese</translation>
+    </message>
+    <message>
+        <source>skippedFilesHint</source>
+        <translation>Files that were moved, renamed or deleted were skipped.</translation>
+    </message>
+    <message>
+        <source>takesEffectAfterReopen</source>
+        <translation>Takes effect the next time Nookly starts.</translation>
+    </message>
+    <message>
         <source>“%1$@”没有可导出的 %2$@ 数据。</source>
         <translation>“%1$@” has no %2$@ data to export.</translation>
     </message>
@@ -88,6 +188,10 @@
         <translation>Icon Files</translation>
     </message>
     <message>
+        <source>在真实菜单栏中预览、比较与导出图标。</source>
+        <translation>Preview, compare and export icons in a real menu bar.</translation>
+    </message>
+    <message>
         <source>导出 imageset</source>
         <translation>Export imageset</translation>
     </message>
@@ -122,6 +226,10 @@
     <message>
         <source>并排 #%lld</source>
         <translation>Side by Side #%lld</translation>
+    </message>
+    <message>
+        <source>开源</source>
+        <translation>Open Source</translation>
     </message>
     <message>
         <source>当前预览</source>
@@ -232,6 +340,10 @@
         <translation>Source · Vector SVG</translation>
     </message>
     <message>
+        <source>版本 %@</source>
+        <translation>Version %@</translation>
+    </message>
+    <message>
         <source>矢量</source>
         <translation>Vector</translation>
     </message>
@@ -262,6 +374,10 @@
     <message>
         <source>编辑</source>
         <translation>Edit</translation>
+    </message>
+    <message>
+        <source>联系支持</source>
+        <translation>Contact Support</translation>
     </message>
     <message>
         <source>联系支持…</source>

@@ -109,10 +109,14 @@ TEST_F(LanguageTest, EnglishTranslatorIsInstalledOnlyWhenEnglishIsChosen)
     EXPECT_EQ(text("选择图标文件"), QStringLiteral("Choose Icon Files"));
     EXPECT_EQ(text("源·矢量SVG"), QStringLiteral("Source · Vector SVG"));
     EXPECT_EQ(text("没有译文的文字"), QStringLiteral("没有译文的文字"));
+    EXPECT_EQ(catalogText("restore", "恢复"), QStringLiteral("Restore"));
 
     prefs::setString(prefs::languagePreference, QStringLiteral("zh-Hans"));
     installTranslator(); // replaces the English one
     EXPECT_EQ(text("选择图标文件"), QStringLiteral("选择图标文件"));
+    EXPECT_EQ(catalogText("restore", "恢复"), QStringLiteral("恢复")); // the key is never shown
+    // Qt's own buttons and dialogs speak Chinese with it.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
 }
 
 } // namespace

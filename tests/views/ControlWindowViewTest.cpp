@@ -65,7 +65,8 @@ class ControlWindowViewTest : public ::testing::Test {
 
     NooklyModel model;
     ControlPanelState panelState;
-    ControlWindowView view{model, panelState};
+    test::ScriptedAlerts alerts;
+    ControlWindowView view{model, panelState, alerts};
     QTemporaryDir dir;
 };
 
