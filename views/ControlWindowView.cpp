@@ -4,6 +4,7 @@
 #include "app/NooklyModel.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
+#include "views/IconLibrarySidebar.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -21,9 +22,6 @@ namespace nookly {
 
 namespace {
 
-constexpr int sidebarMinimumWidth = 220;
-constexpr int sidebarIdealWidth = 240;
-constexpr int sidebarMaximumWidth = 280;
 constexpr int inspectorWidth = 300;
 constexpr QSize minimumContentSize(1020, 600);
 
@@ -72,9 +70,7 @@ ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &pane
     setMinimumSize(minimumContentSize);
     setAcceptDrops(true);
 
-    QWidget *sidebar = placeholderColumn("图标", QStringLiteral("sidebarColumn"));
-    sidebar->setMinimumWidth(sidebarMinimumWidth);
-    sidebar->setMaximumWidth(sidebarMaximumWidth);
+    auto *sidebar = new IconLibrarySidebar(model_, panelState_);
     QWidget *content = placeholderColumn("拖入文件或文件夹开始", QStringLiteral("contentColumn"));
     QWidget *inspector = placeholderColumn("预览", QStringLiteral("inspectorColumn"));
     inspector->setFixedWidth(inspectorWidth);
@@ -88,7 +84,7 @@ ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &pane
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setStretchFactor(2, 0);
-    splitter_->setSizes({sidebarIdealWidth, minimumContentSize.width(), inspectorWidth});
+    splitter_->setSizes({IconLibrarySidebar::idealWidth, minimumContentSize.width(), inspectorWidth});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
