@@ -5,6 +5,7 @@
 #include "platform/Image.h"
 #include "platform/Text.h"
 #include "views/IconLibrarySidebar.h"
+#include "views/PreviewInspector.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -22,7 +23,6 @@ namespace nookly {
 
 namespace {
 
-constexpr int inspectorWidth = 300;
 constexpr QSize minimumContentSize(1020, 600);
 
 // A column whose own content has not been built yet: its title, centred.
@@ -72,8 +72,7 @@ ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &pane
 
     auto *sidebar = new IconLibrarySidebar(model_, panelState_);
     QWidget *content = placeholderColumn("拖入文件或文件夹开始", QStringLiteral("contentColumn"));
-    QWidget *inspector = placeholderColumn("预览", QStringLiteral("inspectorColumn"));
-    inspector->setFixedWidth(inspectorWidth);
+    auto *inspector = new PreviewInspector(model_, panelState_);
 
     splitter_->setObjectName(QStringLiteral("columns"));
     splitter_->setChildrenCollapsible(false);
@@ -84,7 +83,7 @@ ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &pane
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setStretchFactor(2, 0);
-    splitter_->setSizes({IconLibrarySidebar::idealWidth, minimumContentSize.width(), inspectorWidth});
+    splitter_->setSizes({IconLibrarySidebar::idealWidth, minimumContentSize.width(), PreviewInspector::width});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace nookly {
 
 namespace {
@@ -111,6 +113,10 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
     layout->addLayout(actions);
     layout->addWidget(divider());
     layout->addWidget(content_, 1);
+
+    // The action bar's titles are never shortened: in a language with longer titles the column
+    // starts wider than its usual minimum (within its maximum).
+    setMinimumWidth(std::clamp(layout->minimumSize().width(), minimumWidth, maximumWidth));
 
     connect(&model_, &NooklyModel::objectWillChange, this, [this] { refresh_.schedule(); });
     refresh();

@@ -15,6 +15,8 @@
 #include <QMimeData>
 #include <QPainter>
 
+#include <optional>
+
 namespace nookly {
 
 const QString LibraryListView::rowsMimeType = QStringLiteral("application/x-nookly-library-rows");
@@ -34,9 +36,28 @@ bool isRemoveKey(const QKeyEvent *event)
     return event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier;
 }
 
+// A dragged row names the list it comes from, so only that list takes it (another process's or
+// window's rows are not ours to move).
+QByteArray dragOrigin(const QWidget *list)
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+           QByteArray::number(reinterpret_cast<quintptr>(list));
+}
+
+std::optional<int> draggedRow(const QDropEvent *event, const QWidget *list)
+{
+    const QMimeData *mime = event->mimeData();
+    if (!mime || !mime->hasFormat(LibraryListView::rowsMimeType))
+        return std::nullopt;
+    const QList<QByteArray> parts = mime->data(LibraryListView::rowsMimeType).split('/');
+    bool ok = false;
+    const int row = parts.size() == 2 && parts[0] == dragOrigin(list) ? parts[1].toInt(&ok) : 0;
+    return ok ? std::optional<int>(row) : std::nullopt;
+}
+
 bool isOurDrag(const QDropEvent *event, const QWidget *list)
 {
-    return event->source() == list && event->mimeData() && event->mimeData()->hasFormat(LibraryListView::rowsMimeType);
+    return draggedRow(event, list).has_value();
 }
 
 } // namespace
@@ -231,7 +252,7 @@ void LibraryListView::startRowDrag(int row)
 {
     const QModelIndex index = rows_->index(row);
     auto *mime = new QMimeData;
-    mime->setData(rowsMimeType, QByteArray::number(row));
+    mime->setData(rowsMimeType, rowDragData(row));
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
     const QRect rect = visualRect(index);
@@ -240,6 +261,11 @@ void LibraryListView::startRowDrag(int row)
     drag->exec(Qt::MoveAction);
     dropIndicator_ = -1;
     viewport()->update();
+}
+
+QByteArray LibraryListView::rowDragData(int row) const
+{
+    return dragOrigin(this) + '/' + QByteArray::number(row);
 }
 
 int LibraryListView::dropOffset(const QPoint &pos) const
@@ -287,12 +313,10 @@ void LibraryListView::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    bool ok = false;
-    const int row = event->mimeData()->data(rowsMimeType).toInt(&ok);
+    const int row = *draggedRow(event, this);
     event->setDropAction(Qt::MoveAction);
     event->accept();
-    if (ok)
-        model_.moveCandidates({row}, dropOffset(event->position().toPoint()));
+    model_.moveCandidates({row}, dropOffset(event->position().toPoint()));
 }
 
 void LibraryListView::paintEvent(QPaintEvent *event)

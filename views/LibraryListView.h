@@ -38,6 +38,8 @@ class LibraryListView : public QListView {
     // check every icon.
     void selectAll() override;
 
+    // What a drag of `row` carries under rowsMimeType.
+    QByteArray rowDragData(int row) const;
     static const QString rowsMimeType;
 
   protected:
