@@ -57,8 +57,8 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
     : QWidget(parent), model_(model)
 {
     setObjectName(QStringLiteral("sidebarColumn"));
-    setMinimumWidth(minimumWidth);
-    setMaximumWidth(maximumWidth);
+    setMinimumWidth(columnMinimumWidth);
+    setMaximumWidth(columnMaximumWidth);
     const QColor secondary = Palette::of(palette()).secondary;
 
     auto *header = new QHBoxLayout;
@@ -114,9 +114,11 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
     layout->addWidget(divider());
     layout->addWidget(content_, 1);
 
-    // The action bar's titles are never shortened: in a language with longer titles the column
-    // starts wider than its usual minimum (within its maximum).
-    setMinimumWidth(std::clamp(layout->minimumSize().width(), minimumWidth, maximumWidth));
+    // The action bar's titles are never shortened: in a language with longer titles (English)
+    // the column's minimum, and where needed its maximum, grow to hold them.
+    const int needed = layout->minimumSize().width();
+    setMinimumWidth(std::max(columnMinimumWidth, needed));
+    setMaximumWidth(std::max(columnMaximumWidth, needed));
 
     connect(&model_, &NooklyModel::objectWillChange, this, [this] { refresh_.schedule(); });
     refresh();
@@ -124,7 +126,7 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
 
 QSize IconLibrarySidebar::sizeHint() const
 {
-    return {idealWidth, QWidget::sizeHint().height()};
+    return {columnIdealWidth, QWidget::sizeHint().height()};
 }
 
 QToolButton *IconLibrarySidebar::makeActionButton(const char *title, int symbol, const QString &objectName)
@@ -138,7 +140,9 @@ QToolButton *IconLibrarySidebar::makeActionButton(const char *title, int symbol,
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setFont(nookly::font(TextStyle::caption2));
-    button->setMinimumSize(44, 34);
+    // At least 44 × 34, and never narrower than its title: an explicit minimum would otherwise
+    // let the layout squeeze the title into an elided one.
+    button->setMinimumSize(std::max(44, button->sizeHint().width()), std::max(34, button->sizeHint().height()));
     return button;
 }
 

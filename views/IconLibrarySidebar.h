@@ -21,9 +21,9 @@ class IconLibrarySidebar : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int minimumWidth = 220;
-    static constexpr int idealWidth = 240;
-    static constexpr int maximumWidth = 280;
+    static constexpr int columnMinimumWidth = 220;
+    static constexpr int columnIdealWidth = 240;
+    static constexpr int columnMaximumWidth = 280;
 
     IconLibrarySidebar(NooklyModel &model, ControlPanelState &panelState, QWidget *parent = nullptr);
 

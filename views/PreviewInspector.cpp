@@ -81,7 +81,7 @@ PreviewInspector::PreviewInspector(NooklyModel &model, ControlPanelState &panelS
     : QWidget(parent), model_(model), panelState_(panelState)
 {
     setObjectName(QStringLiteral("inspectorColumn"));
-    setFixedWidth(width);
+    setFixedWidth(columnWidth);
 
     auto *scrolled = new QWidget;
     auto *sections = new QVBoxLayout(scrolled);

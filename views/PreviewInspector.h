@@ -28,7 +28,7 @@ class PreviewInspector : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int width = 300;
+    static constexpr int columnWidth = 300;
     static constexpr std::array<double, 6> pointSizePresets{16, 18, 20, 22, 24, 28};
 
     PreviewInspector(NooklyModel &model, ControlPanelState &panelState, QWidget *parent = nullptr);
