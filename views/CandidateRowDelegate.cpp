@@ -2,10 +2,11 @@
 
 #include "app/NooklyModel.h"
 #include "platform/Palette.h"
-#include "platform/TemplateTint.h"
 #include "platform/Text.h"
 #include "views/LibraryListModel.h"
 #include "views/LibraryRowContent.h"
+#include "views/MetadataTag.h"
+#include "views/RenderedIcon.h"
 #include "views/Symbols.h"
 #include "views/TextStyle.h"
 
@@ -30,38 +31,6 @@ constexpr int lineSpacing = 4;
 constexpr int tagSpacing = 4;
 constexpr double thumbnailFrame = 18;
 constexpr double removeSide = 16;
-constexpr int tagHorizontalPadding = 5;
-constexpr int tagVerticalPadding = 1;
-
-QSizeF tagSize(const QString &text)
-{
-    const QFontMetricsF metrics(font(TextStyle::caption2));
-    return {metrics.horizontalAdvance(text) + 2 * tagHorizontalPadding, metrics.height() + 2 * tagVerticalPadding};
-}
-
-void paintTag(QPainter &painter, const QRectF &rect, const QString &text, const QPalette &palette)
-{
-    QPainterPath capsule;
-    capsule.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-    QColor fill = Palette::of(palette).secondary;
-    fill.setAlphaF(0.15f);
-    painter.fillPath(capsule, fill);
-    painter.setPen(Palette::of(palette).secondary);
-    painter.setFont(font(TextStyle::caption2));
-    painter.drawText(rect, Qt::AlignCenter, text);
-}
-
-QPixmap renderThumbnail(const Image &image, QSizeF size, bool isTemplate, const QColor &tint, double dpr)
-{
-    QImage rendered;
-    if (isTemplate) {
-        rendered = templateTinted(image, size, dpr, tint);
-    } else {
-        rendered = image.render(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)));
-        rendered.setDevicePixelRatio(dpr);
-    }
-    return QPixmap::fromImage(rendered);
-}
 
 int nameHeight()
 {
@@ -70,7 +39,7 @@ int nameHeight()
 
 int tagHeight()
 {
-    return qCeil(tagSize(QStringLiteral("PNG")).height());
+    return qCeil(metadataTagSize(QStringLiteral("PNG")).height());
 }
 
 } // namespace
@@ -126,7 +95,7 @@ QPixmap CandidateRowDelegate::thumbnail(const IconCandidate &candidate, bool isT
     if (QPixmap *kept = thumbnails_.object(key))
         return *kept;
     ++renders_;
-    const QPixmap pixmap = renderThumbnail(candidate.image, size, isTemplate, tint, dpr);
+    const QPixmap pixmap = renderedIconPixmap(candidate.image, size, isTemplate, tint, dpr);
     thumbnails_.insert(key, new QPixmap(pixmap), qMax<qsizetype>(1, qsizetype(pixmap.width()) * pixmap.height() * 4));
     return pixmap;
 }
@@ -188,8 +157,8 @@ void CandidateRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     if (selected)
         tagPalette.setColor(QPalette::Window, option.palette.color(QPalette::Highlight));
     for (const QString &tag : {extensionTag(*candidate), kindLabel(candidate->derivation)}) {
-        const QSizeF size = tagSize(tag);
-        paintTag(*painter, QRectF(QPointF(x, tagTop), size), tag, tagPalette);
+        const QSizeF size = metadataTagSize(tag);
+        paintMetadataTag(*painter, QRectF(QPointF(x, tagTop), size), tag, tagPalette);
         x += size.width() + tagSpacing;
     }
     if (const std::optional<QString> pixels = pixelSizeText(*candidate)) {
