@@ -1,6 +1,7 @@
 #include "views/LibraryListModel.h"
 
 #include "app/NooklyModel.h"
+#include "platform/Text.h"
 
 #include <QHash>
 #include <QSet>
@@ -41,6 +42,8 @@ QVariant LibraryListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return c->displayName;
+    case Qt::AccessibleDescriptionRole:
+        return format(text("选择 %@ 用于菜单栏显示与批量导出"), {c->displayName});
     case Qt::ToolTipRole:
         return helpText(*c);
     case Qt::CheckStateRole:

@@ -4,6 +4,7 @@
 #include "app/NooklyModel.h"
 #include "tests/views/LibraryTestSupport.h"
 #include "views/CandidateRowDelegate.h"
+#include "views/ControlWindowView.h"
 #include "views/LibraryListModel.h"
 #include "views/LibraryListView.h"
 #include "views/LibraryRowContent.h"
@@ -336,6 +337,32 @@ TEST(LibraryRowContent, ThumbnailAndTags)
         EXPECT_EQ(extensionTag(candidate), c.tag);
         EXPECT_EQ(pixelSizeText(candidate), c.size);
     }
+}
+
+} // namespace
+} // namespace nookly
+
+namespace nookly {
+namespace {
+
+TEST(IconLibraryInWindow, FilesDraggedOverTheListReachTheWindow)
+{
+    QTemporaryDir dir;
+    NooklyModel model;
+    ControlPanelState panelState;
+    ControlWindowView view(model, panelState);
+    view.show();
+    model.add({test::iconFile(dir, QStringLiteral("a.png"))});
+    test::settle();
+    LibraryListView *list = view.findChild<LibraryListView *>();
+    ASSERT_TRUE(list);
+
+    QMimeData files;
+    files.setUrls({test::iconFile(dir, QStringLiteral("b.png"))});
+    QDragEnterEvent enter(QPoint(20, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
 }
 
 } // namespace
