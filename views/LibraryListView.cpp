@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <optional>
 
@@ -81,6 +82,8 @@ LibraryListView::LibraryListView(NooklyModel &model, ControlPanelState &panelSta
     setDragEnabled(false);
     setAcceptDrops(true);
     setDropIndicatorShown(false);
+    dragScroll_.setInterval(40);
+    connect(&dragScroll_, &QTimer::timeout, this, &LibraryListView::scrollWhileDragging);
     connect(rows_, &LibraryListModel::synced, this, &LibraryListView::showFocus);
     showFocus();
 }
@@ -295,18 +298,48 @@ void LibraryListView::dragMoveEvent(QDragMoveEvent *event)
     }
     event->setDropAction(Qt::MoveAction);
     event->accept();
-    dropIndicator_ = dropOffset(event->position().toPoint());
+    const QPoint pos = event->position().toPoint();
+    dropIndicator_ = dropOffset(pos);
+    viewport()->update();
+    dragPosition_ = pos;
+    // Near the top or bottom edge the list scrolls while the row is held there, so a row can
+    // travel the whole library.
+    if (dragScrollDirection() != 0 && !dragScroll_.isActive())
+        dragScroll_.start();
+}
+
+int LibraryListView::dragScrollDirection() const
+{
+    if (dragPosition_.y() < autoScrollMargin())
+        return -1;
+    if (dragPosition_.y() > viewport()->height() - autoScrollMargin())
+        return 1;
+    return 0;
+}
+
+void LibraryListView::scrollWhileDragging()
+{
+    const int direction = dragScrollDirection();
+    if (direction == 0) {
+        dragScroll_.stop();
+        return;
+    }
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + direction * sizeHintForRow(0) / 2);
+    dropIndicator_ = dropOffset(dragPosition_);
     viewport()->update();
 }
 
 void LibraryListView::dragLeaveEvent(QDragLeaveEvent *)
 {
+    dragScroll_.stop();
     dropIndicator_ = -1;
     viewport()->update();
 }
 
 void LibraryListView::dropEvent(QDropEvent *event)
 {
+    dragScroll_.stop();
     dropIndicator_ = -1;
     viewport()->update();
     if (!isOurDrag(event, this)) {

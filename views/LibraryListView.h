@@ -2,6 +2,7 @@
 
 #include <QListView>
 #include <QPointer>
+#include <QTimer>
 
 class QMenu;
 
@@ -63,6 +64,9 @@ class LibraryListView : public QListView {
     void startRowDrag(int row);
     // The offset before which a drop at `pos` inserts: 0 to the number of rows.
     int dropOffset(const QPoint &pos) const;
+    // -1 or 1 while a dragged row is held near the top or bottom edge, else 0.
+    int dragScrollDirection() const;
+    void scrollWhileDragging();
 
     NooklyModel &model_;
     ControlPanelState &panelState_;
@@ -75,6 +79,8 @@ class LibraryListView : public QListView {
     int pressedPart_ = 0;
     QPoint pressPos_;
     int dropIndicator_ = -1;
+    QPoint dragPosition_;
+    QTimer dragScroll_;
 };
 
 } // namespace nookly
