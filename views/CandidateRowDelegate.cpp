@@ -118,10 +118,11 @@ void CandidateRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const bool selected = option.state & QStyle::State_Selected;
     const Palette palette = Palette::of(option.palette);
     const QColor primary = selected ? option.palette.color(QPalette::HighlightedText) : palette.primary;
-    QColor secondary = primary;
-    secondary.setAlphaF(selected ? 0.8f : palette.secondary.alphaF());
-    if (!selected)
-        secondary = palette.secondary;
+    QColor secondary = palette.secondary;
+    if (selected) {
+        secondary = primary;
+        secondary.setAlphaF(0.8f);
+    }
 
     QStyleOptionButton box;
     box.rect = checkBoxRect(option.rect, widget).toRect();

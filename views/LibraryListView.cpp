@@ -130,10 +130,13 @@ bool LibraryListView::event(QEvent *event)
 
 void LibraryListView::keyPressEvent(QKeyEvent *event)
 {
+    // A held key acts once: a held arrow would otherwise focus, and so check, every row it passes.
+    if (event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
     if (isRemoveKey(event) || isSelectAllKey(event)) {
         event->accept();
-        if (event->isAutoRepeat())
-            return;
         if (isSelectAllKey(event)) {
             model_.selectAll();
         } else if (model_.focusedID()) {

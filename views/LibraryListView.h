@@ -19,7 +19,7 @@ class NooklyModel;
 //    no focus, no check of the row); a click on the rest of the row focuses it, which checks
 //    it; a click below the rows changes nothing. Arrow keys move the focus as a selection does;
 //  - Backspace removes the focused icon and Ctrl+A checks all, ahead of any menu shortcut;
-//    held-key repeats of them and typed letters do nothing;
+//    held-key repeats and typed letters do nothing;
 //  - a row dragged within the list moves its candidate (checks and focus unchanged); drags
 //    from outside go on to the window, which loads their files;
 //  - the context menu offers focus, export and, for bitmaps, vectorising.

@@ -207,6 +207,8 @@ TEST_F(IconLibrarySidebarTest, KeysOnTheList)
     settle();
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(list, &repeat);
+    QKeyEvent heldDown(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(list, &heldDown);
     QTest::keyClick(list, Qt::Key_C);
     settle();
     EXPECT_EQ(order(), QStringLiteral("bc"));
