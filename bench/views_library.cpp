@@ -1,10 +1,11 @@
 // Speed of the library column and the inspector with 1,000 PNG icons, offscreen:
 //  - FirstPaint: the library changes from empty to 1,000 icons (one change of the model's list,
 //    as a folder load ends) until the list has painted its first screen, thumbnails included;
+//  - LoadAndFirstPaint: the same with the 1,000 files read and decoded by the model first;
 //  - ScrollStep: one wheel step (three rows) down the list and its repaint, from top to bottom,
 //    first with thumbnails still to render and then with every thumbnail kept;
-//  - InspectorSliderStep: one step of the height slider, the model's change and the
-//    inspector's repaint.
+//  - InspectorSliderStep: one step of the height slider (the model's change, the saved
+//    preference) and the inspector's repaint; InspectorRepaintAfterSizeChange: the repaint alone.
 // Targets: first paint under 100 ms, every scroll step under 8 ms, one thumbnail render per icon.
 
 #include "app/ControlPanelState.h"
@@ -32,11 +33,17 @@ using namespace nookly;
 
 constexpr int iconCount = 1000;
 
+QTemporaryDir &iconFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
 // 1,000 PNG icons of 16 to 64 pixels, loaded once through the model as a folder would be.
 const QList<IconCandidate> &icons()
 {
-    static QTemporaryDir folder;
     static QList<IconCandidate> loaded = [] {
+        QTemporaryDir &folder = iconFolder();
         QRandomGenerator random(7);
         QList<QUrl> urls;
         for (int i = 0; i < iconCount; ++i) {
@@ -97,6 +104,24 @@ void FirstPaint(benchmark::State &state)
 }
 BENCHMARK(FirstPaint)->Unit(benchmark::kMillisecond);
 
+// The whole road of a folder drop: 1,000 files read and decoded, then the list's first paint.
+void LoadAndFirstPaint(benchmark::State &state)
+{
+    const QList<QUrl> folder{QUrl::fromLocalFile(iconFolder().path())};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto library = std::make_unique<Library>();
+        state.ResumeTiming();
+        library->model.add(folder);
+        QCoreApplication::processEvents();
+        library->list.viewport()->repaint();
+        state.PauseTiming();
+        library.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(LoadAndFirstPaint)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 void ScrollStep(benchmark::State &state)
 {
     const bool warm = state.range(0) != 0;
@@ -146,6 +171,28 @@ void InspectorSliderStep(benchmark::State &state)
     }
 }
 BENCHMARK(InspectorSliderStep)->Unit(benchmark::kMillisecond);
+
+// The inspector's share of a step: the new size shown and repainted, without the write of the
+// preferences file that every step also makes.
+void InspectorRepaintAfterSizeChange(benchmark::State &state)
+{
+    NooklyModel model;
+    ControlPanelState panelState;
+    PreviewInspector inspector(model, panelState);
+    inspector.resize(300, 900);
+    inspector.show();
+    model.setCandidates(icons().mid(0, 10));
+    model.focus(icons().first().id);
+    QCoreApplication::processEvents();
+    PreviewSettings settings = model.settings();
+    for (auto _ : state) {
+        settings.pointSize = settings.pointSize == 22 ? 23 : 22;
+        model.setSettings(settings);
+        QCoreApplication::processEvents();
+        inspector.repaint();
+    }
+}
+BENCHMARK(InspectorRepaintAfterSizeChange)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
