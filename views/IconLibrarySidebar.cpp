@@ -8,6 +8,7 @@
 #include "views/Symbols.h"
 #include "views/TextStyle.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,7 +40,7 @@ QWidget *emptyState(const QPalette &palette)
     layout->setSpacing(8);
     layout->addStretch();
     auto *glyph = new QLabel;
-    glyph->setPixmap(symbolPixmap(Symbol::tray, 28, secondary, state->devicePixelRatioF()));
+    glyph->setPixmap(symbolPixmap(Symbol::tray, 28, secondary, qApp->devicePixelRatio()));
     glyph->setAlignment(Qt::AlignCenter);
     layout->addWidget(glyph);
     auto *hint = new QLabel(text("拖入文件"));
@@ -65,7 +66,7 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
     header->setContentsMargins(12, 12, 12, 8);
     header->setSpacing(6);
     auto *icon = new QLabel;
-    icon->setPixmap(appIconPixmap(20, devicePixelRatioF()));
+    icon->setPixmap(appIconPixmap(20, qApp->devicePixelRatio()));
     icon->setFixedSize(20, 20);
     header->addWidget(icon);
     auto *title = new QLabel(text("图标"));
