@@ -5,6 +5,8 @@
 #include "platform/Image.h"
 #include "platform/Text.h"
 #include "views/StartupSheet.h"
+#include "views/IconLibrarySidebar.h"
+#include "views/PreviewInspector.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -22,10 +24,6 @@ namespace nookly {
 
 namespace {
 
-constexpr int sidebarMinimumWidth = 220;
-constexpr int sidebarIdealWidth = 240;
-constexpr int sidebarMaximumWidth = 280;
-constexpr int inspectorWidth = 300;
 constexpr QSize minimumContentSize(1020, 600);
 
 // A column whose own content has not been built yet: its title, centred.
@@ -75,12 +73,9 @@ ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &pane
     setMinimumSize(minimumContentSize);
     setAcceptDrops(true);
 
-    QWidget *sidebar = placeholderColumn("图标", QStringLiteral("sidebarColumn"));
-    sidebar->setMinimumWidth(sidebarMinimumWidth);
-    sidebar->setMaximumWidth(sidebarMaximumWidth);
+    auto *sidebar = new IconLibrarySidebar(model_, panelState_);
     QWidget *content = placeholderColumn("拖入文件或文件夹开始", QStringLiteral("contentColumn"));
-    QWidget *inspector = placeholderColumn("预览", QStringLiteral("inspectorColumn"));
-    inspector->setFixedWidth(inspectorWidth);
+    auto *inspector = new PreviewInspector(model_, panelState_);
 
     splitter_->setObjectName(QStringLiteral("columns"));
     splitter_->setChildrenCollapsible(false);
@@ -91,7 +86,7 @@ ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &pane
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setStretchFactor(2, 0);
-    splitter_->setSizes({sidebarIdealWidth, minimumContentSize.width(), inspectorWidth});
+    splitter_->setSizes({IconLibrarySidebar::columnIdealWidth, minimumContentSize.width(), PreviewInspector::columnWidth});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,10 @@
 <context>
     <name>Nookly</name>
     <message>
+        <source>%lld</source>
+        <translation>%lld</translation>
+    </message>
+    <message>
         <source>Kalmora 官网</source>
         <translation>Kalmora Website</translation>
     </message>
@@ -114,6 +118,20 @@
     <message>
         <source>takesEffectAfterReopen</source>
         <translation>Takes effect the next time Nookly starts.</translation>
+        <source>export.batch.count.format</source>
+        <translation>Batch Export (%lld)…</translation>
+    </message>
+    <message>
+        <source>preview.selectedCount.format</source>
+        <translation>%lld selected</translation>
+    </message>
+    <message>
+        <source>pt 是菜单栏中的逻辑高度，宽度由原图比例自动计算</source>
+        <translation>pt is the logical height in the menu bar; the width follows the image’s proportions</translation>
+    </message>
+    <message>
+        <source>renderSize.actual.format</source>
+        <translation>Actual size about %lld × %lld pt</translation>
     </message>
     <message>
         <source>“%1$@”没有可导出的 %2$@ 数据。</source>
@@ -128,12 +146,20 @@
         <translation>Product Page</translation>
     </message>
     <message>
+        <source>从列表移除</source>
+        <translation>Remove from List</translation>
+    </message>
+    <message>
         <source>会话历史…</source>
         <translation>Session History…</translation>
     </message>
     <message>
         <source>位图</source>
         <translation>Bitmap</translation>
+    </message>
+    <message>
+        <source>保留原始颜色，不随菜单栏变色</source>
+        <translation>Keeps its original colours, whatever the menu bar’s appearance</translation>
     </message>
     <message>
         <source>全选</source>
@@ -154,6 +180,18 @@
     <message>
         <source>剪切</source>
         <translation>Cut</translation>
+    </message>
+    <message>
+        <source>加入菜单栏显示与批量导出</source>
+        <translation>Show in the menu bar and include in batch export</translation>
+    </message>
+    <message>
+        <source>单色显示，自动适配浅色与深色菜单栏</source>
+        <translation>Shown in one colour, adapting to light and dark menu bars</translation>
+    </message>
+    <message>
+        <source>原始尺寸</source>
+        <translation>Original Size</translation>
     </message>
     <message>
         <source>原色</source>
@@ -190,6 +228,20 @@
     <message>
         <source>在真实菜单栏中预览、比较与导出图标。</source>
         <translation>Preview, compare and export icons in a real menu bar.</translation>
+        <source>图标高度</source>
+        <translation>Icon Height</translation>
+    </message>
+    <message>
+        <source>在菜单栏图标组两端显示括号</source>
+        <translation>Show brackets at both ends of the menu-bar icon group</translation>
+    </message>
+    <message>
+        <source>宽图已按比例缩放</source>
+        <translation>Wide image scaled to fit</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
     </message>
     <message>
         <source>导出 imageset</source>
@@ -212,8 +264,16 @@
         <translation>Export Selected Icons…</translation>
     </message>
     <message>
+        <source>导出此项…</source>
+        <translation>Export This Item…</translation>
+    </message>
+    <message>
         <source>将清空已载入的图标列表（不会删除磁盘文件）。</source>
         <translation>The list of loaded icons will be cleared (files on disk are not deleted).</translation>
+    </message>
+    <message>
+        <source>已是矢量格式</source>
+        <translation>Already a vector format</translation>
     </message>
     <message>
         <source>已矢量化</source>
@@ -244,6 +304,10 @@
         <translation>Batch Export</translation>
     </message>
     <message>
+        <source>拖入文件</source>
+        <translation>Drop Files Here</translation>
+    </message>
+    <message>
         <source>拖入文件或文件夹开始</source>
         <translation>Drop files or folders to start</translation>
     </message>
@@ -270,6 +334,10 @@
     <message>
         <source>文件</source>
         <translation>File</translation>
+    </message>
+    <message>
+        <source>文件信息</source>
+        <translation>File Info</translation>
     </message>
     <message>
         <source>无效的基准尺寸：%@ pt</source>
@@ -300,12 +368,28 @@
         <translation>Show Main Window</translation>
     </message>
     <message>
+        <source>未选择图标</source>
+        <translation>No icon selected</translation>
+    </message>
+    <message>
+        <source>来源</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>格式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
         <source>模板</source>
         <translation>Template</translation>
     </message>
     <message>
         <source>模板图标</source>
         <translation>Template Icon</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
     </message>
     <message>
         <source>添加文件…</source>
@@ -342,10 +426,16 @@
     <message>
         <source>版本 %@</source>
         <translation>Version %@</translation>
+        <source>源文件</source>
+        <translation>Source File</translation>
     </message>
     <message>
         <source>矢量</source>
         <translation>Vector</translation>
+    </message>
+    <message>
+        <source>矢量化…</source>
+        <translation>Vectorize…</translation>
     </message>
     <message>
         <source>矢量化预览 · ombrel</source>
@@ -368,6 +458,14 @@
         <translation>Remove all loaded icons (files on disk are not deleted)</translation>
     </message>
     <message>
+        <source>移除所选 %lld 项</source>
+        <translation>Remove %lld Selected Items</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
         <source>粘贴</source>
         <translation>Paste</translation>
     </message>
@@ -384,6 +482,10 @@
         <translation>Contact Support…</translation>
     </message>
     <message>
+        <source>设为当前预览</source>
+        <translation>Set as Current Preview</translation>
+    </message>
+    <message>
         <source>设置</source>
         <translation>Settings</translation>
     </message>
@@ -392,8 +494,24 @@
         <translation>Settings…</translation>
     </message>
     <message>
+        <source>转换</source>
+        <translation>Conversion</translation>
+    </message>
+    <message>
+        <source>追踪为矢量路径，预览后添加为候选</source>
+        <translation>Trace into vector paths, preview, then add as a candidate</translation>
+    </message>
+    <message>
         <source>退出 Nookly</source>
         <translation>Quit Nookly</translation>
+    </message>
+    <message>
+        <source>选择 %@ 用于菜单栏显示与批量导出</source>
+        <translation>Select %@ for the menu bar and batch export</translation>
+    </message>
+    <message>
+        <source>选择位图图标后可矢量化</source>
+        <translation>Select a bitmap icon to vectorize it</translation>
     </message>
     <message>
         <source>选择图标文件</source>
