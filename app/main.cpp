@@ -2,7 +2,9 @@
 #include "app/ui/AppDelegate.h"
 #include "platform/DesktopLinkOpener.h"
 #include "platform/Text.h"
+#include "platform/ui/DesktopFileReveal.h"
 #include "platform/ui/FileDialogOpenPanel.h"
+#include "platform/ui/FileDialogSavePanel.h"
 #include "platform/ui/MessageBoxAlerts.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/SystemTrayHost.h"
@@ -33,6 +35,8 @@ int main(int argc, char **argv)
     nookly::installTranslator();
 
     nookly::FileDialogOpenPanel openPanel;
+    nookly::FileDialogSavePanel savePanel;
+    nookly::DesktopFileReveal reveal;
     nookly::MessageBoxAlerts alerts;
     nookly::DesktopLinkOpener links;
     nookly::SystemTrayHost trayHost;
@@ -41,7 +45,7 @@ int main(int argc, char **argv)
         nookly::selfTest::run(model, nookly::selfTest::standardEnvironment());
         QCoreApplication::quit();
     };
-    nookly::AppDelegate delegate({&openPanel, &alerts, &links, &trayHost, runSelfTest});
+    nookly::AppDelegate delegate({&openPanel, &alerts, &links, &trayHost, runSelfTest, &savePanel, &reveal});
 
     QObject::connect(&instance, &nookly::SingleInstance::reopenRequested, &delegate,
                      &nookly::AppDelegate::applicationShouldHandleReopen);

@@ -2,6 +2,8 @@
 
 #include "app/ControlPanelState.h"
 #include "app/NooklyModel.h"
+#include "export/ui/BatchExportSheet.h"
+#include "export/ui/ExportSheet.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
 #include "views/StartupSheet.h"
@@ -64,9 +66,9 @@ bool acceptAsCopy(QDropEvent *event)
 
 } // namespace
 
-ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &panelState, Alerts &alerts,
+ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &panelState, Services services,
                                      QWidget *parent)
-    : QWidget(parent), model_(model), panelState_(panelState), alerts_(alerts),
+    : QWidget(parent), model_(model), panelState_(panelState), services_(services),
       splitter_(new QSplitter(Qt::Horizontal))
 {
     setObjectName(QStringLiteral("controlWindowView"));
@@ -182,6 +184,26 @@ void ControlWindowView::sheetClosed(Sheet sheet, std::optional<QUuid> candidate)
 
 QDialog *ControlWindowView::makeSheet(Sheet sheet)
 {
+    QDialog *dialog = nullptr;
+    switch (sheet) {
+    case Sheet::exportCandidate:
+        dialog = new ExportSheet(*panelState_.exportCandidate(), *services_.savePanel, *services_.reveal, this);
+        break;
+    case Sheet::batch:
+        dialog = new BatchExportSheet(model_, *services_.openPanel, *services_.alerts, *services_.reveal, this);
+        break;
+    default:
+        dialog = makePlaceholderSheet(sheet);
+        break;
+    }
+    dialog->setObjectName(
+        QStringLiteral("sheet.%1")
+            .arg(QString::fromLatin1(QMetaEnum::fromType<Sheet>().valueToKey(static_cast<int>(sheet)))));
+    return dialog;
+}
+
+QDialog *ControlWindowView::makePlaceholderSheet(Sheet sheet)
+{
     // Every sheet is a placeholder with its title until its own content is built.
     const char *title = "";
     switch (sheet) {
@@ -195,12 +217,9 @@ QDialog *ControlWindowView::makeSheet(Sheet sheet)
         title = "批量导出";
         break;
     case Sheet::startup:
-        return new StartupSheet(model_, alerts_, this);
+        return new StartupSheet(model_, *services_.alerts, this);
     }
     auto *dialog = new QDialog(this);
-    dialog->setObjectName(
-        QStringLiteral("sheet.%1")
-            .arg(QString::fromLatin1(QMetaEnum::fromType<Sheet>().valueToKey(static_cast<int>(sheet)))));
     dialog->setWindowTitle(text(title));
     auto *layout = new QVBoxLayout(dialog);
     layout->addWidget(new QLabel(text(title)));

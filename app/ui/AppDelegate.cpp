@@ -7,6 +7,7 @@
 #include "app/ui/MainMenus.h"
 #include "app/ui/RecentSessionsMenu.h"
 #include "app/ui/StatusBarController.h"
+#include "views/ControlWindowView.h"
 #include "platform/LinkOpener.h"
 #include "platform/Text.h"
 #include "views/AppIcon.h"
@@ -65,7 +66,9 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // 4. The main window, with the bar the platform would give it: the application menu and an
     // empty Help menu.
-    controlWindow_ = std::make_unique<ControlWindowController>(*model_, *services_.alerts);
+    controlWindow_ = std::make_unique<ControlWindowController>(
+        *model_, ControlWindowView::Services{services_.openPanel, services_.savePanel, services_.alerts,
+                                             services_.reveal});
     QMenuBar *bar = controlWindow_->window()->menuBar();
     mainMenus::installApplicationMenus(*bar, {
                                                  [this] { showAboutPanel(); },

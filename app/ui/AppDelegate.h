@@ -13,11 +13,13 @@ namespace nookly {
 class AboutPanel;
 class Alerts;
 class ControlWindowController;
+class FileReveal;
 class LinkOpener;
 class NooklyModel;
 class OpenPanel;
 class RecentSessionsMenu;
 class SettingsView;
+class SavePanel;
 class StatusBarController;
 class TrayHost;
 
@@ -35,6 +37,8 @@ class AppDelegate : public QObject {
         LinkOpener *links = nullptr;
         TrayHost *trayHost = nullptr;
         std::function<void(NooklyModel &)> runSelfTest;
+        SavePanel *savePanel = nullptr;
+        FileReveal *reveal = nullptr;
     };
 
     explicit AppDelegate(Services services, QObject *parent = nullptr);

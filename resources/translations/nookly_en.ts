@@ -6,6 +6,8 @@
     <message>
         <source>%lld</source>
         <translation>%lld</translation>
+        <source>@1x 基准</source>
+        <translation>@1x Base</translation>
     </message>
     <message>
         <source>Kalmora 官网</source>
@@ -132,6 +134,25 @@
     <message>
         <source>renderSize.actual.format</source>
         <translation>Actual size about %lld × %lld pt</translation>
+        <source>export.batch.done.format</source>
+        <translation>✓ Exported %lld imagesets to %@</translation>
+    </message>
+    <message>
+        <source>export.batch.overwriteConfirm.format</source>
+        <translation>%@
+Exporting will overwrite the existing files.</translation>
+    </message>
+    <message>
+        <source>export.bitmap.pixelSizes.format</source>
+        <translation>→ %1$lld/%2$lld/%3$lld px</translation>
+    </message>
+    <message>
+        <source>preview.checkedCount.format</source>
+        <translation>%lld / %lld checked</translation>
+    </message>
+    <message>
+        <source>summary.generate.format</source>
+        <translation>Creates %@.imageset/</translation>
     </message>
     <message>
         <source>“%1$@”没有可导出的 %2$@ 数据。</source>
@@ -140,6 +161,18 @@
     <message>
         <source>“%@”不是图像集文件夹，未被替换。</source>
         <translation>“%@” is not an image set folder and was not replaced.</translation>
+    </message>
+    <message>
+        <source>“%@”已经存在。要替换它吗？</source>
+        <translation>“%@” already exists. Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>✓ 已导出：%@</source>
+        <translation>✓ Exported: %@</translation>
+    </message>
+    <message>
+        <source>✗ %@</source>
+        <translation>✗ %@</translation>
     </message>
     <message>
         <source>产品主页</source>
@@ -160,6 +193,8 @@
     <message>
         <source>保留原始颜色，不随菜单栏变色</source>
         <translation>Keeps its original colours, whatever the menu bar’s appearance</translation>
+        <source>位图 → PNG @1x/@2x/@3x</source>
+        <translation>Bitmap → PNG @1x/@2x/@3x</translation>
     </message>
     <message>
         <source>全选</source>
@@ -168,6 +203,10 @@
     <message>
         <source>关于 Nookly</source>
         <translation>About Nookly</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
     </message>
     <message>
         <source>分组括号</source>
@@ -214,6 +253,10 @@
         <translation>Deselect All</translation>
     </message>
     <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
         <source>图标</source>
         <translation>Icons</translation>
     </message>
@@ -248,6 +291,10 @@
         <translation>Export imageset</translation>
     </message>
     <message>
+        <source>导出…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
         <source>导出名称“%@”不能为空，也不能包含“/”。</source>
         <translation>The export name “%@” must not be empty or contain “/”.</translation>
     </message>
@@ -266,6 +313,8 @@
     <message>
         <source>导出此项…</source>
         <translation>Export This Item…</translation>
+        <source>导出选项</source>
+        <translation>Export Options</translation>
     </message>
     <message>
         <source>将清空已载入的图标列表（不会删除磁盘文件）。</source>
@@ -338,6 +387,8 @@
     <message>
         <source>文件信息</source>
         <translation>File Info</translation>
+        <source>无 SVG 字节的候选会自动降级为 PDF</source>
+        <translation>Icons without SVG data fall back to PDF</translation>
     </message>
     <message>
         <source>无效的基准尺寸：%@ pt</source>
@@ -378,6 +429,12 @@
     <message>
         <source>格式</source>
         <translation>Format</translation>
+        <source>更改…</source>
+        <translation>Change…</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
     </message>
     <message>
         <source>模板</source>
@@ -390,6 +447,16 @@
     <message>
         <source>添加</source>
         <translation>Add</translation>
+        <source>正在导出 %lld / %lld…</source>
+        <translation>Exporting %lld / %lld…</translation>
+    </message>
+    <message>
+        <source>没有位图</source>
+        <translation>No bitmap icons</translation>
+    </message>
+    <message>
+        <source>没有矢量图</source>
+        <translation>No vector icons</translation>
     </message>
     <message>
         <source>添加文件…</source>
@@ -402,6 +469,10 @@
     <message>
         <source>源 PDF</source>
         <translation>Source PDF</translation>
+    </message>
+    <message>
+        <source>源 PDF 无 SVG，仅 PDF 可用</source>
+        <translation>The source PDF has no SVG; only PDF is available</translation>
     </message>
     <message>
         <source>源 PNG</source>
@@ -428,6 +499,8 @@
         <translation>Version %@</translation>
         <source>源文件</source>
         <translation>Source File</translation>
+        <source>目标目录已有 %lld 个同名 imageset</source>
+        <translation>The folder already has %lld imagesets of the same name</translation>
     </message>
     <message>
         <source>矢量</source>
@@ -440,6 +513,18 @@
     <message>
         <source>矢量化预览 · ombrel</source>
         <translation>Vectorize Preview · ombrel</translation>
+    </message>
+    <message>
+        <source>矢量图</source>
+        <translation>Vector</translation>
+    </message>
+    <message>
+        <source>矢量图 → PDF/SVG imageset</source>
+        <translation>Vector → PDF/SVG imageset</translation>
+    </message>
+    <message>
+        <source>矢量格式</source>
+        <translation>Vector Format</translation>
     </message>
     <message>
         <source>移除</source>
@@ -484,6 +569,8 @@
     <message>
         <source>设为当前预览</source>
         <translation>Set as Current Preview</translation>
+        <source>覆盖导出</source>
+        <translation>Overwrite</translation>
     </message>
     <message>
         <source>设置</source>
@@ -500,6 +587,8 @@
     <message>
         <source>追踪为矢量路径，预览后添加为候选</source>
         <translation>Trace into vector paths, preview, then add as a candidate</translation>
+        <source>输出目录</source>
+        <translation>Output Folder</translation>
     </message>
     <message>
         <source>退出 Nookly</source>
@@ -512,6 +601,8 @@
     <message>
         <source>选择位图图标后可矢量化</source>
         <translation>Select a bitmap icon to vectorize it</translation>
+        <source>选择</source>
+        <translation>Choose</translation>
     </message>
     <message>
         <source>选择图标文件</source>
@@ -520,6 +611,10 @@
     <message>
         <source>选择图标文件夹</source>
         <translation>Choose Icon Folder</translation>
+    </message>
+    <message>
+        <source>选择批量导出目录</source>
+        <translation>Choose the Batch Export Folder</translation>
     </message>
     <message>
         <source>重做</source>

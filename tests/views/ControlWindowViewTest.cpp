@@ -65,8 +65,11 @@ class ControlWindowViewTest : public ::testing::Test {
 
     NooklyModel model;
     ControlPanelState panelState;
+    test::ScriptedOpenPanel openPanel;
+    test::ScriptedSavePanel savePanel;
     test::ScriptedAlerts alerts;
-    ControlWindowView view{model, panelState, alerts};
+    test::RecordingReveal reveal;
+    ControlWindowView view{model, panelState, {&openPanel, &savePanel, &alerts, &reveal}};
     QTemporaryDir dir;
 };
 
