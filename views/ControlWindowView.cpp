@@ -4,6 +4,7 @@
 #include "app/NooklyModel.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
+#include "views/PreviewWorkspace.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -75,7 +76,7 @@ ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &pane
     QWidget *sidebar = placeholderColumn("图标", QStringLiteral("sidebarColumn"));
     sidebar->setMinimumWidth(sidebarMinimumWidth);
     sidebar->setMaximumWidth(sidebarMaximumWidth);
-    QWidget *content = placeholderColumn("拖入文件或文件夹开始", QStringLiteral("contentColumn"));
+    auto *content = new PreviewWorkspace(model_, panelState_);
     QWidget *inspector = placeholderColumn("预览", QStringLiteral("inspectorColumn"));
     inspector->setFixedWidth(inspectorWidth);
 

@@ -303,5 +303,77 @@
         <source>（暂无）</source>
         <translation>(None)</translation>
     </message>
+    <message>
+        <source>深色</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>浅色</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>深色背景</source>
+        <translation>Dark Background</translation>
+    </message>
+    <message>
+        <source>浅色背景</source>
+        <translation>Light Background</translation>
+    </message>
+    <message>
+        <source>%lld 项</source>
+        <translation>%lld items</translation>
+    </message>
+    <message>
+        <source>像素检视</source>
+        <translation>Pixel Inspection</translation>
+    </message>
+    <message>
+        <source>显示放大后的菜单栏像素</source>
+        <translation>Shows the menu bar pixels enlarged</translation>
+    </message>
+    <message>
+        <source>像素检视倍率</source>
+        <translation>Pixel Inspection Zoom</translation>
+    </message>
+    <message>
+        <source>快速预览效果</source>
+        <translation>See at a glance how they look</translation>
+    </message>
+    <message>
+        <source>添加图标…</source>
+        <translation>Add Icons…</translation>
+    </message>
+    <message>
+        <source>载入示例</source>
+        <translation>Load Samples</translation>
+    </message>
+    <message>
+        <source>最近会话</source>
+        <translation>Recent Sessions</translation>
+    </message>
+    <message>
+        <source>恢复会话 %lld 个文件</source>
+        <translation>Restore session of %lld files</translation>
+    </message>
+    <message>
+        <source>appearance.light</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>appearance.dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>preview.menuBarHeight.format</source>
+        <translation>Height %lld pt</translation>
+    </message>
+    <message>
+        <source>preview.compareCount.format</source>
+        <translation>%lld compared</translation>
+    </message>
+    <message>
+        <source>preview.iconCount.format</source>
+        <translation>%lld icons</translation>
+    </message>
 </context>
 </TS>
