@@ -1,6 +1,7 @@
 #include "views/MenuBarCompareMock.h"
 #include "views/MenuBarMock.h"
 #include "views/MenuBarStrip.h"
+#include "views/PixelInspection.h"
 #include "views/ZoomedPreview.h"
 
 #include "platform/Image.h"
@@ -123,7 +124,7 @@ TEST(ZoomedPreviewTest, CentresTheEnlargedIconOverTheCheckerboard)
     EXPECT_EQ(image.pixel(15, 3), checkerboardBase(schemeOf(preview.palette())).rgb());
 
     preview.setZoom(std::numeric_limits<double>::infinity());
-    EXPECT_LE(preview.pictureRect().width(), 4096);
+    EXPECT_LE(preview.pictureRect().width(), kLargestZoomedSide);
     EXPECT_FALSE(preview.picture().isNull());
 }
 

@@ -11,6 +11,7 @@
 #include "views/LiveMenuBarStatus.h"
 #include "views/MenuBarCompareMock.h"
 #include "views/MenuBarMock.h"
+#include "views/PixelInspection.h"
 #include "views/SegmentedPicker.h"
 #include "views/SessionChip.h"
 #include "views/ZoomedPreview.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace nookly {
@@ -278,6 +280,50 @@ TEST_F(PreviewWorkspaceTest, LoadSamplesAddsTheDemoIconsAsOneSession)
     EXPECT_EQ(model.selectedIDs().size(), demos);
     EXPECT_EQ(loadSessions().size(), 1);
     EXPECT_EQ(workspace->state(), PreviewWorkspace::State::focused);
+}
+
+} // namespace
+} // namespace nookly
+
+namespace nookly {
+namespace {
+
+TEST_F(PreviewWorkspaceTest, StoredValuesOutOfRangeAreDrawnWithinBoundsAndNeverRewritten)
+{
+    addMixedIcons();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double sizes[] = {0, -22, nan, inf, 1e300};
+    const double zooms[] = {0, -8, nan, inf, 1e300};
+    const std::int64_t counts[] = {0, -5, std::numeric_limits<std::int64_t>::max()};
+    // Each stored size meets each stored zoom once; the counts take turns.
+    for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 5; ++j) {
+            {
+                const double pointSize = sizes[i];
+                const double zoom = zooms[j];
+                const std::int64_t count = counts[(i + j) % 3];
+                PreviewSettings settings = model.settings();
+                settings.pointSize = pointSize;
+                settings.maxBarItems = count;
+                model.setSettings(settings);
+                prefs::setNumber(prefs::pixelInspectionZoom, zoom);
+                workspace = std::make_unique<PreviewWorkspace>(model, panelState);
+                workspace->resize(500, 400);
+                ASSERT_FALSE(workspace->grab().isNull());
+
+                const ZoomedPreview *zoomed = find<ZoomedPreview>("zoomedPreview");
+                EXPECT_LE(zoomed->picture().width(), kLargestZoomedSide);
+                EXPECT_LE(zoomed->pictureRect().width(), kLargestZoomedSide);
+                const std::optional<double> stored = prefs::number(prefs::pixelInspectionZoom);
+                ASSERT_TRUE(stored.has_value());
+                EXPECT_TRUE(std::isnan(zoom) ? std::isnan(*stored) : *stored == zoom);
+                EXPECT_EQ(model.settings().maxBarItems, count);
+                EXPECT_TRUE(std::isnan(pointSize) ? std::isnan(model.settings().pointSize)
+                                                  : model.settings().pointSize == pointSize);
+            }
+        }
+    }
 }
 
 } // namespace
