@@ -4,6 +4,10 @@
 <context>
     <name>Nookly</name>
     <message>
+        <source>%lld 项</source>
+        <translation>%lld items</translation>
+    </message>
+    <message>
         <source>Kalmora 官网</source>
         <translation>Kalmora Website</translation>
     </message>
@@ -14,6 +18,26 @@
     <message>
         <source>Nookly 帮助</source>
         <translation>Nookly Help</translation>
+    </message>
+    <message>
+        <source>appearance.dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>appearance.light</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>preview.compareCount.format</source>
+        <translation>%lld compared</translation>
+    </message>
+    <message>
+        <source>preview.iconCount.format</source>
+        <translation>%lld icon(s)</translation>
+    </message>
+    <message>
+        <source>preview.menuBarHeight.format</source>
+        <translation>Height %lld pt</translation>
     </message>
     <message>
         <source>“%1$@”没有可导出的 %2$@ 数据。</source>
@@ -34,6 +58,14 @@
     <message>
         <source>位图</source>
         <translation>Bitmap</translation>
+    </message>
+    <message>
+        <source>像素检视</source>
+        <translation>Pixel Inspection</translation>
+    </message>
+    <message>
+        <source>像素检视倍率</source>
+        <translation>Pixel Inspection Zoom</translation>
     </message>
     <message>
         <source>全选</source>
@@ -128,6 +160,14 @@
         <translation>Current Preview</translation>
     </message>
     <message>
+        <source>快速预览效果</source>
+        <translation>See at a glance how they look</translation>
+    </message>
+    <message>
+        <source>恢复会话 %lld 个文件</source>
+        <translation>Restore session of %lld files</translation>
+    </message>
+    <message>
         <source>恢复最近会话</source>
         <translation>Restore Recent Session</translation>
     </message>
@@ -192,12 +232,40 @@
         <translation>Show Main Window</translation>
     </message>
     <message>
+        <source>显示放大后的菜单栏像素</source>
+        <translation>Shows the menu bar pixels enlarged</translation>
+    </message>
+    <message>
+        <source>最近会话</source>
+        <translation>Recent Sessions</translation>
+    </message>
+    <message>
         <source>模板</source>
         <translation>Template</translation>
     </message>
     <message>
         <source>模板图标</source>
         <translation>Template Icon</translation>
+    </message>
+    <message>
+        <source>浅色</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>浅色背景</source>
+        <translation>Light Background</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>深色背景</source>
+        <translation>Dark Background</translation>
+    </message>
+    <message>
+        <source>添加图标…</source>
+        <translation>Add Icons…</translation>
     </message>
     <message>
         <source>添加文件…</source>
@@ -276,6 +344,10 @@
         <translation>Settings…</translation>
     </message>
     <message>
+        <source>载入示例</source>
+        <translation>Load Samples</translation>
+    </message>
+    <message>
         <source>退出 Nookly</source>
         <translation>Quit Nookly</translation>
     </message>
@@ -302,78 +374,6 @@
     <message>
         <source>（暂无）</source>
         <translation>(None)</translation>
-    </message>
-    <message>
-        <source>深色</source>
-        <translation>Dark</translation>
-    </message>
-    <message>
-        <source>浅色</source>
-        <translation>Light</translation>
-    </message>
-    <message>
-        <source>深色背景</source>
-        <translation>Dark Background</translation>
-    </message>
-    <message>
-        <source>浅色背景</source>
-        <translation>Light Background</translation>
-    </message>
-    <message>
-        <source>%lld 项</source>
-        <translation>%lld items</translation>
-    </message>
-    <message>
-        <source>像素检视</source>
-        <translation>Pixel Inspection</translation>
-    </message>
-    <message>
-        <source>显示放大后的菜单栏像素</source>
-        <translation>Shows the menu bar pixels enlarged</translation>
-    </message>
-    <message>
-        <source>像素检视倍率</source>
-        <translation>Pixel Inspection Zoom</translation>
-    </message>
-    <message>
-        <source>快速预览效果</source>
-        <translation>See at a glance how they look</translation>
-    </message>
-    <message>
-        <source>添加图标…</source>
-        <translation>Add Icons…</translation>
-    </message>
-    <message>
-        <source>载入示例</source>
-        <translation>Load Samples</translation>
-    </message>
-    <message>
-        <source>最近会话</source>
-        <translation>Recent Sessions</translation>
-    </message>
-    <message>
-        <source>恢复会话 %lld 个文件</source>
-        <translation>Restore session of %lld files</translation>
-    </message>
-    <message>
-        <source>appearance.light</source>
-        <translation>Light</translation>
-    </message>
-    <message>
-        <source>appearance.dark</source>
-        <translation>Dark</translation>
-    </message>
-    <message>
-        <source>preview.menuBarHeight.format</source>
-        <translation>Height %lld pt</translation>
-    </message>
-    <message>
-        <source>preview.compareCount.format</source>
-        <translation>%lld compared</translation>
-    </message>
-    <message>
-        <source>preview.iconCount.format</source>
-        <translation>%lld icons</translation>
     </message>
 </context>
 </TS>
