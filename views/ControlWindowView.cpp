@@ -9,6 +9,7 @@
 #include "views/StartupSheet.h"
 #include "views/IconLibrarySidebar.h"
 #include "views/PreviewInspector.h"
+#include "views/PreviewWorkspace.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -27,18 +28,6 @@ namespace nookly {
 namespace {
 
 constexpr QSize minimumContentSize(1020, 600);
-
-// A column whose own content has not been built yet: its title, centred.
-QWidget *placeholderColumn(const char *title, const QString &objectName)
-{
-    auto *column = new QWidget;
-    column->setObjectName(objectName);
-    auto *layout = new QVBoxLayout(column);
-    auto *label = new QLabel(text(title));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return column;
-}
 
 // The file URLs a drag carries, in its order; other URLs (web links) are not files to load.
 QList<QUrl> localFileURLs(const QMimeData *mime)
@@ -76,7 +65,7 @@ ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &pane
     setAcceptDrops(true);
 
     auto *sidebar = new IconLibrarySidebar(model_, panelState_);
-    QWidget *content = placeholderColumn("拖入文件或文件夹开始", QStringLiteral("contentColumn"));
+    auto *content = new PreviewWorkspace(model_, panelState_);
     auto *inspector = new PreviewInspector(model_, panelState_);
 
     splitter_->setObjectName(QStringLiteral("columns"));

@@ -8,6 +8,8 @@
         <translation>%lld</translation>
         <source>@1x 基准</source>
         <translation>@1x Base</translation>
+        <source>%lld 项</source>
+        <translation>%lld items</translation>
     </message>
     <message>
         <source>Kalmora 官网</source>
@@ -153,6 +155,24 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>summary.generate.format</source>
         <translation>Creates %@.imageset/</translation>
+        <source>appearance.dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>appearance.light</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>preview.compareCount.format</source>
+        <translation>%lld compared</translation>
+    </message>
+    <message>
+        <source>preview.iconCount.format</source>
+        <translation>%lld icon(s)</translation>
+    </message>
+    <message>
+        <source>preview.menuBarHeight.format</source>
+        <translation>Height %lld pt</translation>
     </message>
     <message>
         <source>“%1$@”没有可导出的 %2$@ 数据。</source>
@@ -195,6 +215,12 @@ Exporting will overwrite the existing files.</translation>
         <translation>Keeps its original colours, whatever the menu bar’s appearance</translation>
         <source>位图 → PNG @1x/@2x/@3x</source>
         <translation>Bitmap → PNG @1x/@2x/@3x</translation>
+        <source>像素检视</source>
+        <translation>Pixel Inspection</translation>
+    </message>
+    <message>
+        <source>像素检视倍率</source>
+        <translation>Pixel Inspection Zoom</translation>
     </message>
     <message>
         <source>全选</source>
@@ -345,6 +371,14 @@ Exporting will overwrite the existing files.</translation>
         <translation>Current Preview</translation>
     </message>
     <message>
+        <source>快速预览效果</source>
+        <translation>See at a glance how they look</translation>
+    </message>
+    <message>
+        <source>恢复会话 %lld 个文件</source>
+        <translation>Restore session of %lld files</translation>
+    </message>
+    <message>
         <source>恢复最近会话</source>
         <translation>Restore Recent Session</translation>
     </message>
@@ -435,6 +469,12 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>替换</source>
         <translation>Replace</translation>
+        <source>显示放大后的菜单栏像素</source>
+        <translation>Shows the menu bar pixels enlarged</translation>
+    </message>
+    <message>
+        <source>最近会话</source>
+        <translation>Recent Sessions</translation>
     </message>
     <message>
         <source>模板</source>
@@ -457,6 +497,24 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>没有矢量图</source>
         <translation>No vector icons</translation>
+        <source>浅色</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>浅色背景</source>
+        <translation>Light Background</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>深色背景</source>
+        <translation>Dark Background</translation>
+    </message>
+    <message>
+        <source>添加图标…</source>
+        <translation>Add Icons…</translation>
     </message>
     <message>
         <source>添加文件…</source>
@@ -589,6 +647,8 @@ Exporting will overwrite the existing files.</translation>
         <translation>Trace into vector paths, preview, then add as a candidate</translation>
         <source>输出目录</source>
         <translation>Output Folder</translation>
+        <source>载入示例</source>
+        <translation>Load Samples</translation>
     </message>
     <message>
         <source>退出 Nookly</source>
