@@ -36,7 +36,7 @@ if(_qrc)
 endif()
 
 add_library(nookly_ui STATIC ${_ui_sources})
-target_link_libraries(nookly_ui PUBLIC nookly_core Qt6::Widgets Qt6::DBus Qt6::Network)
+target_link_libraries(nookly_ui PUBLIC nookly_core Qt6::Widgets Qt6::DBus Qt6::Network PRIVATE PkgConfig::XCB)
 
 add_executable(nookly ${PROJECT_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(nookly PRIVATE nookly_ui)
