@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 #include <vector>
 
@@ -40,6 +42,13 @@ std::optional<QString> converted(const QVariant &arg, const QString &conversion)
 QString text(const char *key)
 {
     return QCoreApplication::translate(context, key);
+}
+
+QString text(const char *key, qint64 count)
+{
+    // Qt picks plural forms by an int; counts beyond it are plural in every language we ship.
+    const int n = static_cast<int>(std::clamp<qint64>(count, INT_MIN, INT_MAX));
+    return QCoreApplication::translate(context, key, nullptr, n);
 }
 
 QString format(const QString &pattern, std::initializer_list<QVariant> args)

@@ -13,9 +13,15 @@ namespace nookly {
 //
 //   text("添加文件…")                         a literal looked up in the current language
 //   format(text("移除所选 %lld 项"), {n})      a literal with placeholders, filled
+//   format(text("导出所选 %lld 个图标…", n), {n})  the same, worded for the count n
 //   formatKey("export.batch.done.format", "✓ 已导出 %lld 个 imageset 到 %@", {n, path})
 //                                             a dotted key: its translation, or the Chinese default
 QString text(const char *key);
+
+// The same for a literal whose wording depends on a count: the translation's plural form for
+// `count` (English has one form for 1 and one for every other number). The count itself is
+// filled in with format().
+QString text(const char *key, qint64 count);
 
 // Fills printf-style placeholders: "%lld" (64-bit integer), "%@" (text) and their positional
 // forms "%1$lld", "%2$@"; "%%" is a percent sign. Integers are written without grouping.

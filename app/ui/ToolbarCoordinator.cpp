@@ -83,7 +83,7 @@ void ToolbarCoordinator::validate()
 
     QAction *batch = action(Command::showBatch);
     batch->setText(checked == 0 ? text("导出所选图标…")
-                                : format(text("导出所选 %lld 个图标…"), {static_cast<qint64>(checked)}));
+                                : format(text("导出所选 %lld 个图标…", checked), {static_cast<qint64>(checked)}));
     batch->setEnabled(checked > 0);
 
     for (Command command :
