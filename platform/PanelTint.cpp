@@ -29,7 +29,8 @@ std::optional<QColor> panelColourBehind(const QImage &shot, const QImage &pictur
     QSizeF drawn = picture.isNull() ? QSizeF() : QSizeF(picture.size());
     if (drawn.width() > window.width() || drawn.height() > window.height())
         drawn = drawn.scaled(window, Qt::KeepAspectRatio);
-    const QRectF area(QPointF((window.width() - drawn.width()) / 2, (window.height() - drawn.height()) / 2), drawn);
+    const QRectF area(QPointF((window.width() - drawn.width()) / 2, (window.height() - drawn.height()) / 2),
+                      drawn);
 
     std::vector<QColor> panel;
     for (int y = 0; y < shot.height(); ++y) {

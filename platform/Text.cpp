@@ -126,6 +126,11 @@ QString languagePreference()
     return QStringLiteral("system");
 }
 
+bool showsEnglish(const QString &language, const QLocale &system)
+{
+    return language == u"en" || (language == u"system" && system.language() != QLocale::Chinese);
+}
+
 void installTranslator()
 {
     // Main thread only, like the translators of the application object it changes.
@@ -135,10 +140,7 @@ void installTranslator()
         delete installed;
         installed = nullptr;
     }
-    const QString language = languagePreference();
-    const bool english =
-        language == u"en" || (language == u"system" && QLocale::system().language() != QLocale::Chinese);
-    if (!english)
+    if (!showsEnglish(languagePreference(), QLocale::system()))
         return;
     auto *translator = new QTranslator;
     if (translator->load(QString::fromLatin1(englishCatalogue)) &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 
@@ -34,6 +35,10 @@ QString formatKey(const char *key, const char *defaultFormat, std::initializer_l
 // The interface language stored in the preferences: "system", "zh-Hans" or "en". An unknown
 // stored choice reads as "en"; without a choice the first stored preferred language decides.
 QString languagePreference();
+
+// Whether the interface shows English for the stored `language` ("system", "zh-Hans" or
+// "en") on a system whose locale is `system`: for "system", unless the system speaks Chinese.
+bool showsEnglish(const QString &language, const QLocale &system);
 
 // Chooses and installs the translator for the language stored in the preferences (read once
 // at launch): English for "en", none for "zh-Hans", and for "system" none when the system

@@ -2,7 +2,6 @@
 
 #include "platform/TemplateTint.h"
 
-
 #include <algorithm>
 #include <cmath>
 

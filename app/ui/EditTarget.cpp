@@ -162,7 +162,8 @@ bool EditTarget::canPerform(Command command) const
     if (const auto *editor = qobject_cast<const QPlainTextEdit *>(widget))
         return editorCan(*editor, command);
     const char *slot = slotOf(command);
-    return slot && widget->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(slot).constData()) >= 0;
+    return slot &&
+           widget->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(slot).constData()) >= 0;
 }
 
 void EditTarget::perform(Command command) const

@@ -104,15 +104,15 @@ QMenu *makeEditMenu(ToolbarCoordinator &target, QWidget *parent)
         QKeySequence shortcut;
         std::optional<Edit> command; // none: a separator
     } items[] = {
-        {"撤销", QKeySequence(Qt::CTRL | Qt::Key_Z), Edit::undo},
-        {"重做", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), Edit::redo},
+        {NOOKLY_TEXT_NOOP("撤销"), QKeySequence(Qt::CTRL | Qt::Key_Z), Edit::undo},
+        {NOOKLY_TEXT_NOOP("重做"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), Edit::redo},
         {nullptr, {}, std::nullopt},
-        {"剪切", QKeySequence(Qt::CTRL | Qt::Key_X), Edit::cut},
-        {"拷贝", QKeySequence(Qt::CTRL | Qt::Key_C), Edit::copy},
-        {"粘贴", QKeySequence(Qt::CTRL | Qt::Key_V), Edit::paste},
-        {"删除", {}, Edit::erase},
+        {NOOKLY_TEXT_NOOP("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X), Edit::cut},
+        {NOOKLY_TEXT_NOOP("拷贝"), QKeySequence(Qt::CTRL | Qt::Key_C), Edit::copy},
+        {NOOKLY_TEXT_NOOP("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V), Edit::paste},
+        {NOOKLY_TEXT_NOOP("删除"), {}, Edit::erase},
         {nullptr, {}, std::nullopt},
-        {"全选", QKeySequence(Qt::CTRL | Qt::Key_A), Edit::selectAll},
+        {NOOKLY_TEXT_NOOP("全选"), QKeySequence(Qt::CTRL | Qt::Key_A), Edit::selectAll},
     };
     auto *focus = new EditTarget(menu);
     QList<std::pair<QAction *, Edit>> standard;
@@ -123,7 +123,8 @@ QMenu *makeEditMenu(ToolbarCoordinator &target, QWidget *parent)
         }
         QAction *action = menu->addAction(text(item.title));
         action->setShortcut(item.shortcut);
-        QObject::connect(action, &QAction::triggered, focus, [focus, command = *item.command] { focus->perform(command); });
+        QObject::connect(action, &QAction::triggered, focus,
+                         [focus, command = *item.command] { focus->perform(command); });
         standard.append({action, *item.command});
     }
     const auto update = [standard, focus] {
@@ -161,12 +162,12 @@ void extendHelpMenu(QMenuBar &bar, const HelpCommands &commands)
     const auto add = [help](const char *title, const std::function<void()> &f) {
         QObject::connect(help->addAction(text(title)), &QAction::triggered, help, [f] { f(); });
     };
-    add("Nookly 帮助", commands.openDocumentation);
-    add("产品主页", commands.openProductPage);
-    add("Kalmora 官网", commands.openCompanyWebsite);
+    add(NOOKLY_TEXT_NOOP("Nookly 帮助"), commands.openDocumentation);
+    add(NOOKLY_TEXT_NOOP("产品主页"), commands.openProductPage);
+    add(NOOKLY_TEXT_NOOP("Kalmora 官网"), commands.openCompanyWebsite);
     help->addSeparator();
-    add("联系支持…", commands.contactSupport);
-    add("隐私政策", commands.openPrivacyPolicy);
+    add(NOOKLY_TEXT_NOOP("联系支持…"), commands.contactSupport);
+    add(NOOKLY_TEXT_NOOP("隐私政策"), commands.openPrivacyPolicy);
 }
 
 } // namespace nookly::mainMenus

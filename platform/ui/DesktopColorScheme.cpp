@@ -89,7 +89,8 @@ DesktopColorScheme::DesktopColorScheme(QObject *parent) : QObject(parent)
         scheme_ = fromGtkSettings();
 }
 
-void DesktopColorScheme::portalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+void DesktopColorScheme::portalSettingChanged(const QString &group, const QString &key,
+                                              const QDBusVariant &value)
 {
     if (group != kAppearance || key != kColorScheme)
         return;

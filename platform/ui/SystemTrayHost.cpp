@@ -35,7 +35,8 @@ Reading readingOf(const QList<QRect> &geometry)
     const auto along = [&](const QRect &r) {
         const QRect &a = geometry.constFirst();
         const QRect &b = geometry.constLast();
-        const bool upright = std::abs(b.center().y() - a.center().y()) > std::abs(b.center().x() - a.center().x());
+        const bool upright =
+            std::abs(b.center().y() - a.center().y()) > std::abs(b.center().x() - a.center().x());
         return upright ? r.center().y() : r.center().x();
     };
     bool ascending = true;
@@ -63,7 +64,8 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
         // The row was shown while no host ran, and one has come since, perhaps under the id of
         // the one before. (Shown while a host ran and still without windows, the items live on
         // a StatusNotifier tray instead, with no windows to size.)
-        const bool missing = std::any_of(items_.cbegin(), items_.cend(), [](const Item &item) { return !item.window; });
+        const bool missing =
+            std::any_of(items_.cbegin(), items_.cend(), [](const Item &item) { return !item.window; });
         if (placedWithoutHost_ && missing)
             rebuild_.schedule();
     });
@@ -127,7 +129,8 @@ void SystemTrayHost::placeItems()
     placementTicks_ = 0;
     lastGeometry_.clear();
     // Without a tray host nothing docks, and there is nothing to read until one comes.
-    const bool docking = std::all_of(items_.cbegin(), items_.cend(), [](const Item &item) { return item.window; });
+    const bool docking =
+        std::all_of(items_.cbegin(), items_.cend(), [](const Item &item) { return item.window; });
     if (docking)
         placementTimer_.start();
     else
@@ -151,7 +154,8 @@ void SystemTrayHost::showItem(size_t index)
         widget->setMinimumSize(width, height);
         widget->resize(width, std::max(widget->height(), height));
         items_[index].window = widget;
-        items_[index].windowLost = connect(widget, &QObject::destroyed, this, [this] { rebuild_.schedule(); });
+        items_[index].windowLost =
+            connect(widget, &QObject::destroyed, this, [this] { rebuild_.schedule(); });
     }
 }
 
@@ -290,7 +294,8 @@ void SystemTrayHost::paintItems()
 {
     paintedTint_ = templateTint();
     for (size_t i = 0; i < items_.size(); ++i)
-        items_[i].icon->setIcon(QIcon(QPixmap::fromImage(row_.itemImage(static_cast<qsizetype>(i), paintedTint_))));
+        items_[i].icon->setIcon(
+            QIcon(QPixmap::fromImage(row_.itemImage(static_cast<qsizetype>(i), paintedTint_))));
 }
 
 void SystemTrayHost::popUpMenu()

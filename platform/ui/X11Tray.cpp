@@ -69,11 +69,12 @@ std::optional<QRect> dockedGeometry(const QWidget &window)
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_window_t root = rootWindow(c);
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c.connection, xcb_query_tree(c.connection, id), nullptr));
+    Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(c.connection, xcb_query_tree(c.connection, id), nullptr));
     if (!tree || tree->parent == root || tree->parent == XCB_WINDOW_NONE)
         return std::nullopt;
-    Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
-        c.connection, xcb_get_window_attributes(c.connection, id), nullptr));
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c.connection, xcb_get_window_attributes(c.connection, id), nullptr));
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return std::nullopt;
     Reply<xcb_get_geometry_reply_t> geometry(

@@ -52,9 +52,9 @@ class Panel {
                 const QString name = QLatin1String(property);
                 const QString value = name.endsWith(QLatin1String("CURRENT_DESKTOP")) ? QStringLiteral("0")
                                                                                       : QStringLiteral("1");
-                if (QProcess::execute(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-f"), name,
-                                                                QStringLiteral("32c"), QStringLiteral("-set"), name,
-                                                                value}) != 0)
+                if (QProcess::execute(QStringLiteral("xprop"),
+                                      {QStringLiteral("-root"), QStringLiteral("-f"), name,
+                                       QStringLiteral("32c"), QStringLiteral("-set"), name, value}) != 0)
                     return false;
             }
             process_.start(QStringLiteral("tint2"), {QStringLiteral("-c"), config_->fileName()});

@@ -116,7 +116,8 @@ struct Icon {
     QColor colour;
     PixelTest test;
 };
-const Icon kIcons[] = {{{64, 16}, Qt::red, isRed}, {{16, 64}, Qt::green, isGreen}, {{16, 16}, Qt::blue, isBlue}};
+const Icon kIcons[] = {
+    {{64, 16}, Qt::red, isRed}, {{16, 64}, Qt::green, isGreen}, {{16, 16}, Qt::blue, isBlue}};
 
 class TrayItemsTest : public ::testing::Test {
   protected:
@@ -162,7 +163,8 @@ class TrayItemsTest : public ::testing::Test {
                 return false;
             for (int i = 0; i < 3; ++i) {
                 const QRect icon = box(grab(items[i + 1]->geometry()), kIcons[i].test);
-                if (icon.isEmpty() || (exactSize && std::abs(icon.height() - expectedSize(i, pointSize).height()) > 1))
+                if (icon.isEmpty() ||
+                    (exactSize && std::abs(icon.height() - expectedSize(i, pointSize).height()) > 1))
                     return false;
             }
             return true;
@@ -190,8 +192,8 @@ class TrayItemsTest : public ::testing::Test {
             const QRect icon = box(picture, kIcons[i].test);
             const QSizeF expected = expectedSize(i, pointSize);
             std::printf("  %d x %d icon at %g pt: %d x %d pixels on screen (true size %.2f x %.2f)\n",
-                        kIcons[i].size.width(), kIcons[i].size.height(), pointSize, icon.width(), icon.height(),
-                        expected.width(), expected.height());
+                        kIcons[i].size.width(), kIcons[i].size.height(), pointSize, icon.width(),
+                        icon.height(), expected.width(), expected.height());
             EXPECT_NEAR(icon.width(), expected.width(), 1) << "icon " << i;
             EXPECT_NEAR(icon.height(), expected.height(), 1) << "icon " << i;
         }
@@ -204,7 +206,11 @@ class TrayItemsTest : public ::testing::Test {
         const QList<QSystemTrayIcon *> items = host.items();
         for (qsizetype i = 0; i < items.size(); ++i) {
             const QRect g = items[i]->geometry();
-            text += QStringLiteral(" [%1,%2 %3x%4%5").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+            text += QStringLiteral(" [%1,%2 %3x%4%5")
+                        .arg(g.x())
+                        .arg(g.y())
+                        .arg(g.width())
+                        .arg(g.height())
                         .arg(onScreen(items[i]) ? QString() : QStringLiteral(" off"));
             if (i >= 1 && i <= 3) {
                 const QRect icon = box(grab(g), kIcons[i - 1].test);
@@ -238,7 +244,8 @@ class TrayItemsTest : public ::testing::Test {
     NooklyModel model;
     SystemTrayHost host;
     bool settled = false;
-    QMetaObject::Connection placed = QObject::connect(&host, &SystemTrayHost::rowPlaced, [this] { settled = true; });
+    QMetaObject::Connection placed =
+        QObject::connect(&host, &SystemTrayHost::rowPlaced, [this] { settled = true; });
     int mainWindowShown = 0;
     StatusBarController controller{model, host, [this] { ++mainWindowShown; }, [] {}};
 };

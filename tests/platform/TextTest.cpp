@@ -102,6 +102,31 @@ TEST_F(LanguageTest, PreferenceComesFromTheChoiceThenThePreferredLanguages)
     }
 }
 
+TEST_F(LanguageTest, ANewUserFollowsTheSystemLanguage)
+{
+    // Nothing stored: the choice is "system", and the system's language decides.
+    EXPECT_EQ(languagePreference(), QStringLiteral("system"));
+    const struct {
+        const char *language;
+        const char *system;
+        bool english;
+    } cases[] = {
+        {"system", "zh_CN", false},  {"system", "zh_TW", false}, {"system", "en_US", true},
+        {"system", "de_DE", true},   {"system", "C", true},      {"en", "zh_CN", true},
+        {"zh-Hans", "en_US", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(showsEnglish(QString::fromLatin1(c.language), QLocale(QString::fromLatin1(c.system))),
+                  c.english)
+            << c.language << " on " << c.system;
+
+    installTranslator();
+    const bool english = showsEnglish(QStringLiteral("system"), QLocale::system());
+    EXPECT_EQ(text("选择图标文件"),
+              english ? QStringLiteral("Choose Icon Files") : QStringLiteral("选择图标文件"))
+        << QLocale::system().name().toStdString();
+}
+
 TEST_F(LanguageTest, EnglishTranslatorIsInstalledOnlyWhenEnglishIsChosen)
 {
     prefs::setString(prefs::languagePreference, QStringLiteral("en"));

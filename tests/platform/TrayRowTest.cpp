@@ -53,7 +53,9 @@ TEST(TrayRow, CutsEachPieceAsWideAsItIsAndAsHighAsTheBar)
 
         // Each picture is its own cut, neither padded to a square nor rescaled: a wide icon keeps
         // its width, so the panel shows it at its true size.
-        const auto cutWidth = [&](qsizetype i) { return row.pixelColumns(i).second - row.pixelColumns(i).first; };
+        const auto cutWidth = [&](qsizetype i) {
+            return row.pixelColumns(i).second - row.pixelColumns(i).first;
+        };
         EXPECT_EQ(opening.size(), QSize(cutWidth(0), 10 * dpr)) << dpr;
         EXPECT_EQ(icon.size(), QSize(20 * dpr, 10 * dpr)) << dpr;
         EXPECT_EQ(closing.size(), QSize(cutWidth(2), 10 * dpr)) << dpr;

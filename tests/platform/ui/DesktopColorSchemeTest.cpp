@@ -3,8 +3,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace nookly {
@@ -23,7 +23,8 @@ class DesktopColorSchemeTest : public ::testing::Test {
         file.write("[Settings]\n" + settings);
     }
 
-    const QString path = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/gtk-3.0/settings.ini");
+    const QString path =
+        QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/gtk-3.0/settings.ini");
 };
 
 TEST_F(DesktopColorSchemeTest, ReadsTheGtkPreferenceWhenNoPortalAnswers)

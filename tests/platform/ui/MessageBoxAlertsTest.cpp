@@ -85,8 +85,10 @@ TEST(MessageBoxAlertsTest, DetailsAreWideEnoughForChineseOnOneLineAndEnglishOnTw
             }
             click(box, QStringLiteral("取消"));
         });
-        alerts.run({QStringLiteral("移除所有图标？"), QString::fromUtf8(c.details),
-                    {QStringLiteral("移除"), QStringLiteral("取消")}, 1});
+        alerts.run({QStringLiteral("移除所有图标？"),
+                    QString::fromUtf8(c.details),
+                    {QStringLiteral("移除"), QStringLiteral("取消")},
+                    1});
         EXPECT_GE(lines, 1) << c.details;
         EXPECT_LE(lines, c.lines) << c.details;
     }
