@@ -38,6 +38,12 @@ endif()
 add_library(nookly_ui STATIC ${_ui_sources})
 target_link_libraries(nookly_ui PUBLIC nookly_core Qt6::Widgets Qt6::DBus Qt6::Network PRIVATE PkgConfig::XCB)
 
+# The windows' glyphs, our own drawings, under :/symbols/.
+file(GLOB _symbols CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/symbols/*.svg)
+qt_add_resources(nookly_ui nookly_symbols PREFIX /symbols BASE ${PROJECT_SOURCE_DIR}/resources/symbols FILES ${_symbols})
+qt_add_resources(nookly_ui nookly_appicon PREFIX /appicon BASE ${PROJECT_SOURCE_DIR}/resources/appicon
+                 FILES ${PROJECT_SOURCE_DIR}/resources/appicon/AppIcon.svg)
+
 add_executable(nookly ${PROJECT_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(nookly PRIVATE nookly_ui)
 

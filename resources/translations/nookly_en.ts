@@ -306,5 +306,25 @@
         <source>（暂无）</source>
         <translation>(None)</translation>
     </message>
+    <message>
+        <source>矢量化失败：%@</source>
+        <translation>Vectorization failed: %@</translation>
+    </message>
+    <message>
+        <source>SVG → PDF 转换失败</source>
+        <translation>SVG → PDF conversion failed</translation>
+    </message>
+    <message>
+        <source>平滑曲线</source>
+        <translation>Smooth Curves</translation>
+    </message>
+    <message>
+        <source>折线</source>
+        <translation>Polyline</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation>Pixels</translation>
+    </message>
 </context>
 </TS>
