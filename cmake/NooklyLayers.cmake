@@ -38,7 +38,7 @@ if(_qrc)
 endif()
 
 add_library(nookly_ui STATIC ${_ui_sources})
-target_link_libraries(nookly_ui PUBLIC nookly_core Qt6::Widgets Qt6::DBus Qt6::Network)
+target_link_libraries(nookly_ui PUBLIC nookly_core Qt6::Widgets Qt6::DBus Qt6::Network PRIVATE PkgConfig::XCB)
 
 # The windows' glyphs, our own drawings, under :/symbols/.
 file(GLOB _symbols CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/symbols/*.svg)

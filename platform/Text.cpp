@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 #include <vector>
 
@@ -41,6 +43,13 @@ std::optional<QString> converted(const QVariant &arg, const QString &conversion)
 QString text(const char *key)
 {
     return QCoreApplication::translate(context, key);
+}
+
+QString text(const char *key, qint64 count)
+{
+    // Qt picks plural forms by an int; counts beyond it are plural in every language we ship.
+    const int n = static_cast<int>(std::clamp<qint64>(count, INT_MIN, INT_MAX));
+    return QCoreApplication::translate(context, key, nullptr, n);
 }
 
 QString format(const QString &pattern, std::initializer_list<QVariant> args)
@@ -133,6 +142,11 @@ void setLanguagePreference(const QString &value)
         prefs::setStringList(prefs::appleLanguages, {value});
 }
 
+bool showsEnglish(const QString &language, const QLocale &system)
+{
+    return language == u"en" || (language == u"system" && system.language() != QLocale::Chinese);
+}
+
 void installTranslator()
 {
     // Main thread only, like the translators of the application object it changes. Ours is the
@@ -148,8 +162,7 @@ void installTranslator()
         }
     }
     const QString language = languagePreference();
-    const bool english =
-        language == u"en" || (language == u"system" && QLocale::system().language() != QLocale::Chinese);
+    const bool english = showsEnglish(language, QLocale::system());
     auto install = [](QTranslator *&slot, const QString &file, const QString &folder) {
         auto *translator = new QTranslator;
         if (translator->load(file, folder) && QCoreApplication::installTranslator(translator))

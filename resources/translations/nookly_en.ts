@@ -328,9 +328,12 @@ Exporting will overwrite the existing files.</translation>
         <source>导出当前项…</source>
         <translation>Export Current Item…</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>导出所选 %lld 个图标…</source>
-        <translation>Export %lld Selected Icons…</translation>
+        <translation>
+            <numerusform>Export %lld Selected Icon…</numerusform>
+            <numerusform>Export %lld Selected Icons…</numerusform>
+        </translation>
     </message>
     <message>
         <source>导出所选图标…</source>
