@@ -49,6 +49,11 @@ public:
     void setCandidates(QList<IconCandidate> candidates);
     void setSelectedIDs(QSet<QUuid> ids);
     void setSettings(const PreviewSettings &settings);
+    // The library's drag-to-reorder: the candidates at `sourceOffsets` (duplicates and offsets
+    // outside the list are ignored) keep their relative order and go before the candidate that
+    // stood at `destination` before the move, or to the end when `destination` is the count.
+    // One write of the list; the check marks and the focus stay as they are.
+    void moveCandidates(const QList<qsizetype> &sourceOffsets, qsizetype destination);
 
     // Queries.
     std::optional<IconCandidate> candidate(const QUuid &withID) const;

@@ -5,6 +5,7 @@
 #include "export/ExportOptions.h"
 #include "export/IconExporter.h"
 #include "export/ImagesetBatch.h"
+#include "platform/UserFolders.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -38,9 +39,7 @@ QStringList NooklyModel::conflictingImagesetNames(const QSet<QUuid> &ids, const 
 
 QUrl NooklyModel::defaultExportDirectory()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (base.isEmpty())
-        base = QDir::homePath();
+    const QString base = userDocumentsFolder().value_or(QDir::homePath());
     const QString path = QDir(base).filePath(QStringLiteral("nookly"));
     // A folder that cannot be made is reported later, by the export that needs it.
     QDir().mkpath(path);

@@ -3,10 +3,13 @@
 #include "export/BatchNaming.h"
 #include "export/IconExporter.h"
 #include "platform/Error.h"
+#include "platform/SafeWrite.h"
 #include "platform/SecurityScope.h"
 #include "platform/Text.h"
 
 #include <QDir>
+
+#include <system_error>
 
 namespace nookly {
 
@@ -44,9 +47,11 @@ QList<QUrl> writeImagesetBatch(const ImagesetBatch &batch, const ExportOptions &
     };
 
     const QString path = folder.isLocalFile() ? QDir::cleanPath(folder.toLocalFile()) : QString();
-    if (path.isEmpty() || !QDir().mkpath(path)) {
+    const QString reason = path.isEmpty() ? QString::fromStdString(std::make_error_code(std::errc::invalid_argument).message())
+                                          : createFolders(path);
+    if (!reason.isEmpty()) {
         stopAccess();
-        throw Error(format(text("无法创建文件夹“%@”。"), {path.isEmpty() ? folder.toString() : path}));
+        throw Error(format(text("无法创建文件夹“%1$@”：%2$@"), {path.isEmpty() ? folder.toString() : path, reason}));
     }
 
     const QList<QUrl> folders = batch.imagesetFolders(folder);

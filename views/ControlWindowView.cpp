@@ -4,8 +4,16 @@
 #include "app/NooklyModel.h"
 #include "export/ui/BatchExportSheet.h"
 #include "export/ui/ExportSheet.h"
+#include "platform/Alerts.h"
+#include "platform/FileReveal.h"
 #include "platform/Image.h"
+#include "platform/OpenPanel.h"
+#include "platform/SavePanel.h"
 #include "platform/Text.h"
+#include "views/StartupSheet.h"
+#include "views/IconLibrarySidebar.h"
+#include "views/PreviewInspector.h"
+#include "views/PreviewWorkspace.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -23,23 +31,7 @@ namespace nookly {
 
 namespace {
 
-constexpr int sidebarMinimumWidth = 220;
-constexpr int sidebarIdealWidth = 240;
-constexpr int sidebarMaximumWidth = 280;
-constexpr int inspectorWidth = 300;
 constexpr QSize minimumContentSize(1020, 600);
-
-// A column whose own content has not been built yet: its title, centred.
-QWidget *placeholderColumn(const char *title, const QString &objectName)
-{
-    auto *column = new QWidget;
-    column->setObjectName(objectName);
-    auto *layout = new QVBoxLayout(column);
-    auto *label = new QLabel(text(title));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return column;
-}
 
 // The file URLs a drag carries, in its order; other URLs (web links) are not files to load.
 QList<QUrl> localFileURLs(const QMimeData *mime)
@@ -65,23 +57,43 @@ bool acceptAsCopy(QDropEvent *event)
     return true;
 }
 
+// Stands in for a service the view was not given: every panel and alert is cancelled.
+class DeclinedServices : public OpenPanel, public SavePanel, public Alerts, public FileReveal {
+  public:
+    std::optional<QList<QUrl>> run(const OpenPanelRequest &) override { return std::nullopt; }
+    std::optional<QUrl> run(const SavePanelRequest &) override { return std::nullopt; }
+    std::optional<qsizetype> run(const AlertRequest &) override { return std::nullopt; }
+    void reveal(const QList<QUrl> &) override {}
+};
+
+ControlWindowView::Services completed(ControlWindowView::Services services)
+{
+    static DeclinedServices declined;
+    if (!services.openPanel)
+        services.openPanel = &declined;
+    if (!services.savePanel)
+        services.savePanel = &declined;
+    if (!services.alerts)
+        services.alerts = &declined;
+    if (!services.reveal)
+        services.reveal = &declined;
+    return services;
+}
+
 } // namespace
 
 ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &panelState, Services services,
                                      QWidget *parent)
-    : QWidget(parent), model_(model), panelState_(panelState), services_(services),
+    : QWidget(parent), model_(model), panelState_(panelState), services_(completed(services)),
       splitter_(new QSplitter(Qt::Horizontal))
 {
     setObjectName(QStringLiteral("controlWindowView"));
     setMinimumSize(minimumContentSize);
     setAcceptDrops(true);
 
-    QWidget *sidebar = placeholderColumn("图标", QStringLiteral("sidebarColumn"));
-    sidebar->setMinimumWidth(sidebarMinimumWidth);
-    sidebar->setMaximumWidth(sidebarMaximumWidth);
-    QWidget *content = placeholderColumn("拖入文件或文件夹开始", QStringLiteral("contentColumn"));
-    QWidget *inspector = placeholderColumn("预览", QStringLiteral("inspectorColumn"));
-    inspector->setFixedWidth(inspectorWidth);
+    auto *sidebar = new IconLibrarySidebar(model_, panelState_);
+    auto *content = new PreviewWorkspace(model_, panelState_);
+    auto *inspector = new PreviewInspector(model_, panelState_);
 
     splitter_->setObjectName(QStringLiteral("columns"));
     splitter_->setChildrenCollapsible(false);
@@ -92,7 +104,7 @@ ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &pane
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setStretchFactor(2, 0);
-    splitter_->setSizes({sidebarIdealWidth, minimumContentSize.width(), inspectorWidth});
+    splitter_->setSizes({IconLibrarySidebar::columnIdealWidth, minimumContentSize.width(), PreviewInspector::columnWidth});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -221,8 +233,7 @@ QDialog *ControlWindowView::makePlaceholderSheet(Sheet sheet)
         title = "批量导出";
         break;
     case Sheet::startup:
-        title = "会话历史…";
-        break;
+        return new StartupSheet(model_, *services_.alerts, this);
     }
     auto *dialog = new QDialog(this);
     dialog->setWindowTitle(text(title));

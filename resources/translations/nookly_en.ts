@@ -4,8 +4,16 @@
 <context>
     <name>Nookly</name>
     <message>
+        <source>%lld</source>
+        <translation>%lld</translation>
+    </message>
+    <message>
         <source>@1x 基准</source>
         <translation>@1x Base</translation>
+    </message>
+    <message>
+        <source>%lld 项</source>
+        <translation>%lld items</translation>
     </message>
     <message>
         <source>Kalmora 官网</source>
@@ -18,6 +26,122 @@
     <message>
         <source>Nookly 帮助</source>
         <translation>Nookly Help</translation>
+    </message>
+    <message>
+        <source>appName</source>
+        <translation>Nookly</translation>
+    </message>
+    <message>
+        <source>appTagline</source>
+        <translation>Preview, compare and export icons in a real menu bar</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>clearAll</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>clearAllSessionsConfirm</source>
+        <translation>Clear the whole session history?</translation>
+    </message>
+    <message>
+        <source>clearAllSessionsDetail</source>
+        <translation>Every remembered session is removed. The icon files themselves are not touched. This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>clearAllSessionsHelp</source>
+        <translation>Remove every session from the history</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>english</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>followSystem</source>
+        <translation>Follow System</translation>
+    </message>
+    <message>
+        <source>gotIt</source>
+        <translation>Got It</translation>
+    </message>
+    <message>
+        <source>interfaceLanguage</source>
+        <translation>Interface language</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>noSessionsHint</source>
+        <translation>No sessions yet. Files you add to the library appear here.</translation>
+    </message>
+    <message>
+        <source>outputDirectory</source>
+        <translation>Output Folder</translation>
+    </message>
+    <message>
+        <source>outputDirectoryHint</source>
+        <translation>Batch exports are offered this folder first.</translation>
+    </message>
+    <message>
+        <source>preview.iconCount.format</source>
+        <translation>Icons: %lld</translation>
+    </message>
+    <message>
+        <source>recentSessions</source>
+        <translation>Recent Sessions</translation>
+    </message>
+    <message>
+        <source>removeFromHistory</source>
+        <translation>Remove from History</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>sessionRestoredSummary</source>
+        <translation>Restored %lld files, %lld missing</translation>
+    </message>
+    <message>
+        <source>simplifiedChinese</source>
+        <translation>Simplified Chinese</translation>
+    </message>
+    <message>
+        <source>skippedFilesHint</source>
+        <translation>Files that were moved, renamed or deleted were skipped.</translation>
+    </message>
+    <message>
+        <source>takesEffectAfterReopen</source>
+        <translation>Takes effect the next time Nookly starts.</translation>
+    </message>
+    <message>
+        <source>export.batch.count.format</source>
+        <translation>Batch Export (%lld)…</translation>
+    </message>
+    <message>
+        <source>preview.selectedCount.format</source>
+        <translation>%lld selected</translation>
+    </message>
+    <message>
+        <source>pt 是菜单栏中的逻辑高度，宽度由原图比例自动计算</source>
+        <translation>pt is the logical height in the menu bar; the width follows the image’s proportions</translation>
+    </message>
+    <message>
+        <source>renderSize.actual.format</source>
+        <translation>Actual size about %lld × %lld pt</translation>
     </message>
     <message>
         <source>export.batch.done.format</source>
@@ -39,6 +163,22 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>summary.generate.format</source>
         <translation>Creates %@.imageset/</translation>
+    </message>
+    <message>
+        <source>appearance.dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>appearance.light</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>preview.compareCount.format</source>
+        <translation>%lld compared</translation>
+    </message>
+    <message>
+        <source>preview.menuBarHeight.format</source>
+        <translation>Height %lld pt</translation>
     </message>
     <message>
         <source>“%1$@”没有可导出的 %2$@ 数据。</source>
@@ -65,6 +205,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Product Page</translation>
     </message>
     <message>
+        <source>从列表移除</source>
+        <translation>Remove from List</translation>
+    </message>
+    <message>
         <source>会话历史…</source>
         <translation>Session History…</translation>
     </message>
@@ -73,8 +217,20 @@ Exporting will overwrite the existing files.</translation>
         <translation>Bitmap</translation>
     </message>
     <message>
+        <source>保留原始颜色，不随菜单栏变色</source>
+        <translation>Keeps its original colours, whatever the menu bar’s appearance</translation>
+    </message>
+    <message>
         <source>位图 → PNG @1x/@2x/@3x</source>
         <translation>Bitmap → PNG @1x/@2x/@3x</translation>
+    </message>
+    <message>
+        <source>像素检视</source>
+        <translation>Pixel Inspection</translation>
+    </message>
+    <message>
+        <source>像素检视倍率</source>
+        <translation>Pixel Inspection Zoom</translation>
     </message>
     <message>
         <source>全选</source>
@@ -99,6 +255,18 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>剪切</source>
         <translation>Cut</translation>
+    </message>
+    <message>
+        <source>加入菜单栏显示与批量导出</source>
+        <translation>Show in the menu bar and include in batch export</translation>
+    </message>
+    <message>
+        <source>单色显示，自动适配浅色与深色菜单栏</source>
+        <translation>Shown in one colour, adapting to light and dark menu bars</translation>
+    </message>
+    <message>
+        <source>原始尺寸</source>
+        <translation>Original Size</translation>
     </message>
     <message>
         <source>原色</source>
@@ -137,6 +305,22 @@ Exporting will overwrite the existing files.</translation>
         <translation>Icon Files</translation>
     </message>
     <message>
+        <source>在真实菜单栏中预览、比较与导出图标。</source>
+        <translation>Preview, compare and export icons in a real menu bar.</translation>
+    </message>
+    <message>
+        <source>图标高度</source>
+        <translation>Icon Height</translation>
+    </message>
+    <message>
+        <source>在菜单栏图标组两端显示括号</source>
+        <translation>Show brackets at both ends of the menu-bar icon group</translation>
+    </message>
+    <message>
+        <source>宽图已按比例缩放</source>
+        <translation>Wide image scaled to fit</translation>
+    </message>
+    <message>
         <source>导出</source>
         <translation>Export</translation>
     </message>
@@ -156,13 +340,20 @@ Exporting will overwrite the existing files.</translation>
         <source>导出当前项…</source>
         <translation>Export Current Item…</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>导出所选 %lld 个图标…</source>
-        <translation>Export %lld Selected Icons…</translation>
+        <translation>
+            <numerusform>Export %lld Selected Icon…</numerusform>
+            <numerusform>Export %lld Selected Icons…</numerusform>
+        </translation>
     </message>
     <message>
         <source>导出所选图标…</source>
         <translation>Export Selected Icons…</translation>
+    </message>
+    <message>
+        <source>导出此项…</source>
+        <translation>Export This Item…</translation>
     </message>
     <message>
         <source>导出选项</source>
@@ -171,6 +362,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>将清空已载入的图标列表（不会删除磁盘文件）。</source>
         <translation>The list of loaded icons will be cleared (files on disk are not deleted).</translation>
+    </message>
+    <message>
+        <source>已是矢量格式</source>
+        <translation>Already a vector format</translation>
     </message>
     <message>
         <source>已矢量化</source>
@@ -185,8 +380,20 @@ Exporting will overwrite the existing files.</translation>
         <translation>Side by Side #%lld</translation>
     </message>
     <message>
+        <source>开源</source>
+        <translation>Open Source</translation>
+    </message>
+    <message>
         <source>当前预览</source>
         <translation>Current Preview</translation>
+    </message>
+    <message>
+        <source>快速预览效果</source>
+        <translation>See at a glance how they look</translation>
+    </message>
+    <message>
+        <source>恢复会话 %lld 个文件</source>
+        <translation>Restore session of %lld files</translation>
     </message>
     <message>
         <source>恢复最近会话</source>
@@ -195,6 +402,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>批量导出</source>
         <translation>Batch Export</translation>
+    </message>
+    <message>
+        <source>拖入文件</source>
+        <translation>Drop Files Here</translation>
     </message>
     <message>
         <source>拖入文件或文件夹开始</source>
@@ -225,6 +436,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>File</translation>
     </message>
     <message>
+        <source>文件信息</source>
+        <translation>File Info</translation>
+    </message>
+    <message>
         <source>无 SVG 字节的候选会自动降级为 PDF</source>
         <translation>Icons without SVG data fall back to PDF</translation>
     </message>
@@ -237,12 +452,12 @@ Exporting will overwrite the existing files.</translation>
         <translation>Could not write the file “%1$@”: %2$@</translation>
     </message>
     <message>
-        <source>无法创建文件夹“%@”。</source>
-        <translation>Could not create the folder “%@”.</translation>
+        <source>无法创建文件夹“%1$@”：%2$@</source>
+        <translation>Could not create the folder “%1$@”: %2$@</translation>
     </message>
     <message>
-        <source>无法移除“%@”。</source>
-        <translation>Could not remove “%@”.</translation>
+        <source>无法移除“%1$@”：%2$@</source>
+        <translation>Could not remove “%1$@”: %2$@</translation>
     </message>
     <message>
         <source>无法读取源文件“%1$@”：%2$@</source>
@@ -257,6 +472,18 @@ Exporting will overwrite the existing files.</translation>
         <translation>Show Main Window</translation>
     </message>
     <message>
+        <source>未选择图标</source>
+        <translation>No icon selected</translation>
+    </message>
+    <message>
+        <source>来源</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>格式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
         <source>更改…</source>
         <translation>Change…</translation>
     </message>
@@ -265,12 +492,24 @@ Exporting will overwrite the existing files.</translation>
         <translation>Replace</translation>
     </message>
     <message>
+        <source>显示放大后的菜单栏像素</source>
+        <translation>Shows the menu bar pixels enlarged</translation>
+    </message>
+    <message>
+        <source>最近会话</source>
+        <translation>Recent Sessions</translation>
+    </message>
+    <message>
         <source>模板</source>
         <translation>Template</translation>
     </message>
     <message>
         <source>模板图标</source>
         <translation>Template Icon</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
     </message>
     <message>
         <source>正在导出 %lld / %lld…</source>
@@ -283,6 +522,26 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>没有矢量图</source>
         <translation>No vector icons</translation>
+    </message>
+    <message>
+        <source>浅色</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>浅色背景</source>
+        <translation>Light Background</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>深色背景</source>
+        <translation>Dark Background</translation>
+    </message>
+    <message>
+        <source>添加图标…</source>
+        <translation>Add Icons…</translation>
     </message>
     <message>
         <source>添加文件…</source>
@@ -321,12 +580,24 @@ Exporting will overwrite the existing files.</translation>
         <translation>Source · Vector SVG</translation>
     </message>
     <message>
+        <source>版本 %@</source>
+        <translation>Version %@</translation>
+    </message>
+    <message>
+        <source>源文件</source>
+        <translation>Source File</translation>
+    </message>
+    <message>
         <source>目标目录已有 %lld 个同名 imageset</source>
         <translation>The folder already has %lld imagesets of the same name</translation>
     </message>
     <message>
         <source>矢量</source>
         <translation>Vector</translation>
+    </message>
+    <message>
+        <source>矢量化…</source>
+        <translation>Vectorize…</translation>
     </message>
     <message>
         <source>矢量化预览 · ombrel</source>
@@ -361,6 +632,14 @@ Exporting will overwrite the existing files.</translation>
         <translation>Remove all loaded icons (files on disk are not deleted)</translation>
     </message>
     <message>
+        <source>移除所选 %lld 项</source>
+        <translation>Remove %lld Selected Items</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
         <source>粘贴</source>
         <translation>Paste</translation>
     </message>
@@ -369,8 +648,16 @@ Exporting will overwrite the existing files.</translation>
         <translation>Edit</translation>
     </message>
     <message>
+        <source>联系支持</source>
+        <translation>Contact Support</translation>
+    </message>
+    <message>
         <source>联系支持…</source>
         <translation>Contact Support…</translation>
+    </message>
+    <message>
+        <source>设为当前预览</source>
+        <translation>Set as Current Preview</translation>
     </message>
     <message>
         <source>覆盖导出</source>
@@ -385,12 +672,32 @@ Exporting will overwrite the existing files.</translation>
         <translation>Settings…</translation>
     </message>
     <message>
+        <source>转换</source>
+        <translation>Conversion</translation>
+    </message>
+    <message>
+        <source>追踪为矢量路径，预览后添加为候选</source>
+        <translation>Trace into vector paths, preview, then add as a candidate</translation>
+    </message>
+    <message>
         <source>输出目录</source>
         <translation>Output Folder</translation>
     </message>
     <message>
+        <source>载入示例</source>
+        <translation>Load Samples</translation>
+    </message>
+    <message>
         <source>退出 Nookly</source>
         <translation>Quit Nookly</translation>
+    </message>
+    <message>
+        <source>选择 %@ 用于菜单栏显示与批量导出</source>
+        <translation>Select %@ for the menu bar and batch export</translation>
+    </message>
+    <message>
+        <source>选择位图图标后可矢量化</source>
+        <translation>Select a bitmap icon to vectorize it</translation>
     </message>
     <message>
         <source>选择</source>
