@@ -14,6 +14,7 @@
 #include "platform/Palette.h"
 #include "platform/Preferences.h"
 #include "platform/Text.h"
+#include "views/ProminentButton.h"
 #include "views/SegmentedPicker.h"
 #include "views/Symbols.h"
 #include "views/TextStyle.h"
@@ -365,6 +366,7 @@ QWidget *BatchExportSheet::makeFooter()
     export_ = new QPushButton(text("导出"));
     export_->setObjectName(QStringLiteral("exportButton"));
     export_->setDefault(true);
+    setProminent(export_, true);
     connect(export_, &QPushButton::clicked, this, [this] { runBatchExport(); });
     layout->addWidget(close);
     layout->addWidget(export_);
