@@ -189,10 +189,8 @@ QWidget *BatchExportSheet::makeListColumn()
     counts->setSpacing(4);
     count_ = new QLabel;
     count_->setObjectName(QStringLiteral("countLine"));
+    applyTextStyle(count_, TextStyle::caption, secondaryColour(this));
     count_->setFont(monospaced(TextStyle::caption));
-    QPalette countPalette = count_->palette();
-    countPalette.setColor(QPalette::WindowText, secondaryColour(this));
-    count_->setPalette(countPalette);
     counts->addWidget(count_);
     counts->addStretch();
     counts->addSpacing(8);
