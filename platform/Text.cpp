@@ -3,6 +3,7 @@
 #include "platform/Preferences.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -108,6 +109,12 @@ QString formatKey(const char *key, const char *defaultFormat, std::initializer_l
     return format(found ? translated : QString::fromUtf8(defaultFormat), args);
 }
 
+QString catalogText(const char *key, const char *chineseText)
+{
+    const QString translated = QCoreApplication::translate(context, key);
+    return translated != QString::fromUtf8(key) ? translated : QString::fromUtf8(chineseText);
+}
+
 QString languagePreference()
 {
     if (const std::optional<QString> stored = prefs::string(prefs::languagePreference)) {
@@ -126,6 +133,15 @@ QString languagePreference()
     return QStringLiteral("system");
 }
 
+void setLanguagePreference(const QString &value)
+{
+    prefs::setString(prefs::languagePreference, value);
+    if (value == u"system")
+        prefs::remove(prefs::appleLanguages);
+    else
+        prefs::setStringList(prefs::appleLanguages, {value});
+}
+
 bool showsEnglish(const QString &language, const QLocale &system)
 {
     return language == u"en" || (language == u"system" && system.language() != QLocale::Chinese);
@@ -133,21 +149,43 @@ bool showsEnglish(const QString &language, const QLocale &system)
 
 void installTranslator()
 {
-    // Main thread only, like the translators of the application object it changes.
-    static QTranslator *installed = nullptr;
-    if (installed) {
-        QCoreApplication::removeTranslator(installed);
-        delete installed;
-        installed = nullptr;
+    // Main thread only, like the translators of the application object it changes. Ours is the
+    // English catalogue; Qt's own (standard buttons, file dialogs) speaks Chinese in the Chinese
+    // interface, from the system's Qt translations when they are installed.
+    static QTranslator *ours = nullptr;
+    static QTranslator *qts = nullptr;
+    for (QTranslator **slot : {&ours, &qts}) {
+        if (*slot) {
+            QCoreApplication::removeTranslator(*slot);
+            delete *slot;
+            *slot = nullptr;
+        }
     }
-    if (!showsEnglish(languagePreference(), QLocale::system()))
-        return;
-    auto *translator = new QTranslator;
-    if (translator->load(QString::fromLatin1(englishCatalogue)) &&
-        QCoreApplication::installTranslator(translator))
-        installed = translator;
+    const QString language = languagePreference();
+    const bool english = showsEnglish(language, QLocale::system());
+    auto install = [](QTranslator *&slot, const QString &file, const QString &folder) {
+        auto *translator = new QTranslator;
+        if (translator->load(file, folder) && QCoreApplication::installTranslator(translator))
+            slot = translator;
+        else
+            delete translator;
+    };
+    if (english)
+        install(ours, QString::fromLatin1(englishCatalogue), QString());
     else
-        delete translator;
+        install(qts, QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+
+    // A chosen language is the formatting language too (dates, as the session list shows
+    // them), keeping the system's region; following the system keeps the system's locale.
+    const QLocale system = QLocale::system();
+    if (language == u"en")
+        QLocale::setDefault(QLocale(QLocale::English, system.language() == QLocale::English ? system.territory()
+                                                                                          : QLocale::UnitedStates));
+    else if (language == u"zh-Hans")
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript,
+                                    system.language() == QLocale::Chinese ? system.territory() : QLocale::China));
+    else
+        QLocale::setDefault(system);
 }
 
 } // namespace nookly

@@ -32,9 +32,17 @@ QString format(const QString &pattern, std::initializer_list<QVariant> args);
 // Looks up a dotted format key; when it has no translation, `defaultFormat` is used.
 QString formatKey(const char *key, const char *defaultFormat, std::initializer_list<QVariant> args);
 
+// Looks up a catalog key ("appName", "restore"): its translation, or its Chinese text when the
+// interface has none (the Chinese interface installs no catalogue).
+QString catalogText(const char *key, const char *chineseText);
+
 // The interface language stored in the preferences: "system", "zh-Hans" or "en". An unknown
 // stored choice reads as "en"; without a choice the first stored preferred language decides.
 QString languagePreference();
+
+// Stores the user's choice ("system", "zh-Hans" or "en") for the next launch: the choice itself,
+// and the one-element preferred-language list for a language ("system" removes that list).
+void setLanguagePreference(const QString &value);
 
 // Whether the interface shows English for the stored `language` ("system", "zh-Hans" or
 // "en") on a system whose locale is `system`: for "system", unless the system speaks Chinese.

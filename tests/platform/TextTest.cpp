@@ -134,6 +134,7 @@ TEST_F(LanguageTest, EnglishTranslatorIsInstalledOnlyWhenEnglishIsChosen)
     EXPECT_EQ(text("选择图标文件"), QStringLiteral("Choose Icon Files"));
     EXPECT_EQ(text("源·矢量SVG"), QStringLiteral("Source · Vector SVG"));
     EXPECT_EQ(text("没有译文的文字"), QStringLiteral("没有译文的文字"));
+    EXPECT_EQ(catalogText("restore", "恢复"), QStringLiteral("Restore"));
     // A counted text takes the English singular for one.
     for (const qint64 n : {0, 1, 3}) {
         const QString expected = n == 1 ? QStringLiteral("Export 1 Selected Icon…")
@@ -144,6 +145,9 @@ TEST_F(LanguageTest, EnglishTranslatorIsInstalledOnlyWhenEnglishIsChosen)
     prefs::setString(prefs::languagePreference, QStringLiteral("zh-Hans"));
     installTranslator(); // replaces the English one
     EXPECT_EQ(text("选择图标文件"), QStringLiteral("选择图标文件"));
+    EXPECT_EQ(catalogText("restore", "恢复"), QStringLiteral("恢复")); // the key is never shown
+    // Qt's own buttons and dialogs speak Chinese with it.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
     EXPECT_EQ(format(text("导出所选 %lld 个图标…", 1), {1}), QStringLiteral("导出所选 1 个图标…"));
 }
 
