@@ -75,8 +75,8 @@ FocusedPreview::AppearanceRow FocusedPreview::makeRow(ColorScheme scheme, QWidge
 {
     const bool light = scheme == ColorScheme::light;
     AppearanceRow row;
-    row.label = new QLabel(light ? formatKey("appearance.light", "浅色", {}) : formatKey("appearance.dark", "深色", {}),
-                           parent);
+    row.label = new QLabel(
+        light ? formatKey("appearance.light", "浅色", {}) : formatKey("appearance.dark", "深色", {}), parent);
     row.label->setFixedWidth(kRowLabelWidth);
     row.label->setFixedHeight(kMockBarHeight);
     row.single = new MenuBarMock(IconCandidate{}, PreviewSettings{}, scheme, false, parent);
@@ -143,7 +143,8 @@ void FocusedPreview::show(const IconCandidate &focused, const QList<IconCandidat
 {
     status_->setStatus(focused, settings, checked.size());
     const bool compare = checked.size() > 1;
-    const QList<IconCandidate> shown = compare ? shownBarCandidates(checked, settings.maxBarItems) : QList<IconCandidate>{};
+    const QList<IconCandidate> shown =
+        compare ? shownBarCandidates(checked, settings.maxBarItems) : QList<IconCandidate>{};
     for (const AppearanceRow &row : rows_) {
         row.single->setVisible(!compare);
         row.compare->setVisible(compare);

@@ -12,7 +12,8 @@ namespace nookly {
 
 PreviewWorkspace::PreviewWorkspace(NooklyModel &model, ControlPanelState &panelState, QWidget *parent)
     : QWidget(parent), model_(model), panelState_(panelState), stack_(new QStackedLayout(this)),
-      focused_(new FocusedPreview), empty_(new EmptyPreview(model, panelState, [this] { loadSampleIcons(); })),
+      focused_(new FocusedPreview),
+      empty_(new EmptyPreview(model, panelState, [this] { loadSampleIcons(); })),
       showStartup_(panelState.showStartup())
 {
     setObjectName(QStringLiteral("previewWorkspace"));

@@ -27,14 +27,15 @@ QColor withAlpha(QColor colour, double alpha)
 }
 
 // The three texts after the glyph, with their fonts.
-struct Part {
+struct Piece {
     QString text;
     QFont font;
 };
 
 } // namespace
 
-SessionChip::SessionChip(const SessionRecord &session, QWidget *parent) : QAbstractButton(parent), session_(session)
+SessionChip::SessionChip(const SessionRecord &session, QWidget *parent)
+    : QAbstractButton(parent), session_(session)
 {
     setObjectName(QStringLiteral("sessionChip"));
     setCursor(Qt::PointingHandCursor);
@@ -82,20 +83,21 @@ void SessionChip::paintEvent(QPaintEvent *)
     painter.fillPath(capsule, fill());
 
     const Palette colours = Palette::of(palette());
-    QRectF content = bounds.adjusted(kHorizontalPadding, kVerticalPadding, -kHorizontalPadding, -kVerticalPadding);
+    QRectF content =
+        bounds.adjusted(kHorizontalPadding, kVerticalPadding, -kHorizontalPadding, -kVerticalPadding);
     paintSymbol(painter, Symbol::clockArrowCirclepath,
                 QRectF(content.left(), content.center().y() - kGlyphSide / 2, kGlyphSide, kGlyphSide),
                 colours.primary);
     double x = content.left() + kGlyphSide + kSpacing;
-    const Part parts[] = {{dateText(), nookly::font(TextStyle::caption)},
-                          {QStringLiteral("·"), nookly::font(TextStyle::caption2)},
-                          {countText(), nookly::font(TextStyle::caption2)}};
+    const Piece pieces[] = {{dateText(), nookly::font(TextStyle::caption)},
+                            {QStringLiteral("·"), nookly::font(TextStyle::caption2)},
+                            {countText(), nookly::font(TextStyle::caption2)}};
     for (int i = 0; i < 3; ++i) {
-        painter.setFont(parts[i].font);
+        painter.setFont(pieces[i].font);
         painter.setPen(i == 0 ? colours.primary : colours.secondary);
-        const double width = QFontMetricsF(parts[i].font).horizontalAdvance(parts[i].text);
-        painter.drawText(QRectF(x, content.top(), width + 1, content.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         parts[i].text);
+        const double width = QFontMetricsF(pieces[i].font).horizontalAdvance(pieces[i].text);
+        painter.drawText(QRectF(x, content.top(), width + 1, content.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, pieces[i].text);
         x += width + kSpacing;
     }
 }
