@@ -183,6 +183,24 @@ TEST(RenderedIconTest, TemplateTakesTheTintAndColourKeepsItsOwn)
     EXPECT_EQ(widget.sizeHint(), QSize(22, 11));
 }
 
+TEST(RenderedIconTest, CandidateIconsAreDrawnOncePerSizeRatioAndTint)
+{
+    IconCandidate svg;
+    svg.id = QUuid::createUuid();
+    svg.derivation = Derivation::sourceVectorSVG;
+    svg.image = Image::fromData("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"22\" height=\"22\">"
+                                "<circle cx=\"11\" cy=\"11\" r=\"9\"/></svg>",
+                                "svg");
+    ASSERT_FALSE(svg.image.isNull());
+    const QColor black = Qt::black;
+    const qint64 first = candidateIconPixmap(svg, {22, 22}, true, black, 2).cacheKey();
+    EXPECT_EQ(candidateIconPixmap(svg, {22, 22}, true, black, 2).cacheKey(), first);
+    EXPECT_NE(candidateIconPixmap(svg, {22, 22}, true, Qt::white, 2).cacheKey(), first);
+    EXPECT_NE(candidateIconPixmap(svg, {22, 22}, true, black, 1).cacheKey(), first);
+    EXPECT_NE(candidateIconPixmap(svg, {24, 24}, true, black, 2).cacheKey(), first);
+    EXPECT_NE(candidateIconPixmap(svg, {22, 22}, false, black, 2).cacheKey(), first);
+}
+
 TEST(CapsuleViewsTest, TagAndBadgeShowTheirTextsOnTheirColours)
 {
     MetadataTag tag(QStringLiteral("44×44 px"));
