@@ -210,6 +210,8 @@ TEST_F(PreviewWorkspaceTest, ChipsShowTheThreeNewestSessions)
     EXPECT_EQ(ordered[1]->session().id, saved[1].id);
     EXPECT_EQ(ordered[2]->session().id, saved[2].id);
     EXPECT_EQ(ordered[0]->accessibleName(), "恢复会话 1 个文件");
+    // The centre column of a window at its minimum width (1020 less 220 and 300) holds them.
+    EXPECT_LE(workspace->minimumSizeHint().width(), 500);
 
     saveSessions({});
     workspace = std::make_unique<PreviewWorkspace>(model, panelState);
