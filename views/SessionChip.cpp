@@ -43,7 +43,8 @@ SessionChip::SessionChip(const SessionRecord &session, QWidget *parent)
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
     setAccessibleName(format(nookly::text("恢复会话 %lld 个文件"), {qint64(session.files.size())}));
-    setToolTip(accessibleName());
+    // The whole date, which a narrow column elides on the chip.
+    setToolTip(dateText() + QLatin1Char('\n') + accessibleName());
 }
 
 QString SessionChip::dateText() const
