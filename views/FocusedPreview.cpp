@@ -138,8 +138,8 @@ void FocusedPreview::chooseZoom(double zoom)
     zoomed_->setZoom(zoom);
 }
 
-void FocusedPreview::show(const IconCandidate &focused, const QList<IconCandidate> &checked,
-                          const PreviewSettings &settings)
+void FocusedPreview::showCandidate(const IconCandidate &focused, const QList<IconCandidate> &checked,
+                                   const PreviewSettings &settings)
 {
     status_->setStatus(focused, settings, checked.size());
     const bool compare = checked.size() > 1;
