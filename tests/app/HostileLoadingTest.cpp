@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 
 using namespace nookly;
@@ -157,4 +160,17 @@ TEST(DecoderProcessTest, AHungDecoderIsReplacedForTheNextFile)
     // A decoder that cannot be found gives no answer, never a trusted file.
     DecoderProcess missing(QStringLiteral("/nonexistent/nookly-decoder"), limits);
     EXPECT_FALSE(missing.examine(svgBytes(), QStringLiteral("svg")));
+}
+
+TEST(DecoderProcessTest, ADecoderEndedWhileIdleIsReplacedWithoutLosingTheFile)
+{
+    DecoderProcess decoder(DecoderProcess::defaultProgram(), DecoderProcess::Limits());
+    ASSERT_TRUE(decoder.examine(svgBytes(), QStringLiteral("svg")));
+    ASSERT_GT(decoder.processId(), 0);
+    // Ended from outside between two files: the next file still gets its answer.
+    ASSERT_EQ(::kill(decoder.processId(), SIGKILL), 0);
+    siginfo_t ended{};
+    ASSERT_EQ(::waitid(P_PID, id_t(decoder.processId()), &ended, WEXITED | WNOWAIT), 0); // left to reap
+    EXPECT_TRUE(decoder.examine(svgBytes(), QStringLiteral("svg")));
+    EXPECT_EQ(decoder.starts(), 2);
 }
