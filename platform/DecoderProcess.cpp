@@ -194,7 +194,8 @@ std::optional<vectorexamination::Examination> DecoderProcess::readAnswer(qint64 
         return std::nullopt;
     // Sizes are checked as any input would be: the decoder has just read a hostile file.
     const auto usable = [](double side) { return std::isfinite(side) && side >= 0 && side <= 1e9; };
-    if (!usable(width) || !usable(height))
+    const bool vector = verdict == quint32(Verdict::pdf) || verdict == quint32(Verdict::svg);
+    if (vector && (!usable(width) || !usable(height)))
         return std::nullopt;
     answer.verdict = Verdict(verdict);
     answer.size = QSizeF(width, height);
