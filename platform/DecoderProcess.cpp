@@ -57,7 +57,9 @@ bool waitFor(int fd, short events, qint64 deadline)
 
 } // namespace
 
-DecoderProcess::DecoderProcess(QString program, Limits limits) : program_(std::move(program)), limits_(limits) {}
+DecoderProcess::DecoderProcess(QString program, Limits limits) : program_(std::move(program)), limits_(limits)
+{
+}
 
 DecoderProcess::~DecoderProcess()
 {
@@ -205,7 +207,7 @@ std::optional<vectorexamination::Examination> DecoderProcess::readAnswer(qint64 
 }
 
 std::optional<vectorexamination::Examination> DecoderProcess::examine(const QByteArray &bytes,
-                                                                       const QString &formatHint)
+                                                                      const QString &formatHint)
 {
     const std::lock_guard lock(mutex_);
     const bool wasRunning = fd_ >= 0;

@@ -13,8 +13,8 @@
 #include <csignal>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace nookly;
 using namespace nookly::test::model;
@@ -75,7 +75,11 @@ TEST_F(HostileLoadingTest, HostileFilesAmongGoodOnesNeitherHangNorFloodAndLoseNo
     QStringList expected;
     int index = 0;
     for (const Row &row : rows) {
-        const QString good = path(QStringLiteral("good%1.%2").arg(index).arg(index % 3 == 0 ? "png" : index % 3 == 1 ? "svg" : "pdf"));
+        const QString good = path(QStringLiteral("good%1.%2")
+                                      .arg(index)
+                                      .arg(index % 3 == 0   ? "png"
+                                           : index % 3 == 1 ? "svg"
+                                                            : "pdf"));
         writeFile(good, index % 3 == 0 ? bitmapBytes("png") : index % 3 == 1 ? svgBytes() : pdfBytes());
         urls.append(fileUrl(good));
         expected.append(good);
@@ -151,7 +155,8 @@ TEST(DecoderProcessTest, AHungDecoderIsReplacedForTheNextFile)
     limits.answerTimeoutMs = 500;
     DecoderProcess decoder(DecoderProcess::defaultProgram(), limits);
     EXPECT_FALSE(decoder.examine(fanOutPdf(), QStringLiteral("pdf")));
-    const std::optional<vectorexamination::Examination> good = decoder.examine(svgBytes(), QStringLiteral("svg"));
+    const std::optional<vectorexamination::Examination> good =
+        decoder.examine(svgBytes(), QStringLiteral("svg"));
     ASSERT_TRUE(good);
     EXPECT_EQ(good->verdict, vectorexamination::Verdict::svg);
     EXPECT_EQ(good->size, QSizeF(30, 20));
