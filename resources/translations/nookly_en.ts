@@ -96,10 +96,6 @@
         <translation>Batch exports are offered this folder first.</translation>
     </message>
     <message>
-        <source>preview.iconCount.format</source>
-        <translation>Icons: %lld</translation>
-    </message>
-    <message>
         <source>recentSessions</source>
         <translation>Recent Sessions</translation>
     </message>
