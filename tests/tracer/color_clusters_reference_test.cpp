@@ -77,7 +77,11 @@ void literal_stage_2(BuilderImpl &b)
             std::vector<NeighbourPair> pairs;
             for (const std::uint32_t n : neighbours)
                 pairs.push_back({n, b.color_diff(c.average(), b.clusters[n].average())});
-            sort_neighbour_pairs(pairs);
+            // Ordered by cluster + 65,535 x difference, equal keys in their ascending order.
+            std::stable_sort(pairs.begin(), pairs.end(), [](const NeighbourPair &a, const NeighbourPair &b) {
+                return a.cluster + std::int64_t{65535} * a.difference <
+                       b.cluster + std::int64_t{65535} * b.difference;
+            });
             const std::uint32_t target = pairs.front().cluster;
             auto perimeter = [&] {
                 const auto image = to_image_with_hole(c, snapshot(b), true);
