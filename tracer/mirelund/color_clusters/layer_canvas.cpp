@@ -60,18 +60,30 @@ image::format::BinaryImage LayerCanvas::cut(const Cluster &cluster,
     const std::size_t top = lowest / width_;
     const std::size_t bottom = highest / width_;
 
-    std::fill(columns_.begin(), columns_.end(), 0u);
-    for (std::size_t y = top; y <= bottom; ++y)
-        or_bits(canvas_, y * width_, columns_, 0, width_);
-    std::size_t left = 0;
-    while (columns_[left >> 5] == 0)
-        left += 32;
-    left += static_cast<std::size_t>(std::countr_zero(columns_[left >> 5]));
-    std::size_t last_word = columns_.size() - 1;
-    while (columns_[last_word] == 0)
-        --last_word;
-    const std::size_t right =
-        last_word * 32 + 31 - static_cast<std::size_t>(std::countl_zero(columns_[last_word]));
+    // The columns from the union of the rows where that is cheaper than a second walk of the
+    // chain (a large layer), otherwise from that walk.
+    std::size_t left = width_;
+    std::size_t right = 0;
+    const std::size_t words_per_row = (width_ + 31) / 32;
+    if ((bottom - top + 1) * words_per_row <= cluster.indices.count) {
+        std::fill(columns_.begin(), columns_.end(), 0u);
+        for (std::size_t y = top; y <= bottom; ++y)
+            or_bits(canvas_, y * width_, columns_, 0, width_);
+        std::size_t first_word = 0;
+        while (columns_[first_word] == 0)
+            ++first_word;
+        std::size_t last_word = columns_.size() - 1;
+        while (columns_[last_word] == 0)
+            --last_word;
+        left = first_word * 32 + static_cast<std::size_t>(std::countr_zero(columns_[first_word]));
+        right = last_word * 32 + 31 - static_cast<std::size_t>(std::countl_zero(columns_[last_word]));
+    } else {
+        cluster.indices.for_each(pixel_links, [&](std::uint32_t index) {
+            const std::size_t x = index % width_;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        });
+    }
 
     const std::size_t image_width = right - left + 1;
     const std::size_t image_height = bottom - top + 1;
@@ -82,9 +94,12 @@ image::format::BinaryImage LayerCanvas::cut(const Cluster &cluster,
     for (std::size_t w = 0; w < words.size(); ++w)
         image.pixels.set_word_unchecked(w, words[w]);
 
-    // Only this layer's rows hold set bits.
-    std::fill(canvas_.begin() + static_cast<std::ptrdiff_t>(top * width_ / 32),
-              canvas_.begin() + static_cast<std::ptrdiff_t>(((bottom + 1) * width_ + 31) / 32), 0u);
+    // Only this layer's rectangle holds set bits.
+    for (std::size_t y = top; y <= bottom; ++y) {
+        const std::size_t begin = y * width_ + left;
+        std::fill(canvas_.begin() + static_cast<std::ptrdiff_t>(begin / 32),
+                  canvas_.begin() + static_cast<std::ptrdiff_t>((begin + image_width - 1) / 32 + 1), 0u);
+    }
     rect = {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
             static_cast<std::int32_t>(right + 1), static_cast<std::int32_t>(bottom + 1)};
     return image;

@@ -2,8 +2,10 @@
 // out each layer's image on its bounding rectangle.
 // Input: a cluster's pixel chain. Output: the one-bit image of its pixels on its bounding
 // rectangle, and the rectangle, the same as finding the rectangle from the pixels and drawing
-// them again. The chain is walked once and without a division per pixel (a pixel's bit on the
-// canvas is its index); rows and columns come from whole words. The canvas is clear between cuts.
+// them again. The chain is walked once without a division per pixel (a pixel's bit on the canvas
+// is its index); the rows come from the lowest and highest index, the columns from the union of
+// the rows, or from a second walk where the rows are wider than the layer has pixels. The canvas
+// is clear between cuts.
 #pragma once
 
 #include "mirelund/color_clusters/cluster.h"
