@@ -78,12 +78,12 @@ Run run_command(std::vector<std::string> args)
     return {ms_since(start), usage.ru_maxrss / 1024.0};
 }
 
-// The median time of three runs, with the peak memory of the last.
-template <typename F> Run median_of_three(F &&once)
+// The median time of five runs, with the peak memory of the last.
+template <typename F> Run median_of_five(F &&once)
 {
     std::vector<double> times;
     Run last;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         last = once();
         times.push_back(last.ms);
     }
@@ -194,7 +194,7 @@ int main(int argc, char **argv)
             ++failures;
             continue;
         }
-        const Run peer = median_of_three([&] {
+        const Run peer = median_of_five([&] {
             return run_command({"potrace", "-s", "-o", "/dev/null", pbm});
         });
         std::printf("scan 2048 px, %2d%% noise, potrace -s: %.1f ms, peak %.0f MB\n", percent, peer.ms,
@@ -206,7 +206,7 @@ int main(int argc, char **argv)
         };
         for (const auto &[mode, name, factor] : {Mode{1, "polygon", 1.0}, Mode{0, "spline", 1.2}}) {
             const Run ours =
-                median_of_three([&] { return in_child([&] { return trace_pbm_file(pbm, mode); }); });
+                median_of_five([&] { return in_child([&] { return trace_pbm_file(pbm, mode); }); });
             failures += ours.ms < 0;
             std::printf("scan 2048 px, %2d%% noise, binary %-7s: %.1f ms, peak %.0f MB, %.2f x potrace "
                         "(target <= %.1f x)\n",
