@@ -1,0 +1,172 @@
+#include "vectorize/TraceBridge.h"
+
+#include "app/CandidateLoading.h"
+#include "platform/Image.h"
+#include "platform/ImageFilters.h"
+#include "tracer/nookly_trace.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace nookly {
+
+namespace {
+
+// A canvas larger than this is not made: at 4 bytes a pixel it would pass the 256 MB that the
+// image readers allow. The engine is then handed no pixels and answers with its own error.
+constexpr std::int64_t largestCanvasSide = 8192;
+
+// Hands an engine string back to the engine's own free function, once, and never a NULL.
+class EngineString {
+  public:
+    EngineString(char *s, TraceEngine::FreeFunction free) : s_(s, Free{free}) {}
+    const char *get() const { return s_.get(); }
+    explicit operator bool() const { return bool(s_); }
+    QString text() const { return QString::fromUtf8(s_.get()); }
+
+  private:
+    struct Free {
+        TraceEngine::FreeFunction free;
+        void operator()(char *s) const { free(s); }
+    };
+    std::unique_ptr<char, Free> s_;
+};
+
+std::int32_t int32Of(std::int64_t value)
+{
+    return std::int32_t(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                  std::numeric_limits<std::int32_t>::max()));
+}
+
+// The engine takes 32 bits; a larger precision saturates, and the engine reports it as out of
+// range instead of the value wrapping round to a small one.
+std::uint32_t pathPrecisionOf(std::int64_t value)
+{
+    return std::uint32_t(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::uint32_t>::max()));
+}
+
+} // namespace
+
+TraceEngine TraceEngine::real()
+{
+    return TraceEngine{&nookly_trace, &nookly_free_string};
+}
+
+namespace tracebridge {
+
+std::int64_t canvasSide(const Image &image, std::int64_t resolution)
+{
+    const std::int64_t target = std::max<std::int64_t>(resolution, 32);
+    const std::optional<QSize> pixels = image.naturalPixelSize();
+    if (!pixels)
+        return target;
+    const std::int64_t px = std::max(pixels->width(), pixels->height());
+    if (px < 128)
+        return 128;
+    return std::min(px, target);
+}
+
+QImage drawnOnWhite(const Image &image, std::int64_t side)
+{
+    if (side < 1 || side > largestCanvasSide)
+        return {};
+    QImage canvas(static_cast<int>(side), static_cast<int>(side), QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull())
+        return {};
+    canvas.fill(Qt::white);
+    const QSizeF size = image.size();
+    if (size.width() > 0 && size.height() > 0) {
+        const double n = double(side);
+        const double s = std::min(n / size.width(), n / size.height());
+        const QSizeF fitted(size.width() * s, size.height() * s);
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        image.draw(painter, QRectF(QPointF((n - fitted.width()) * 0.5, (n - fitted.height()) * 0.5), fitted));
+    }
+    return canvas;
+}
+
+std::uint8_t componentByte(double component)
+{
+    const double scaled = component * 255.0;
+    if (!(scaled > 0)) // below 0, 0 and not-a-number
+        return 0;
+    return std::uint8_t(std::min(std::round(scaled), 255.0));
+}
+
+std::vector<std::uint8_t> straightRGBA(const QImage &canvas, bool invert)
+{
+    const QImage premultiplied = canvas.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = premultiplied.width();
+    const int h = premultiplied.height();
+    std::vector<std::uint8_t> bytes(std::size_t(w) * std::size_t(h) * 4, 0);
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(premultiplied.constScanLine(y));
+        std::uint8_t *out = bytes.data() + std::size_t(y) * std::size_t(w) * 4;
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = line[x];
+            const double alpha = qAlpha(p) / 255.0;
+            const auto straight = [&](int premultipliedByte) {
+                const double c = alpha > 0 ? (premultipliedByte / 255.0) / alpha : 0.0;
+                return invert ? 1.0 - c : c;
+            };
+            out[4 * x + 0] = componentByte(straight(qRed(p)));
+            out[4 * x + 1] = componentByte(straight(qGreen(p)));
+            out[4 * x + 2] = componentByte(straight(qBlue(p)));
+            out[4 * x + 3] = componentByte(alpha);
+        }
+    }
+    return bytes;
+}
+
+} // namespace tracebridge
+
+TraceResult trace(const Image &image, const VectorizerParams &params)
+{
+    return trace(image, params, TraceEngine::real());
+}
+
+TraceResult trace(const Image &image, const VectorizerParams &params, const TraceEngine &engine)
+{
+    using namespace tracebridge;
+    const VectorizerParams p = params.clamped();
+
+    QImage canvas = drawnOnWhite(image, canvasSide(image, p.resolution));
+    if (p.feather > 0)
+        canvas = imagefilters::gaussianBlur(canvas, p.feather);
+    if (p.thickness > 0)
+        canvas = imagefilters::morphologyMinimum(canvas, int(p.thickness));
+    else if (p.thickness < 0)
+        canvas = imagefilters::morphologyMaximum(canvas, int(-p.thickness));
+    const std::vector<std::uint8_t> pixels = straightRGBA(canvas, p.invert);
+
+    char *error = nullptr;
+    char *svgText = engine.trace(pixels.empty() ? nullptr : pixels.data(), std::size_t(canvas.width()),
+                                 std::size_t(canvas.height()), std::size_t(p.filterSpeckle),
+                                 int32Of(p.colorPrecision), int32Of(p.cornerThreshold),
+                                 int32Of(p.spliceThreshold), pathPrecisionOf(p.pathPrecision), p.segmentLength,
+                                 engineByte(p.mode), p.binaryMode, &error);
+    // Declared error first, so the result is released first; both on every path out of here.
+    const EngineString errorText(error, engine.freeString);
+    const EngineString result(svgText, engine.freeString);
+
+    if (!result)
+        throw VectorizerError::ffiFailed(errorText ? errorText.text() : QStringLiteral("unknown FFI error"));
+    const QString svg = result.text();
+    if (svg.isEmpty())
+        throw VectorizerError::ffiFailed(QStringLiteral("empty SVG output"));
+    TraceResult traced;
+    traced.svg = svg.toUtf8();
+    std::optional<QByteArray> pdf = pdfDataFromSVG(traced.svg);
+    if (!pdf)
+        throw VectorizerError::svgToPDFFailed();
+    traced.pdf = std::move(*pdf);
+    return traced;
+}
+
+} // namespace nookly

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+class QColor;
+class QPainter;
+class QRectF;
+
+namespace nookly {
+
+// The small glyphs the windows show beside their texts. Our own drawings (resources/symbols),
+// single-colour shapes tinted to whatever colour the text beside them has.
+enum class Symbol {
+    arrowCounterclockwise,
+    arrowLeftArrowRight,
+    checkmarkCircle,
+    circleFill,
+    clockArrowCirclepath,
+    diamondFill,
+    folderFill,
+    infoCircle,
+    menubarRectangle,
+    minusCircle,
+    plus,
+    plusMagnifier,
+    squareAndArrowUp,
+    squareAndArrowUpOnSquare,
+    trash,
+    tray,
+    wandAndStars,
+    xmark,
+};
+
+// Draws the glyph into `target`, keeping its square shape centred, in `colour`.
+void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &target, const QColor &colour);
+
+// The glyph as a square pixmap of `side` points at `devicePixelRatio`.
+QPixmap symbolPixmap(Symbol symbol, double side, const QColor &colour, double devicePixelRatio);
+
+// An icon for buttons and menu items: the glyph in `colour`, and in `colour` at a third of its
+// opacity when disabled.
+QIcon symbolIcon(Symbol symbol, const QColor &colour);
+
+} // namespace nookly
