@@ -8,6 +8,10 @@
         <translation>%lld</translation>
     </message>
     <message>
+        <source>@1x 基准</source>
+        <translation>@1x Base</translation>
+    </message>
+    <message>
         <source>%lld 项</source>
         <translation>%lld items</translation>
     </message>
@@ -183,6 +187,61 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>takesEffectAfterReopen</source>
         <translation>Takes effect the next time Nookly starts.</translation>
+        <source>takesEffectAfterReopen</source>
+        <translation>Takes effect the next time Nookly starts.</translation>
+    </message>
+    <message>
+        <source>export.batch.count.format</source>
+        <translation>Batch Export (%lld)…</translation>
+    </message>
+    <message>
+        <source>preview.selectedCount.format</source>
+        <translation>%lld selected</translation>
+    </message>
+    <message>
+        <source>pt 是菜单栏中的逻辑高度，宽度由原图比例自动计算</source>
+        <translation>pt is the logical height in the menu bar; the width follows the image’s proportions</translation>
+    </message>
+    <message>
+        <source>renderSize.actual.format</source>
+        <translation>Actual size about %lld × %lld pt</translation>
+    </message>
+    <message>
+        <source>export.batch.done.format</source>
+        <translation>✓ Exported %lld imagesets to %@</translation>
+    </message>
+    <message>
+        <source>export.batch.overwriteConfirm.format</source>
+        <translation>%@
+Exporting will overwrite the existing files.</translation>
+    </message>
+    <message>
+        <source>export.bitmap.pixelSizes.format</source>
+        <translation>→ %1$lld/%2$lld/%3$lld px</translation>
+    </message>
+    <message>
+        <source>preview.checkedCount.format</source>
+        <translation>%lld / %lld checked</translation>
+    </message>
+    <message>
+        <source>summary.generate.format</source>
+        <translation>Creates %@.imageset/</translation>
+    </message>
+    <message>
+        <source>appearance.dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>appearance.light</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>preview.compareCount.format</source>
+        <translation>%lld compared</translation>
+    </message>
+    <message>
+        <source>preview.menuBarHeight.format</source>
+        <translation>Height %lld pt</translation>
     </message>
     <message>
         <source>“%1$@”没有可导出的 %2$@ 数据。</source>
@@ -219,6 +278,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>位图</source>
         <translation>Bitmap</translation>
+    </message>
+    <message>
+        <source>保留原始颜色，不随菜单栏变色</source>
+        <translation>Keeps its original colours, whatever the menu bar’s appearance</translation>
     </message>
     <message>
         <source>位图 → PNG @1x/@2x/@3x</source>
@@ -311,6 +374,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>图标文件</source>
         <translation>Icon Files</translation>
+    </message>
+    <message>
+        <source>在真实菜单栏中预览、比较与导出图标。</source>
+        <translation>Preview, compare and export icons in a real menu bar.</translation>
     </message>
     <message>
         <source>图标高度</source>
@@ -516,12 +583,32 @@ Exporting will overwrite the existing files.</translation>
         <translation>Format</translation>
     </message>
     <message>
+        <source>更改…</source>
+        <translation>Change…</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>显示放大后的菜单栏像素</source>
+        <translation>Shows the menu bar pixels enlarged</translation>
+    </message>
+    <message>
+        <source>最近会话</source>
+        <translation>Recent Sessions</translation>
+    </message>
+    <message>
         <source>模板</source>
         <translation>Template</translation>
     </message>
     <message>
         <source>模板图标</source>
         <translation>Template Icon</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
     </message>
     <message>
         <source>正在导出 %lld / %lld…</source>
@@ -594,6 +681,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>源·矢量SVG</source>
         <translation>Source · Vector SVG</translation>
+    </message>
+    <message>
+        <source>版本 %@</source>
+        <translation>Version %@</translation>
     </message>
     <message>
         <source>源文件</source>
@@ -676,6 +767,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Contact Support…</translation>
     </message>
     <message>
+        <source>设为当前预览</source>
+        <translation>Set as Current Preview</translation>
+    </message>
+    <message>
         <source>覆盖导出</source>
         <translation>Overwrite</translation>
     </message>
@@ -694,6 +789,14 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>转换</source>
         <translation>Conversion</translation>
+    </message>
+    <message>
+        <source>追踪为矢量路径，预览后添加为候选</source>
+        <translation>Trace into vector paths, preview, then add as a candidate</translation>
+    </message>
+    <message>
+        <source>输出目录</source>
+        <translation>Output Folder</translation>
     </message>
     <message>
         <source>载入示例</source>
@@ -722,6 +825,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>选择位图图标后可矢量化</source>
         <translation>Select a bitmap icon to vectorize it</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>Choose</translation>
     </message>
     <message>
         <source>选择图标文件</source>
