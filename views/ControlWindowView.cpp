@@ -4,6 +4,7 @@
 #include "app/NooklyModel.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
+#include "vectorize/ui/VectorizePreviewSheet.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -190,9 +191,14 @@ QDialog *ControlWindowView::makeSheet(Sheet sheet)
     case Sheet::exportCandidate:
         title = "导出 imageset";
         break;
-    case Sheet::vectorizeSource:
-        title = "矢量化预览 · ombrel";
-        break;
+    case Sheet::vectorizeSource: {
+        const IconCandidate source = *panelState_.vectorizeSource();
+        auto *vectorize = new VectorizePreviewSheet(
+            source, [this, source](const QByteArray &pdf, const QByteArray &svg) { addVectorizedCandidate(source, pdf, svg); },
+            this);
+        vectorize->setObjectName(QStringLiteral("sheet.vectorizeSource"));
+        return vectorize;
+    }
     case Sheet::batch:
         title = "批量导出";
         break;
