@@ -39,6 +39,7 @@ class TraceRuns::Run : public QObject {
         : QObject(owner), image(std::move(image)), params(params)
     {
         timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 ms early or late
         timer.setInterval(TraceRuns::wait);
         connect(&timer, &QTimer::timeout, owner, [owner, this] { owner->passedWait(this); });
         timer.start();
