@@ -1,6 +1,8 @@
 #include "vectorize/TraceRuns.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -58,7 +60,18 @@ TraceRuns::TraceRuns(QObject *parent)
 {
 }
 
-TraceRuns::TraceRuns(TraceFunction trace, QObject *parent) : QObject(parent), trace_(std::move(trace)) {}
+TraceRuns::TraceRuns(TraceFunction trace, QObject *parent) : QObject(parent), trace_(std::move(trace))
+{
+    // The application object joins the pool only in its own destructor, after the windowing
+    // system is gone; a trace still drawing its PDF then must have ended before that.
+    static const bool joinsAtQuit = [] {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app,
+                             [] { QThreadPool::globalInstance()->waitForDone(); });
+        return true;
+    }();
+    Q_UNUSED(joinsAtQuit);
+}
 
 TraceRuns::~TraceRuns()
 {
