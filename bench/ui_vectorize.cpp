@@ -3,6 +3,7 @@
 // the end of a slider drag to the new vector picture painted, without the 100 ms the sheet
 // waits for further changes.
 
+#include "app/CandidateLoading.h"
 #include "app/IconCandidate.h"
 #include "platform/Image.h"
 #include "platform/ImageFilters.h"
@@ -10,6 +11,7 @@
 #include "vectorize/TraceRuns.h"
 #include "vectorize/ui/VectorizePreviewBox.h"
 #include "vectorize/ui/VectorizePreviewSheet.h"
+#include "tracer/nookly_trace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -137,6 +139,34 @@ void BM_CanvasDrawAndBytes(benchmark::State &state)
         benchmark::DoNotOptimize(tracebridge::straightRGBA(tracebridge::drawnOnWhite(image, 256), false));
 }
 BENCHMARK(BM_CanvasDrawAndBytes)->Unit(benchmark::kMicrosecond);
+
+// The colour icon's two halves: the engine on the canvas bytes, and the PDF drawn from its SVG.
+void BM_ColourIconEngineAlone(benchmark::State &state)
+{
+    const std::vector<std::uint8_t> bytes =
+        tracebridge::straightRGBA(tracebridge::drawnOnWhite(photoLikeIcon(), 256), false);
+    const VectorizerParams p;
+    for (auto _ : state) {
+        char *error = nullptr;
+        char *svg = nookly_trace(bytes.data(), 256, 256, std::size_t(p.filterSpeckle), std::int32_t(p.colorPrecision),
+                                 std::int32_t(p.cornerThreshold), std::int32_t(p.spliceThreshold),
+                                 std::uint32_t(p.pathPrecision), p.segmentLength, 0, false, &error);
+        nookly_free_string(svg);
+        nookly_free_string(error);
+    }
+}
+BENCHMARK(BM_ColourIconEngineAlone)->Unit(benchmark::kMillisecond);
+
+void BM_ColourIconPdfFromSvg(benchmark::State &state)
+{
+    VectorizerParams p;
+    p.binaryMode = false;
+    const QByteArray svg = trace(photoLikeIcon(), p).svg;
+    state.counters["svgKB"] = double(svg.size()) / 1024;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pdfDataFromSVG(svg));
+}
+BENCHMARK(BM_ColourIconPdfFromSvg)->Unit(benchmark::kMillisecond);
 
 // Release of the "线条粗细" slider to the new vector picture painted, less the wait.
 void BM_DragEndToPicture(benchmark::State &state)

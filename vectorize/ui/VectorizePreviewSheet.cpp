@@ -158,6 +158,13 @@ QWidget *VectorizePreviewSheet::makeFooter()
     commitButton_ = new QPushButton(text("添加矢量候选"));
     commitButton_->setObjectName(QStringLiteral("commitButton"));
     commitButton_->setDefault(true);
+    // The prominent action: filled with the accent colour while it can be pressed.
+    QPalette prominent = commitButton_->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        prominent.setColor(group, QPalette::Button, Palette::of(palette()).accent);
+        prominent.setColor(group, QPalette::ButtonText, palette().color(QPalette::HighlightedText));
+    }
+    commitButton_->setPalette(prominent);
     connect(commitButton_, &QPushButton::clicked, this, &VectorizePreviewSheet::commitResult);
     row->addWidget(reset);
     row->addWidget(cancel);
