@@ -6,7 +6,9 @@
 #include "export/ExportOptions.h"
 #include "export/IconExporter.h"
 #include "platform/Error.h"
+#include "platform/SafeWrite.h"
 #include "platform/SecurityScope.h"
+#include "platform/UserFolders.h"
 #include "platform/Text.h"
 
 #include <QDir>
@@ -56,9 +58,11 @@ QList<QUrl> NooklyModel::exportImagesets(const QSet<QUuid> &ids, const ExportOpt
 
     const Batch batch = batchOf(candidates_, ids);
     const QString path = folder.isLocalFile() ? QDir::cleanPath(folder.toLocalFile()) : QString();
-    if (path.isEmpty() || !QDir().mkpath(path)) {
+    const QString reason = path.isEmpty() ? QString::fromStdString(std::make_error_code(std::errc::invalid_argument).message())
+                                          : createFolders(path);
+    if (!reason.isEmpty()) {
         stopAccess();
-        throw Error(format(text("无法创建文件夹“%@”。"), {path.isEmpty() ? folder.toString() : path}));
+        throw Error(format(text("无法创建文件夹“%1$@”：%2$@"), {path.isEmpty() ? folder.toString() : path, reason}));
     }
 
     QList<QUrl> written;
@@ -93,9 +97,7 @@ QStringList NooklyModel::conflictingImagesetNames(const QSet<QUuid> &ids, const 
 
 QUrl NooklyModel::defaultExportDirectory()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (base.isEmpty())
-        base = QDir::homePath();
+    const QString base = userDocumentsFolder().value_or(QDir::homePath());
     const QString path = QDir(base).filePath(QStringLiteral("nookly"));
     // A folder that cannot be made is reported later, by the export that needs it.
     QDir().mkpath(path);

@@ -1,6 +1,8 @@
 #include "app/SessionStore.h"
 
 #include "platform/JsonText.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimeZone>
 
@@ -27,6 +28,8 @@ constexpr qint64 referenceDateMSecs = 978307200000;
 // date beyond it is a number all the same, so it is read as this bound rather than making the
 // whole history unreadable (and lost at the next write).
 constexpr double maxAbsSeconds = 1.0e13;
+// Eight records of a few hundred paths each are far below this; a larger file is no history.
+constexpr qint64 maxFileBytes = qint64(64) << 20;
 
 bool isCanonicalUuidText(const QString &text)
 {
@@ -124,11 +127,12 @@ QList<SessionRecord> loadSessions()
     const QString path = sessionsFileURL().toLocalFile();
     if (path.isEmpty())
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened only when a regular file: a FIFO in its place would block the launch for ever.
+    const std::optional<QByteArray> bytes = readRegularFile(path, maxFileBytes);
+    if (!bytes)
         return {};
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         return {};
 
@@ -169,14 +173,7 @@ void saveSessions(const QList<SessionRecord> &records)
     const std::optional<QByteArray> bytes = encode(records);
     if (!bytes)
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    if (file.write(*bytes) < 0) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit(); // a failed commit leaves the old file in place
+    replaceFileContents(path, *bytes); // a failure leaves the old history in place; nobody is told
 }
 
 void deleteSession(const QUuid &id)

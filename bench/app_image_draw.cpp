@@ -1,6 +1,6 @@
-// Drawing cost of the image value: vector sources are parsed again for every draw (so that
-// threads never share a renderer), which this measures for a 22-point icon drawn at 2x, the
-// status item's and mock bars' case. Prints microseconds per draw of each kind.
+// Drawing cost of the image value for a 22-point icon drawn at 2x, the status item's and mock
+// bars' case. Vector drawings are kept per size in the shared drawing cache, so after the first
+// draw of each size this measures a cache hit. Prints microseconds per draw of each kind.
 
 #include "platform/Image.h"
 
@@ -52,7 +52,7 @@ QImage photo()
     return image;
 }
 
-// Microseconds per draw; `sizes` alternates the target to defeat the PDF's last-render cache.
+// Microseconds per draw; `sizes` alternates between two targets, both kept by the cache.
 double microsecondsPerDraw(const nookly::Image &image, bool alternateSizes)
 {
     QImage device(96, 96, QImage::Format_ARGB32_Premultiplied);

@@ -1,25 +1,29 @@
-// Figures for the tracing engine against its targets, in one run:
-//  - a 256 px monochrome glyph, binary spline mode (live preview; target under 3 ms);
-//  - a 2048 x 2048 bitmap of shapes with noise in polygon and spline modes, against the
-//    potrace command on the same bitmap (targets: polygon at or under potrace, spline under
-//    1.5 x potrace);
-//  - a 2048 x 2048 colour image of gradients, shapes and noise in colour mode (targets: under
-//    2 s on one core, peak memory under 400 MB).
-// The large cases each run in a child process, so every peak RSS figure is that case's own.
+// Figures for the tracing engine against its targets, in one run, each large case as a whole
+// process (read the pixels, trace, write the SVG) in a child of its own, so its time and peak
+// memory are its own:
+//  - the 256 px live-preview glyph, binary spline (target under 1 ms), in process;
+//  - a 2048 x 2048 scan-like page with 1, 5 and 10% of the pixels flipped, read from a PBM file,
+//    in polygon and spline modes, against `potrace -s` on the same file (targets: polygon at or
+//    under potrace, spline under 1.2 x potrace);
+//  - a 2048 x 2048 smooth multicolour image in colour spline mode (target under 1.5 s);
+//  - colour noise, the clustering's worst case (target: peak memory under 60 bytes per pixel).
 #include "nookly_trace.h"
+#include "tracer_inputs.h"
 
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
@@ -30,162 +34,118 @@ double ms_since(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-struct Lcg {
-    std::uint32_t state;
-    std::uint32_t next() { return state = state * 1664525u + 1013904223u; }
-};
-
-// Ink where `ink` says, white elsewhere.
-template <typename F> std::vector<std::uint8_t> bitmap(int side, F &&ink)
-{
-    std::vector<std::uint8_t> rgba(std::size_t(side) * side * 4, 255);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            if (ink(x, y)) {
-                std::uint8_t *p = &rgba[(std::size_t(y) * side + x) * 4];
-                p[0] = p[1] = p[2] = 0;
-            }
-    return rgba;
-}
-
-// A ring with a dot, two bars and a diagonal stroke: round outlines, a hole, staircases.
-std::vector<std::uint8_t> glyph(int side)
-{
-    return bitmap(side, [side](int x, int y) {
-        const double dx = x - side * 0.5, dy = y - side * 0.45;
-        const double r = std::sqrt(dx * dx + dy * dy);
-        return (r > side * 0.22 && r < side * 0.36) || r < side * 0.06 ||
-               (y > side * 0.85 && y < side * 0.92 && x > side * 0.1 && x < side * 0.9) ||
-               (x > side * 0.05 && x < side * 0.1 && y > side * 0.1 && y < side * 0.8) ||
-               std::abs(x - y) < side / 40;
-    });
-}
-
-// Discs, rings and bars scattered over the page, with one pixel in 128 flipped.
-std::vector<std::uint8_t> shapes(int side)
-{
-    struct Disc {
-        int x, y, outer, inner;
-    };
-    Lcg random{7};
-    std::vector<Disc> discs;
-    for (int i = 0; i < 60; ++i) {
-        const int outer = 20 + int(random.next() % 120);
-        discs.push_back(
-            {int(random.next() % side), int(random.next() % side), outer, random.next() % 2 ? outer / 2 : 0});
-    }
-    Lcg noise{99};
-    return bitmap(side, [&](int x, int y) {
-        bool ink = (x / 64 + y / 48) % 7 == 0 && y % 48 < 12;
-        for (const Disc &d : discs) {
-            const int dx = x - d.x, dy = y - d.y, r2 = dx * dx + dy * dy;
-            if (r2 < d.outer * d.outer && r2 >= d.inner * d.inner)
-                ink = !ink;
-        }
-        if ((noise.next() >> 25) == 0)
-            ink = !ink;
-        return ink;
-    });
-}
-
-// Two crossing gradients, flat shapes in other colours, and a little noise on every pixel.
-std::vector<std::uint8_t> colour_image(int side)
-{
-    std::vector<std::uint8_t> rgba(std::size_t(side) * side * 4);
-    Lcg noise{2024};
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            int r = x * 255 / side, g = y * 255 / side, b = 128;
-            const int dx = x - side / 3, dy = y - side / 3;
-            if (dx * dx + dy * dy < side * side / 25) {
-                r = 230;
-                g = 40;
-                b = 40;
-            }
-            if (x > side / 2 && x < side * 7 / 8 && y > side / 2 && y < side * 5 / 8) {
-                r = 20;
-                g = 20;
-                b = 200;
-            }
-            if ((x / 32 + y / 32) % 9 == 0) {
-                r = 250;
-                g = 250;
-                b = 250;
-            }
-            const int n = int(noise.next() >> 29) - 4;
-            std::uint8_t *p = &rgba[(std::size_t(y) * side + x) * 4];
-            p[0] = std::uint8_t(std::clamp(r + n, 0, 255));
-            p[1] = std::uint8_t(std::clamp(g + n, 0, 255));
-            p[2] = std::uint8_t(std::clamp(b - n, 0, 255));
-            p[3] = 255;
-        }
-    return rgba;
-}
-
-// One trace with the bridge's default settings; returns its wall time in ms, or -1.
-double trace_ms(const std::vector<std::uint8_t> &rgba, int side, std::uint8_t mode, bool binary,
-                std::size_t *bytes = nullptr)
-{
-    char *error = nullptr;
-    const auto start = Clock::now();
-    char *svg = nookly_trace(rgba.data(), side, side, 4, 6, 60, 45, 8, 4.0, mode, binary, &error);
-    const double ms = ms_since(start);
-    if (svg == nullptr) {
-        std::fprintf(stderr, "trace failed: %s\n", error ? error : "?");
-        nookly_free_string(error);
-        return -1;
-    }
-    if (bytes)
-        *bytes = std::string(svg).size();
-    nookly_free_string(svg);
-    return ms;
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-// Runs `work` in a child process; returns its printed figure (ms) and its peak RSS in MB.
-template <typename F> bool in_child(F &&work, double &ms, double &peak_mb)
+struct Run {
+    double ms = -1;
+    double peak_mb = 0;
+};
+
+// Runs `work` in a child process and waits for it: wall time from fork to exit, peak RSS.
+template <typename F> Run in_child(F &&work)
 {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0)
-        return false;
+    const auto start = Clock::now();
     const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipe_fds[0]);
-        const double result = work();
-        (void)!write(pipe_fds[1], &result, sizeof result);
-        _exit(result < 0 ? 1 : 0);
-    }
-    close(pipe_fds[1]);
-    const bool read_ok = read(pipe_fds[0], &ms, sizeof ms) == sizeof ms;
-    close(pipe_fds[0]);
+    if (pid == 0)
+        _exit(work() ? 0 : 1);
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !read_ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return false;
-    peak_mb = usage.ru_maxrss / 1024.0;
-    return true;
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return {ms_since(start), usage.ru_maxrss / 1024.0};
 }
 
-bool write_pbm(const std::vector<std::uint8_t> &rgba, int side, const std::string &path)
+Run run_command(std::vector<std::string> args)
+{
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return {};
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return {ms_since(start), usage.ru_maxrss / 1024.0};
+}
+
+// The median time of three runs, with the peak memory of the last.
+template <typename F> Run median_of_three(F &&once)
+{
+    std::vector<double> times;
+    Run last;
+    for (int i = 0; i < 3; ++i) {
+        last = once();
+        times.push_back(last.ms);
+    }
+    last.ms = median(times);
+    return last;
+}
+
+bool write_file(const std::string &path, const std::string &bytes)
 {
     FILE *file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
-    std::fprintf(file, "P4\n%d %d\n", side, side);
-    std::vector<std::uint8_t> row((side + 7) / 8);
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+std::string pbm_of(const std::vector<std::uint8_t> &rgba, int side)
+{
+    std::string out = "P4\n" + std::to_string(side) + " " + std::to_string(side) + "\n";
+    std::string row((side + 7) / 8, '\0');
     for (int y = 0; y < side; ++y) {
-        std::fill(row.begin(), row.end(), 0);
+        std::fill(row.begin(), row.end(), '\0');
         for (int x = 0; x < side; ++x)
             if (rgba[(std::size_t(y) * side + x) * 4] < 128)
-                row[x / 8] |= std::uint8_t(0x80 >> (x % 8));
-        std::fwrite(row.data(), 1, row.size(), file);
+                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+        out += row;
     }
-    return std::fclose(file) == 0;
+    return out;
+}
+
+// The whole process on our side: reads the PBM file, expands it to RGBA, traces, writes the SVG.
+bool trace_pbm_file(const std::string &path, std::uint8_t mode)
+{
+    FILE *file = std::fopen(path.c_str(), "rb");
+    int width = 0, height = 0;
+    if (!file || std::fscanf(file, "P4 %d %d", &width, &height) != 2 || std::fgetc(file) == EOF)
+        return false;
+    const std::size_t stride = (width + 7) / 8;
+    std::vector<std::uint8_t> bits(stride * height);
+    const bool read = std::fread(bits.data(), 1, bits.size(), file) == bits.size();
+    std::fclose(file);
+    if (!read)
+        return false;
+    std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4, 255);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (bits[y * stride + x / 8] & (0x80 >> (x % 8)))
+                std::memset(&rgba[(std::size_t(y) * width + x) * 4], 0, 3);
+    char *svg = nookly_trace(rgba.data(), width, height, 2, 6, 60, 45, 8, 4.0, mode, true, nullptr);
+    if (svg == nullptr)
+        return false;
+    const bool written = write_file("/dev/null", svg);
+    nookly_free_string(svg);
+    return written;
+}
+
+bool trace_colour(const std::vector<std::uint8_t> &rgba, int side)
+{
+    char *svg = nookly_trace(rgba.data(), side, side, 4, 6, 60, 45, 8, 4.0, 0, false, nullptr);
+    if (svg == nullptr)
+        return false;
+    const bool written = write_file("/dev/null", svg);
+    nookly_free_string(svg);
+    return written;
 }
 
 } // namespace
@@ -193,70 +153,60 @@ bool write_pbm(const std::vector<std::uint8_t> &rgba, int side, const std::strin
 int main()
 {
     int failures = 0;
-
     {
         const int side = 256;
-        const auto rgba = glyph(side);
+        const auto rgba = tracer_bench::preview_glyph(side);
         std::vector<double> times;
-        for (int i = 0; i < 50; ++i)
-            times.push_back(trace_ms(rgba, side, 0, true));
-        const double ms = median(times);
-        std::printf("glyph 256 px, binary spline: %.3f ms (median of 50; target < 3 ms)\n", ms);
-        failures += ms < 0;
+        for (int i = 0; i < 50; ++i) {
+            const auto start = Clock::now();
+            char *svg = nookly_trace(rgba.data(), side, side, 2, 6, 60, 45, 8, 4.0, 0, true, nullptr);
+            times.push_back(ms_since(start));
+            failures += svg == nullptr;
+            nookly_free_string(svg);
+        }
+        std::printf("preview 256 px, binary spline: %.3f ms (median of 50; target < 1 ms)\n", median(times));
     }
 
     const int big = 2048;
-    double potrace_ms = -1;
-    {
-        const auto rgba = shapes(big);
-        const std::string pbm = "/tmp/nookly_tracer_bench_" + std::to_string(getpid()) + ".pbm";
-        if (write_pbm(rgba, big, pbm)) {
-            const std::string command = "potrace -s -o /dev/null " + pbm;
-            std::vector<double> times;
-            for (int i = 0; i < 3; ++i) {
-                const auto start = Clock::now();
-                const int rc = std::system(command.c_str());
-                times.push_back(rc == 0 ? ms_since(start) : -1);
-            }
-            potrace_ms = median(times);
-            std::remove(pbm.c_str());
+    const std::string pbm = "/tmp/nookly_tracer_bench_" + std::to_string(getpid()) + ".pbm";
+    for (const int percent : {1, 5, 10}) {
+        if (!write_file(pbm, pbm_of(tracer_bench::scan_page(big, percent / 100.0), big))) {
+            ++failures;
+            continue;
         }
-        std::printf("shapes 2048 x 2048, potrace -s: %.1f ms (median of 3)\n", potrace_ms);
-        struct Case {
+        const Run peer = median_of_three([&] {
+            return run_command({"potrace", "-s", "-o", "/dev/null", pbm});
+        });
+        std::printf("scan 2048 px, %2d%% noise, potrace -s: %.1f ms, peak %.0f MB\n", percent, peer.ms,
+                    peer.peak_mb);
+        struct Mode {
             std::uint8_t mode;
             const char *name;
             double factor;
         };
-        for (const Case &c : {Case{1, "polygon", 1.0}, Case{0, "spline", 1.5}}) {
-            const std::uint8_t mode = c.mode;
-            double ms = -1, peak = 0;
-            const bool ok = in_child(
-                [&] {
-                    std::vector<double> times;
-                    for (int i = 0; i < 3; ++i)
-                        times.push_back(trace_ms(rgba, big, mode, true));
-                    return median(times);
-                },
-                ms, peak);
-            failures += !ok;
-            std::printf("shapes 2048 x 2048, binary %s: %.1f ms (median of 3), peak RSS %.0f MB, "
-                        "%.2f x potrace (target <= %.1f x)\n",
-                        c.name, ms, peak, potrace_ms > 0 ? ms / potrace_ms : 0.0, c.factor);
+        for (const auto &[mode, name, factor] : {Mode{1, "polygon", 1.0}, Mode{0, "spline", 1.2}}) {
+            const Run ours =
+                median_of_three([&] { return in_child([&] { return trace_pbm_file(pbm, mode); }); });
+            failures += ours.ms < 0;
+            std::printf("scan 2048 px, %2d%% noise, binary %-7s: %.1f ms, peak %.0f MB, %.2f x potrace "
+                        "(target <= %.1f x)\n",
+                        percent, name, ours.ms, ours.peak_mb, peer.ms > 0 ? ours.ms / peer.ms : 0.0, factor);
         }
     }
+    std::remove(pbm.c_str());
 
-    {
-        const auto rgba = colour_image(big);
-        double ms = -1, peak = 0;
-        std::size_t bytes = 0;
-        const bool ok = in_child([&] { return trace_ms(rgba, big, 0, false, &bytes); }, ms, peak);
-        failures += !ok;
-        std::printf("colour 2048 x 2048, colour spline: %.1f ms (target < 2000 ms), peak RSS %.0f MB "
-                    "(target < 400 MB)\n",
-                    ms, peak);
-        double poly_ms = -1, poly_peak = 0;
-        failures += !in_child([&] { return trace_ms(rgba, big, 1, false); }, poly_ms, poly_peak);
-        std::printf("colour 2048 x 2048, colour polygon: %.1f ms, peak RSS %.0f MB\n", poly_ms, poly_peak);
+    struct ColourCase {
+        const char *name;
+        int side;
+        std::vector<std::uint8_t> rgba;
+    };
+    for (const ColourCase &c : {ColourCase{"clouds", big, tracer_bench::clouds(big)},
+                                ColourCase{"colour noise", 1024, tracer_bench::colour_noise(1024)}}) {
+        const Run run = in_child([&] { return trace_colour(c.rgba, c.side); });
+        failures += run.ms < 0;
+        std::printf("%s %d px, colour spline: %.1f ms (target < 1500 ms for clouds), peak %.0f MB = %.0f "
+                    "bytes per pixel with the input (target < 60)\n",
+                    c.name, c.side, run.ms, run.peak_mb, run.peak_mb * 1048576.0 / (double(c.side) * c.side));
     }
     return failures == 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #   <folder>/ui/*.cpp  windows, sheets, menus, tray         -> nookly_ui
 #   views/*.cpp        the main window's views               -> nookly_ui
 #   app/main.cpp       the entry point                       -> nookly
+#   app/decoder/       the vector-file decoder process        -> nookly-decoder
 
 set(_core_dirs platform app export vectorize)
 set(_core_sources)
@@ -22,8 +23,9 @@ list(APPEND _ui_sources ${_views})
 
 add_library(nookly_core STATIC ${_core_sources})
 target_include_directories(nookly_core PUBLIC ${PROJECT_SOURCE_DIR})
+find_package(ZLIB REQUIRED)
 target_link_libraries(nookly_core PUBLIC nookly_tracer Qt6::Core Qt6::Gui Qt6::Svg Qt6::Pdf Qt6::Concurrent
-                                  PRIVATE PkgConfig::HEIF)
+                                  PRIVATE PkgConfig::HEIF ZLIB::ZLIB)
 target_compile_definitions(nookly_core PUBLIC QT_NO_KEYWORDS QT_DISABLE_DEPRECATED_BEFORE=0x060000)
 
 file(GLOB _ts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/translations/*.ts)
@@ -46,6 +48,16 @@ qt_add_resources(nookly_ui nookly_appicon PREFIX /appicon BASE ${PROJECT_SOURCE_
 
 add_executable(nookly ${PROJECT_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(nookly PRIVATE nookly_ui)
+
+# Untrusted vector files are opened in this program, found beside the application (build tree)
+# or in ../libexec/nookly (installed).
+add_executable(nookly-decoder ${PROJECT_SOURCE_DIR}/app/decoder/main.cpp)
+target_link_libraries(nookly-decoder PRIVATE nookly_core)
+add_dependencies(nookly nookly-decoder)
+
+include(GNUInstallDirs)
+install(TARGETS nookly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS nookly-decoder RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/nookly)
 
 # Demo icons are found beside the executable, never through the working folder.
 file(GLOB _demo CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/demo/*)

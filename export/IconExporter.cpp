@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/JsonText.h"
+#include "platform/SafeWrite.h"
 #include "platform/SecurityScope.h"
 #include "platform/Text.h"
 
@@ -12,10 +13,14 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <optional>
 
 namespace nookly::IconExporter {
@@ -63,9 +68,20 @@ void checkName(const QString &name)
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(format(text("无法写入文件“%1$@”：%2$@"), {path, file.errorString()}));
+    if (const QString reason = replaceFileContents(path, bytes); !reason.isEmpty())
+        throw Error(format(text("无法写入文件“%1$@”：%2$@"), {path, reason}));
+}
+
+QString reasonOf(const std::error_code &error)
+{
+    return QString::fromStdString(error.message());
+}
+
+// Creates the folder and any missing parents; the system's reason travels with the error.
+void makeFolder(const QString &path)
+{
+    if (const QString reason = createFolders(path); !reason.isEmpty())
+        throw Error(format(text("无法创建文件夹“%1$@”：%2$@"), {path, reason}));
 }
 
 // Replaces nothing but the path itself: a symbolic link is removed as a link, and a real
@@ -73,18 +89,19 @@ void writeFile(const QString &path, const QByteArray &bytes)
 void removeExisting(const QString &path)
 {
     const QFileInfo info(path);
-    bool removed = true;
-    if (info.isSymLink()) {
-        removed = QFile::remove(path);
-    } else if (info.isDir()) {
+    const std::string native = QFile::encodeName(path).toStdString();
+    std::error_code error;
+    if (info.isDir() && !info.isSymLink()) {
         if (!path.endsWith(QLatin1String(".imageset")))
             throw Error(format(text("“%@”不是图像集文件夹，未被替换。"), {path}));
-        removed = QDir(path).removeRecursively();
-    } else if (info.exists()) {
-        removed = QFile::remove(path);
+        // Links inside are removed as links, never followed.
+        std::filesystem::remove_all(native, error);
+    } else if (existsAt(path)) {
+        std::filesystem::remove(native, error);
     }
-    if (!removed || existsAt(path))
-        throw Error(format(text("无法移除“%@”。"), {path}));
+    if (error || existsAt(path))
+        throw Error(format(text("无法移除“%1$@”：%2$@"),
+                           {path, error ? reasonOf(error) : reasonOf(std::make_error_code(std::errc::file_exists))}));
 }
 
 class ScopedAccess {
@@ -259,7 +276,8 @@ QList<QUrl> exportImageset(const IconCandidate &candidate, const QUrl &folder, c
     checkName(name);
     const QString path = localPath(folder);
     if (path.isEmpty())
-        throw Error(format(text("无法创建文件夹“%@”。"), {folder.toString()}));
+        throw Error(format(text("无法创建文件夹“%1$@”：%2$@"),
+                           {folder.toString(), reasonOf(std::make_error_code(std::errc::invalid_argument))}));
     const bool vector = isVector(candidate.derivation);
     // Every scale is checked before the old image set is removed, so a size that cannot be
     // written costs nothing.
@@ -267,18 +285,27 @@ QList<QUrl> exportImageset(const IconCandidate &candidate, const QUrl &folder, c
     if (!vector && !std::all_of(std::begin(kScales), std::end(kScales), writable))
         throw Error(format(text("无效的基准尺寸：%@ pt"), {QString::number(options.baseSize)}));
 
+    // The longest file name written ("Contents.json" aside) must fit the file system's limit,
+    // or the set would be removed for a write that cannot succeed.
+    const QString longest = filePath(QUrl::fromLocalFile(path), name + QLatin1String(vector ? ".pdf" : "@1x.png"));
+    if (QFile::encodeName(name + QLatin1String(vector ? ".pdf" : "@1x.png")).size() > NAME_MAX)
+        throw Error(format(text("无法写入文件“%1$@”：%2$@"),
+                           {longest, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))}));
+
     const ScopedAccess access(folder);
+    // The vector file is read before anything is removed: an SVG whose PDF could not be made,
+    // or a source that is gone, fails with the old set still in place.
+    const bool writesSvg = vector && options.vectorFormat == ExportOptions::VectorFormat::svg &&
+                           candidate.vectorSVGData && !candidate.vectorSVGData->isEmpty();
+    const QByteArray vectorBytes = !vector ? QByteArray() : writesSvg ? *candidate.vectorSVGData : pdfBytes(candidate);
+
     removeExisting(path);
-    if (!QDir().mkpath(path))
-        throw Error(format(text("无法创建文件夹“%@”。"), {path}));
+    makeFolder(path);
 
     const QUrl target = QUrl::fromLocalFile(path);
     if (!vector)
         return writeBitmaps(candidate, target, name, options.templateIntent, options.baseSize);
-    if (options.vectorFormat == ExportOptions::VectorFormat::svg && candidate.vectorSVGData &&
-        !candidate.vectorSVGData->isEmpty())
-        return writeSVG(candidate, target, name, options.templateIntent);
-    return writePDF(candidate, target, name, options.templateIntent);
+    return writeVector(vectorBytes, target, name + QLatin1String(writesSvg ? ".svg" : ".pdf"), options.templateIntent);
 }
 
 QString sanitizedName(const QString &text)

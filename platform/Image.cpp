@@ -1,6 +1,10 @@
 #include "platform/Image.h"
 
+#include "platform/DecoderProcess.h"
+#include "platform/DrawingCache.h"
 #include "platform/ImageDecoding.h"
+#include "platform/SvgSanitizer.h"
+#include "platform/VectorExamination.h"
 #include "platform/RegularFile.h"
 #include "platform/VectorRendering.h"
 
@@ -9,48 +13,37 @@
 #include <QRectF>
 #include <QString>
 
+#include <QPaintEngine>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <mutex>
-#include <vector>
 
 namespace nookly {
 
+namespace {
+
+quint64 nextSerial()
+{
+    static std::atomic<quint64> serial{0};
+    return ++serial;
+}
+
+} // namespace
+
 struct Image::Data {
+    Data() : serial(nextSerial()) {}
+    ~Data() { DrawingCache::shared().forget(serial); }
+    Data(const Data &) = delete;
+    Data &operator=(const Data &) = delete;
+
     Kind kind = Kind::Bitmap;
     QSizeF size;
     std::optional<QSize> naturalPixelSize;
     QImage bitmap;     // ARGB32_Premultiplied; bitmaps only
-    QByteArray vector; // PDF or SVG bytes; vector sources only
-
-    // The latest renderings of a PDF page or a shrunk bitmap, most recent first: loading a PDF
-    // takes milliseconds, and one image is drawn at the same few sizes again and again (the
-    // bar, the mock bars, the inspector). Kept small, so a deep zoom is never held on to.
-    static constexpr size_t keptRenders = 4;
-    static constexpr qsizetype keptBytesEach = 4 * 1024 * 1024;
-    mutable std::mutex renderMutex;
-    mutable std::vector<QImage> recentRenders;
-
-    QImage recent(const QSize &pixels) const
-    {
-        const std::lock_guard lock(renderMutex);
-        const auto found = std::find_if(recentRenders.begin(), recentRenders.end(),
-                                        [&](const QImage &r) { return r.size() == pixels; });
-        if (found == recentRenders.end())
-            return {};
-        std::rotate(recentRenders.begin(), found, found + 1);
-        return recentRenders.front();
-    }
-
-    void remember(const QImage &rendered) const
-    {
-        if (rendered.isNull() || rendered.sizeInBytes() > keptBytesEach)
-            return;
-        const std::lock_guard lock(renderMutex);
-        recentRenders.insert(recentRenders.begin(), rendered);
-        if (recentRenders.size() > keptRenders)
-            recentRenders.pop_back();
-    }
+    QByteArray vector; // the source's PDF or SVG bytes, kept unchanged for export
+    QByteArray drawn;  // what is drawn: the PDF, or the SVG without outside references
+    const quint64 serial;
 };
 
 namespace {
@@ -73,29 +66,69 @@ QImage scaledBitmap(const QImage &bitmap, const QSize &pixels)
 
 } // namespace
 
-Image Image::fromFile(const QString &path)
+Image Image::fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf)
 {
+    using vectorexamination::Verdict;
     const std::optional<QByteArray> bytes = readRegularFile(path, imagedecoding::allocationLimitBytes());
     if (!bytes)
         return {};
-    return fromData(*bytes, QFileInfo(path).suffix().toLower());
+    const QString hint = QFileInfo(path).suffix().toLower();
+    if (!vectorexamination::needsVetting(*bytes, hint))
+        return bitmapFromData(*bytes, hint);
+
+    const std::optional<vectorexamination::Examination> examined = DecoderProcess::shared().examine(*bytes, hint);
+    if (!examined)
+        return {}; // the file hung or crashed the decoder, or ran out of its memory
+    switch (examined->verdict) {
+    case Verdict::rejected:
+        return {};
+    case Verdict::bitmap:
+        return bitmapFromData(*bytes, hint);
+    case Verdict::pdf:
+        return fromVetted(Kind::Pdf, examined->size, *bytes, *bytes);
+    case Verdict::svg:
+        if (svgAsPdf)
+            *svgAsPdf = examined->svgAsPdf;
+        return fromVetted(Kind::Svg, examined->size, *bytes, examined->drawn);
+    }
+    return {};
+}
+
+Image Image::fromVetted(Kind kind, const QSizeF &size, const QByteArray &source, const QByteArray &drawn)
+{
+    if (kind == Kind::Bitmap)
+        return {};
+    auto data = std::make_shared<Data>();
+    data->kind = kind;
+    data->size = size;
+    data->vector = source;
+    data->drawn = drawn;
+    Image image;
+    image.d_ = std::move(data);
+    return image;
+}
+
+Image Image::bitmapFromData(const QByteArray &bytes, const QString &formatHint)
+{
+    if (imagedecoding::sniff(bytes, formatHint) == imagedecoding::Content::Heic)
+        return fromBitmap(imagedecoding::decodeHeic(bytes));
+    return fromBitmap(imagedecoding::decodeBitmap(bytes, formatHint));
 }
 
 Image Image::fromData(const QByteArray &bytes, const QString &formatHint)
 {
     using imagedecoding::Content;
     const auto vectorImage = [&bytes](Kind kind) -> Image {
+        std::optional<QByteArray> drawn = bytes;
+        if (kind == Kind::Svg)
+            drawn = svgsanitizer::sanitized(bytes);
+        if (!drawn)
+            return {};
         const std::optional<QSizeF> size =
-            kind == Kind::Pdf ? vectorrendering::pdfPointSize(bytes) : vectorrendering::svgPointSize(bytes);
+            kind == Kind::Pdf ? vectorrendering::pdfPointSize(*drawn) : vectorrendering::svgPointSize(*drawn);
         if (!size)
             return {};
-        auto data = std::make_shared<Data>();
-        data->kind = kind;
-        data->size = *size;
-        data->vector = bytes;
-        Image image;
-        image.d_ = std::move(data);
-        return image;
+        return fromVetted(kind, *size, bytes, *drawn);
     };
 
     switch (imagedecoding::sniff(bytes, formatHint)) {
@@ -107,7 +140,6 @@ Image Image::fromData(const QByteArray &bytes, const QString &formatHint)
     case Content::Svg:
         return vectorImage(Kind::Svg);
     case Content::Heic:
-        return fromBitmap(imagedecoding::decodeHeic(bytes));
     case Content::Other:
         break;
     }
@@ -117,7 +149,7 @@ Image Image::fromData(const QByteArray &bytes, const QString &formatHint)
         if (Image svg = vectorImage(Kind::Svg); !svg.isNull())
             return svg;
     }
-    return fromBitmap(imagedecoding::decodeBitmap(bytes, formatHint));
+    return bitmapFromData(bytes, formatHint);
 }
 
 Image Image::fromBitmap(const QImage &bitmap)
@@ -160,6 +192,16 @@ QByteArray Image::vectorData() const
     return d_ ? d_->vector : QByteArray();
 }
 
+QByteArray Image::drawnData() const
+{
+    return d_ ? d_->drawn : QByteArray();
+}
+
+quint64 Image::cacheKey() const
+{
+    return d_ ? d_->serial : 0;
+}
+
 void Image::draw(QPainter &painter, const QRectF &target) const
 {
     if (!d_ || target.isEmpty())
@@ -169,9 +211,25 @@ void Image::draw(QPainter &painter, const QRectF &target) const
     const QRectF onDevice = toDevice.mapRect(target);
 
     switch (d_->kind) {
-    case Kind::Svg:
-        vectorrendering::drawSvg(d_->vector, painter, target);
+    case Kind::Svg: {
+        // On pixels a finished drawing is reused; on a vector device (a PDF made of the SVG)
+        // the SVG stays vectors.
+        const QPaintEngine *engine = painter.paintEngine();
+        const QSize pixels = roundedPixels(onDevice.size());
+        if (axisAligned && engine && engine->type() == QPaintEngine::Raster &&
+            imagedecoding::fitsAllocationLimit(pixels)) {
+            const QImage drawing = render(pixels);
+            if (drawing.isNull())
+                return;
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(target, drawing);
+            painter.restore();
+            return;
+        }
+        vectorrendering::drawSvg(d_->drawn, painter, target);
         return;
+    }
     case Kind::Bitmap: {
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -214,16 +272,25 @@ QImage Image::render(const QSize &pixels) const
 {
     if (!d_ || pixels.isEmpty() || !imagedecoding::fitsAllocationLimit(pixels))
         return {};
-    if (d_->kind == Kind::Svg)
-        return vectorrendering::renderSvg(d_->vector, pixels);
     if (d_->kind == Kind::Bitmap && d_->bitmap.size() == pixels)
         return d_->bitmap;
-    if (QImage kept = d_->recent(pixels); !kept.isNull())
+    const DrawingCache::Key key{d_->serial, pixels, 1.0, std::nullopt};
+    if (QImage kept = DrawingCache::shared().find(key); !kept.isNull())
         return kept;
-    // Made outside the lock, so threads drawing other images or sizes never wait here.
-    QImage made = d_->kind == Kind::Bitmap ? scaledBitmap(d_->bitmap, pixels)
-                                           : vectorrendering::renderPdf(d_->vector, pixels);
-    d_->remember(made);
+    // Made outside the cache's lock, so threads drawing other images or sizes never wait here.
+    QImage made;
+    switch (d_->kind) {
+    case Kind::Bitmap:
+        made = scaledBitmap(d_->bitmap, pixels);
+        break;
+    case Kind::Pdf:
+        made = vectorrendering::renderPdf(d_->drawn, pixels);
+        break;
+    case Kind::Svg:
+        made = vectorrendering::renderSvg(d_->drawn, pixels);
+        break;
+    }
+    DrawingCache::shared().insert(key, made);
     return made;
 }
 

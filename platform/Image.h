@@ -31,10 +31,18 @@ class Image {
     // SVG and PDF through their renderers. A null image when it does not decode, when the
     // path is not a regular file (FIFOs, sockets and folders are never opened), when the file
     // or the decoded bitmap would exceed the allocation limit (QImageReader::allocationLimit).
-    static Image fromFile(const QString &path);
-    // The same for bytes in memory. The content decides the format; `formatHint`, a lower-case
+    // Files are untrusted: a PDF or SVG is first opened and drawn by the decoder process
+    // (DecoderProcess), and a file that hangs, crashes it or runs out of its memory gives the
+    // null image. `svgAsPdf`, when given, receives the one-page PDF the decoder made of an SVG.
+    static Image fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf = nullptr);
+    // The same for bytes in memory, decoded in this process: for bytes the application made
+    // itself or has vetted. The content decides the format; `formatHint`, a lower-case
     // extension ("svg", "png", ...) or empty, is tried when the content is not recognised.
     static Image fromData(const QByteArray &bytes, const QString &formatHint = {});
+    // A vector source the decoder process has already opened: nothing is parsed here.
+    // `source` is the file's bytes, `drawn` what is drawn (for an SVG, its copy without
+    // outside references).
+    static Image fromVetted(Kind kind, const QSizeF &size, const QByteArray &source, const QByteArray &drawn);
     // A bitmap image around an already decoded QImage (converted to ARGB32_Premultiplied).
     static Image fromBitmap(const QImage &bitmap);
 
@@ -49,18 +57,29 @@ class Image {
     QImage bitmap() const;
     // The original PDF or SVG bytes for vector sources; empty for bitmaps.
     QByteArray vectorData() const;
+    // The bytes that are drawn: for an SVG a copy that refers to nothing outside itself (no
+    // files, no network; "data:" images stay), for a PDF its bytes; empty for bitmaps.
+    QByteArray drawnData() const;
+    // Identifies this image and its copies for the life of the process (0 for the null image).
+    quint64 cacheKey() const;
 
     // Draws the whole image stretched into `target` (in the painter's coordinates), smoothly
     // scaled for bitmaps and rendered at the target's device resolution for vector sources. A
     // PDF drawn larger than the allocation limit allows is rasterised at the largest size
-    // within it and scaled up.
+    // within it and scaled up. On a pixel device, without rotation, vector drawings come from
+    // the shared DrawingCache, so a file is parsed once per size; on a vector device (a PDF)
+    // an SVG is drawn as vectors.
     void draw(QPainter &painter, const QRectF &target) const;
     // Renders the whole image stretched into a transparent ARGB32_Premultiplied bitmap of
     // `pixels`. Downscaling a large bitmap is area-averaged, so it does not alias. A null
-    // QImage for the null image, an empty size or one above the allocation limit.
+    // QImage for the null image, an empty size or one above the allocation limit. Kept in the
+    // shared DrawingCache.
     QImage render(const QSize &pixels) const;
 
   private:
+    // Bitmaps and HEIC, decoded here: their readers check sizes from the header.
+    static Image bitmapFromData(const QByteArray &bytes, const QString &formatHint);
+
     struct Data;
     std::shared_ptr<const Data> d_;
 };

@@ -95,6 +95,10 @@ QImage readWith(const QByteArray &bytes, const QByteArray &format)
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return {};
+    // Qt's SVG image plug-in would parse an SVG here, outside the decoder process and with
+    // its outside references; SVG is only ever drawn from its vetted copy.
+    if (reader.format().startsWith("svg"))
+        return {};
     // Refuse from the header alone, before a single pixel is allocated.
     const QSize declared = reader.size();
     if (declared.isValid() && !fitsAllocationLimit(declared))

@@ -1,7 +1,15 @@
 #include "platform/Preferences.h"
 
+#include "platform/RegularFile.h"
+
+#include <QFile>
 #include <QLocale>
 #include <QSettings>
+#include <QStandardPaths>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace nookly::prefs {
 
@@ -19,6 +27,19 @@ class Store : public QSettings {
     }
 };
 
+// QSettings reads its file as soon as it is made; a FIFO in its place would block the launch
+// for ever, a folder or device would be read as nothing and replaced. Such a file is left
+// alone: every value reads as missing and writes are dropped.
+bool fileIsUsable()
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/Nookly/Nookly.conf");
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT; // made on the first write
+    return isRegularFile(path);
+}
+
 QString keyName(const char *key)
 {
     return QString::fromUtf8(key);
@@ -26,12 +47,15 @@ QString keyName(const char *key)
 
 QVariant stored(const char *key)
 {
+    if (!fileIsUsable())
+        return {};
     return Store().value(keyName(key));
 }
 
 void store(const char *key, const QVariant &value)
 {
-    Store().setValue(keyName(key), value);
+    if (fileIsUsable())
+        Store().setValue(keyName(key), value);
 }
 
 } // namespace
@@ -112,7 +136,8 @@ void setNumber(const char *key, double value)
 
 void remove(const char *key)
 {
-    Store().remove(keyName(key));
+    if (fileIsUsable())
+        Store().remove(keyName(key));
 }
 
 } // namespace nookly::prefs

@@ -1,5 +1,6 @@
 #include "platform/TemplateTint.h"
 
+#include "platform/DrawingCache.h"
 #include "platform/Image.h"
 
 #include <QPainter>
@@ -35,8 +36,14 @@ int devicePixels(double points, double devicePixelRatio)
 QImage templateTinted(const Image &image, const QSizeF &size, double devicePixelRatio, const QColor &tint)
 {
     const double dpr = std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    QImage buffer(devicePixels(size.width(), dpr), devicePixels(size.height(), dpr),
-                  QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels(devicePixels(size.width(), dpr), devicePixels(size.height(), dpr));
+    // Every repaint of the bar, the mock bars and the rows asks for the same few tinted icons.
+    const DrawingCache::Key key{image.cacheKey(), pixels, dpr, tint.rgba()};
+    if (key.image != 0) {
+        if (QImage kept = DrawingCache::shared().find(key); !kept.isNull())
+            return kept;
+    }
+    QImage buffer(pixels, QImage::Format_ARGB32_Premultiplied);
     if (buffer.isNull())
         return buffer;
     buffer.fill(Qt::transparent);
@@ -47,6 +54,8 @@ QImage templateTinted(const Image &image, const QSizeF &size, double devicePixel
         image.draw(painter, QRectF(QPointF(0, 0), size));
     }
     fillSourceIn(buffer, tint);
+    if (key.image != 0)
+        DrawingCache::shared().insert(key, buffer);
     return buffer;
 }
 

@@ -9,16 +9,20 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <cmath>
 
 namespace nookly::vectorrendering {
 
 namespace {
 
+std::atomic<quint64> parses{0};
+
 class LoadedPdf {
   public:
     explicit LoadedPdf(const QByteArray &bytes)
     {
+        ++parses;
         buffer_.setData(bytes);
         if (buffer_.open(QIODevice::ReadOnly))
             document_.load(&buffer_);
@@ -36,21 +40,37 @@ class LoadedPdf {
     QPdfDocument document_;
 };
 
-// A plain length: a number alone or in pixels, which are points here.
-std::optional<qreal> plainLength(QStringView text)
+// A length in points: a number alone or in pixels (one pixel is one point here), or in an
+// absolute unit converted exactly (1in = 72pt, 1pc = 12pt, 1cm = 10mm = 72/2.54 pt). None for
+// relative units (%, em, ex), which have nothing to be relative to at the root.
+std::optional<qreal> lengthInPoints(QStringView text)
 {
+    struct Unit {
+        const char16_t *suffix;
+        qreal points;
+    };
+    static constexpr Unit units[] = {
+        {u"px", 1.0}, {u"pt", 1.0}, {u"pc", 12.0}, {u"in", 72.0}, {u"mm", 72.0 / 25.4}, {u"cm", 72.0 / 2.54},
+    };
     text = text.trimmed();
-    if (text.endsWith(u"px"))
-        text.chop(2);
+    qreal factor = 1.0;
+    for (const Unit &unit : units) {
+        if (text.endsWith(QStringView(unit.suffix), Qt::CaseInsensitive)) {
+            text.chop(2);
+            factor = unit.points;
+            break;
+        }
+    }
     bool ok = false;
-    const qreal value = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(value) || value < 0)
+    const qreal value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value) || value < 0 || !std::isfinite(value * factor))
         return std::nullopt;
-    return value;
+    return value * factor;
 }
 
-// QSvgRenderer rounds the intrinsic size to whole pixels; the root element's own plain width
-// and height, or its view box when it gives neither, keep the fractions.
+// QSvgRenderer rounds the intrinsic size to whole pixels and takes an inch as 90 pixels; the
+// root element's own width and height, or its view box when it gives neither, keep the
+// fractions.
 std::optional<QSizeF> exactRootSize(const QByteArray &svg, const QRectF &viewBox)
 {
     QXmlStreamReader xml(svg);
@@ -65,8 +85,8 @@ std::optional<QSizeF> exactRootSize(const QByteArray &svg, const QRectF &viewBox
         return viewBox.isValid() ? std::optional(viewBox.size()) : std::nullopt;
     if (!hasWidth || !hasHeight)
         return std::nullopt;
-    const std::optional<qreal> width = plainLength(attributes.value(QStringLiteral("width")));
-    const std::optional<qreal> height = plainLength(attributes.value(QStringLiteral("height")));
+    const std::optional<qreal> width = lengthInPoints(attributes.value(QStringLiteral("width")));
+    const std::optional<qreal> height = lengthInPoints(attributes.value(QStringLiteral("height")));
     if (!width || !height)
         return std::nullopt;
     return QSizeF(*width, *height);
@@ -74,8 +94,14 @@ std::optional<QSizeF> exactRootSize(const QByteArray &svg, const QRectF &viewBox
 
 } // namespace
 
+quint64 parseCount()
+{
+    return parses.load();
+}
+
 std::optional<QSizeF> svgPointSize(const QByteArray &svg)
 {
+    ++parses;
     const QSvgRenderer renderer(svg);
     if (!renderer.isValid())
         return std::nullopt;
@@ -95,6 +121,7 @@ std::optional<QSizeF> pdfPointSize(const QByteArray &pdf)
 
 void drawSvg(const QByteArray &svg, QPainter &painter, const QRectF &target)
 {
+    ++parses;
     QSvgRenderer renderer(svg);
     if (!renderer.isValid())
         return;
@@ -108,6 +135,7 @@ QImage renderSvg(const QByteArray &svg, const QSize &pixels)
 {
     if (!imagedecoding::fitsAllocationLimit(pixels))
         return {};
+    ++parses;
     QSvgRenderer renderer(svg);
     if (!renderer.isValid())
         return {};

@@ -14,6 +14,10 @@ class QPainter;
 // of its own, so calls from several threads never share one.
 namespace nookly::vectorrendering {
 
+// How many times this process has parsed vector bytes into a renderer: for checks that a
+// repaint reuses drawings instead of parsing again.
+quint64 parseCount();
+
 // The intrinsic size of an SVG in points; none when it does not parse.
 std::optional<QSizeF> svgPointSize(const QByteArray &svg);
 // The media box of a PDF's first page in points; none when it does not load or has no page.

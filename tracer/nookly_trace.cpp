@@ -5,6 +5,7 @@
 
 #include "ombrel/converter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -33,6 +34,50 @@ void set_error_out(char **error_out, std::string_view text)
     if (error_out == nullptr)
         return;
     *error_out = copy_string(text.find('\0') == std::string_view::npos ? text : std::string_view("error"));
+}
+
+// The caller's copy of the document, written line by line straight into its own heap block, each
+// path released once written: the document is never held twice, nor beside all its paths.
+char *write_document(ombrel::svg::SvgFile &file, char **error_out)
+{
+    char *document = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    bool has_nul = false;
+    auto append = [&](std::string_view text) {
+        has_nul = has_nul || text.find('\0') != std::string_view::npos;
+        if (size + text.size() + 1 > capacity) {
+            const std::size_t grown = std::max(size + text.size() + 1, capacity + capacity / 2 + 4096);
+            auto *larger = static_cast<char *>(std::realloc(document, grown));
+            if (larger == nullptr)
+                throw std::bad_alloc();
+            document = larger;
+            capacity = grown;
+        }
+        std::memcpy(document + size, text.data(), text.size());
+        size += text.size();
+        document[size] = '\0';
+    };
+    try {
+        append(file.header());
+        std::string line;
+        for (ombrel::svg::SvgPath &entry : file.paths) {
+            line.clear();
+            entry.append_svg(line, file.path_precision);
+            append(line);
+            entry = {};
+        }
+        append(ombrel::svg::SvgFile::footer);
+    } catch (...) {
+        std::free(document);
+        throw;
+    }
+    if (has_nul) {
+        std::free(document);
+        set_error_out(error_out, "SVG output contains NUL byte");
+        return nullptr;
+    }
+    return document;
 }
 
 CurveMode curve_mode_of(std::uint8_t mode)
@@ -79,15 +124,7 @@ char *trace(const std::uint8_t *rgba, std::size_t width, std::size_t height,
         set_error_out(error_out, *error);
         return nullptr;
     }
-    const std::string text = std::get<ombrel::svg::SvgFile>(result).to_string();
-    if (text.find('\0') != std::string::npos) {
-        set_error_out(error_out, "SVG output contains NUL byte");
-        return nullptr;
-    }
-    char *document = copy_string(text);
-    if (document == nullptr)
-        set_error_out(error_out, "out of memory");
-    return document;
+    return write_document(std::get<ombrel::svg::SvgFile>(result), error_out);
 }
 
 } // namespace

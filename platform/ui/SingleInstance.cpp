@@ -1,36 +1,79 @@
 #include "platform/ui/SingleInstance.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
+#include <QTimer>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nookly {
 
 namespace {
+
 constexpr int connectTimeoutMs = 1000;
 const QByteArray reopenRequest = QByteArrayLiteral("reopen\n");
+const char *const bufferProperty = "nookly.request";
+
+// Whether the process at the other end of a connected local socket runs as this user.
+bool peerIsThisUser(qintptr descriptor)
+{
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    return credentials.uid == ::getuid();
+}
+
+QString socketIn(const QString &folder)
+{
+    return folder + QStringLiteral("/nookly-%1").arg(::getuid());
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(QString serverName, QObject *parent)
-    : QObject(parent), serverName_(std::move(serverName))
+    : SingleInstance(std::move(serverName), Limits(), parent)
+{
+}
+
+SingleInstance::SingleInstance(QString serverName, Limits limits, QObject *parent)
+    : QObject(parent), serverName_(std::move(serverName)), limits_(limits)
 {
 }
 
 SingleInstance::~SingleInstance() = default;
 
+bool SingleInstance::isPrivateFolder(const QString &folder)
+{
+    struct stat st {};
+    if (folder.isEmpty() || ::lstat(QFile::encodeName(folder).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0077) == 0;
+}
+
 QString SingleInstance::defaultServerName()
 {
-    const QString name = QStringLiteral("nookly-%1").arg(::getuid());
-    // The runtime folder is private to the user (mode 0700), so no other user can take the name
-    // first; without one the socket falls back to the temporary folder.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? name : runtime + QLatin1Char('/') + name;
+    // Read directly: QStandardPaths invents a runtime folder in the temporary folder when the
+    // variable is unset, a path that another user can take first.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
+        return socketIn(runtime);
+    const QString fallback = QDir::tempPath() + QStringLiteral("/nookly-%1").arg(::getuid());
+    ::mkdir(QFile::encodeName(fallback).constData(), 0700); // an existing one is checked below
+    if (isPrivateFolder(fallback))
+        return socketIn(fallback);
+    return {};
 }
 
 SingleInstance::Role SingleInstance::claim()
 {
+    if (serverName_.isEmpty() || !isPrivateFolder(QFileInfo(serverName_).absolutePath()))
+        return Role::unshared;
     if (forward())
         return Role::forwarded;
     if (listen())
@@ -50,6 +93,10 @@ bool SingleInstance::forward()
     socket.connectToServer(serverName_);
     if (!socket.waitForConnected(connectTimeoutMs))
         return false;
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
     socket.write(reopenRequest);
     const bool sent = socket.waitForBytesWritten(connectTimeoutMs);
     socket.disconnectFromServer();
@@ -63,26 +110,59 @@ bool SingleInstance::listen()
     if (!server_) {
         server_ = new QLocalServer(this);
         server_->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(server_, &QLocalServer::newConnection, this, &SingleInstance::readRequest);
+        connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
     }
     return server_->listen(serverName_);
 }
 
-void SingleInstance::readRequest()
+void SingleInstance::acceptConnections()
 {
     while (QLocalSocket *socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        const auto drain = [this, socket] {
-            // Only a whole request line counts; anything else on the socket is ignored.
-            while (socket->canReadLine()) {
-                if (socket->readLine() == reopenRequest)
-                    Q_EMIT reopenRequested();
-            }
-        };
-        connect(socket, &QLocalSocket::readyRead, this, drain);
+        if (connections_ >= limits_.maxConnections || !peerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++connections_;
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            --connections_;
+            socket->deleteLater();
+        });
+        auto *idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, socket, &QLocalSocket::abort);
+        idle->start(limits_.idleTimeoutMs);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         // The request may have arrived together with the connection.
-        drain();
+        readFrom(socket);
     }
+}
+
+void SingleInstance::readFrom(QLocalSocket *socket)
+{
+    // Read in bounded steps into the connection's own buffer: never more than the limit is
+    // held, and every byte is looked at once.
+    QByteArray buffer = socket->property(bufferProperty).toByteArray();
+    for (;;) {
+        const QByteArray chunk = socket->read(limits_.maxMessageBytes + 1 - buffer.size());
+        if (chunk.isEmpty())
+            break;
+        const qsizetype newline = chunk.indexOf('\n');
+        if (newline >= 0) {
+            buffer += chunk.left(newline + 1);
+            if (buffer == reopenRequest)
+                Q_EMIT reopenRequested();
+            // One request per connection: whatever follows is not read.
+            socket->abort();
+            return;
+        }
+        buffer += chunk;
+        if (buffer.size() > limits_.maxMessageBytes) {
+            socket->abort();
+            return;
+        }
+    }
+    socket->setProperty(bufferProperty, buffer);
 }
 
 } // namespace nookly

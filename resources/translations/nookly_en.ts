@@ -172,12 +172,12 @@
         <translation>Could not write the file “%1$@”: %2$@</translation>
     </message>
     <message>
-        <source>无法创建文件夹“%@”。</source>
-        <translation>Could not create the folder “%@”.</translation>
+        <source>无法创建文件夹“%1$@”：%2$@</source>
+        <translation>Could not create the folder “%1$@”: %2$@</translation>
     </message>
     <message>
-        <source>无法移除“%@”。</source>
-        <translation>Could not remove “%@”.</translation>
+        <source>无法移除“%1$@”：%2$@</source>
+        <translation>Could not remove “%1$@”: %2$@</translation>
     </message>
     <message>
         <source>无法读取源文件“%1$@”：%2$@</source>

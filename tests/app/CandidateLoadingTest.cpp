@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <vector>
 
@@ -226,6 +229,11 @@ TEST_F(CandidateLoadingTest, ScanFolderKeepsIconFilesInCodePointOrder)
                              "x.imageset/y.png", "z.appiconset/w.png", "readme.txt", "UPPER.JPG"})
         writePng(path(name));
     QDir().mkpath(path("named.ico")); // kept: the scan does not look at the kind of entry
+    // A name that is not valid UTF-8 ("\xff" alone) is left out.
+    const QByteArray invalid = QFile::encodeName(dir.path()) + "/bad\xff.png";
+    const int fd = ::open(invalid.constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
 
     const auto found = scanFolder(fileUrl(dir.path()));
     ASSERT_TRUE(found);

@@ -1,8 +1,10 @@
 #include "app/SessionStore.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimeZone>
@@ -180,4 +182,27 @@ TEST_F(SessionStoreTest, DeleteRemovesEveryRecordWithTheId)
     writeBytes("garbage");
     deleteSession(b.id);
     EXPECT_EQ(fileBytes(), "[]");
+}
+
+TEST_F(SessionStoreTest, AWriteThatFailsKeepsTheOldHistory)
+{
+    addSessionRecord(record(10));
+    const QByteArray old = fileBytes();
+    ASSERT_FALSE(old.isEmpty());
+    {
+        // Room for part of the new file only: the write is cut short, as on a full disk.
+        const test::FullDisk full(rlim_t(old.size()));
+        addSessionRecord(record(20, {QString(500, u'x')}));
+    }
+    EXPECT_EQ(fileBytes(), old);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"sessions.json"});
+}
+
+TEST_F(SessionStoreTest, AHistoryThatIsNoRegularFileIsNeverOpened)
+{
+    QDir().mkpath(folder());
+    QFile::remove(filePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(filePath()).constData(), 0600), 0);
+    EXPECT_EQ(loadSessions(), QList<SessionRecord>()); // would block for ever on the FIFO
+    QFile::remove(filePath());
 }

@@ -1,5 +1,6 @@
 #include "export/IconExporter.h"
 #include "platform/Error.h"
+#include "support/FullDisk.h"
 #include "tests/export/ExportedFiles.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -374,6 +377,9 @@ TEST_F(IconExporterTest, PdfFallsBackToTheSourceFileOnlyWhenItIsAPdf)
         {"source is a folder",
          vectorCandidate(Derivation::sourceVectorPDF, std::nullopt, std::nullopt, dir.path())},
     };
+    ASSERT_TRUE(QDir().mkpath(setPath()));
+    QFile(setPath() + QStringLiteral("/Old.pdf")).open(QIODevice::WriteOnly);
+    const QStringList old = entriesIn(setPath());
     for (const auto &[label, candidate] : failing) {
         SCOPED_TRACE(label);
         try {
@@ -382,9 +388,8 @@ TEST_F(IconExporterTest, PdfFallsBackToTheSourceFileOnlyWhenItIsAPdf)
         } catch (const Error &error) {
             EXPECT_FALSE(error.localizedDescription().isEmpty());
         }
-        // The new folder stands, empty: the old contents were replaced before the read.
-        EXPECT_TRUE(QFileInfo(setPath()).isDir());
-        EXPECT_EQ(entriesIn(setPath()), QStringList());
+        // The PDF is looked for before the old set is touched.
+        EXPECT_EQ(entriesIn(setPath()), old);
     }
 }
 
@@ -401,6 +406,57 @@ TEST_F(IconExporterTest, FileErrorsNameThePath)
             << error.localizedDescription().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(setPath() + QStringLiteral("/Contents.json")));
+}
+
+TEST_F(IconExporterTest, AFullDiskFailsTheExportWithTheSystemsReason)
+{
+    const IconCandidate candidates[] = {bitmapCandidate(filled(64, 64, Qt::red)),
+                                        vectorCandidate(Derivation::sourceVectorPDF, kPdf.repeated(20), std::nullopt)};
+    for (const IconCandidate &candidate : candidates) {
+        SCOPED_TRACE(candidate.vectorPDFData ? "pdf" : "bitmap");
+        try {
+            const test::FullDisk full(100);
+            IconExporter::exportImageset(candidate, setUrl(), QStringLiteral("Star"), ExportOptions{});
+            ADD_FAILURE() << "reported as written";
+        } catch (const Error &error) {
+            EXPECT_TRUE(error.localizedDescription().endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+                << error.localizedDescription().toStdString();
+        }
+        // Nothing half written is left under a file's own name.
+        for (const QString &name : entriesIn(setPath()))
+            EXPECT_GT(QFileInfo(setPath() + u'/' + name).size(), 0) << name.toStdString();
+    }
+}
+
+TEST_F(IconExporterTest, MissingVectorDataFailsBeforeTheOldSetIsRemoved)
+{
+    ASSERT_TRUE(QDir().mkpath(setPath()));
+    QFile(setPath() + QStringLiteral("/Old.pdf")).open(QIODevice::WriteOnly);
+    // An SVG whose PDF could not be made, exported as PDF.
+    const IconCandidate candidate = vectorCandidate(Derivation::sourceVectorSVG, std::nullopt, kSvg);
+    EXPECT_THROW(IconExporter::exportImageset(candidate, setUrl(), QStringLiteral("Star"), ExportOptions{}), Error);
+    EXPECT_EQ(entriesIn(setPath()), QStringList{"Old.pdf"});
+}
+
+TEST_F(IconExporterTest, FolderErrorsCarryTheSystemsReason)
+{
+    // A file name beyond the file system's limit is refused before the old set is removed.
+    ASSERT_TRUE(QDir().mkpath(setPath()));
+    QFile(setPath() + QStringLiteral("/Old.pdf")).open(QIODevice::WriteOnly);
+    EXPECT_THROW(IconExporter::exportImageset(bitmapCandidate(filled(4, 4, Qt::red)), setUrl(), QString(250, u'a'),
+                                              ExportOptions{}),
+                 Error);
+    EXPECT_EQ(entriesIn(setPath()), QStringList{"Old.pdf"});
+
+    const QString longName = QString(300, u'a') + QStringLiteral(".imageset");
+    try {
+        IconExporter::exportImageset(bitmapCandidate(filled(4, 4, Qt::red)), setUrl(longName), QStringLiteral("Star"),
+                                     ExportOptions{});
+        ADD_FAILURE() << "no error";
+    } catch (const Error &error) {
+        EXPECT_TRUE(error.localizedDescription().contains(QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))))
+            << error.localizedDescription().toStdString();
+    }
 }
 
 } // namespace

@@ -87,10 +87,10 @@ TEST_F(NooklyModelExportTest, AFailingCandidateStopsTheBatchAndKeepsTheSetsBefor
     model.setCandidates(all);
 
     EXPECT_THROW(model.exportImagesets(idsOf(all), {}, QUrl::fromLocalFile(target())), Error);
-    EXPECT_EQ(entriesIn(target()), (QStringList{"A.imageset", "B.imageset", "C.imageset"}));
+    // The missing PDF is found before anything of C is touched.
+    EXPECT_EQ(entriesIn(target()), (QStringList{"A.imageset", "B.imageset"}));
     EXPECT_EQ(entriesIn(target() + QStringLiteral("/A.imageset")).size(), 4);
     EXPECT_EQ(entriesIn(target() + QStringLiteral("/B.imageset")).size(), 4);
-    EXPECT_EQ(entriesIn(target() + QStringLiteral("/C.imageset")), QStringList());
 }
 
 TEST_F(NooklyModelExportTest, AnEmptyBatchCreatesOnlyTheTarget)
@@ -104,13 +104,43 @@ TEST_F(NooklyModelExportTest, AnEmptyBatchCreatesOnlyTheTarget)
     EXPECT_EQ(entriesIn(target()), QStringList());
 }
 
-TEST(DefaultExportDirectory, IsCreatedInTheUsersDocuments)
+TEST(DefaultExportDirectory, IsInTheDocumentsFolderTheUserDirsNameOrElseInHome)
 {
-    const QString path = NooklyModel::defaultExportDirectory().toLocalFile();
-    EXPECT_TRUE(path.startsWith(test::isolatedHome() + QLatin1Char('/'))) << path.toStdString();
-    EXPECT_TRUE(path.endsWith(QStringLiteral("/nookly")));
-    EXPECT_TRUE(QFileInfo(path).isDir());
-    EXPECT_EQ(NooklyModel::defaultExportDirectory().toLocalFile(), path);
+    const QString home = test::isolatedHome();
+    const QString userDirs = home + QStringLiteral("/.config/user-dirs.dirs");
+    struct Case {
+        const char *label;
+        QByteArray userDirsFile; // empty: no file
+        QString existing;        // a folder made for the case
+        QString expected;
+    };
+    const Case cases[] = {
+        {"no Documents folder anywhere", {}, {}, home + QStringLiteral("/nookly")},
+        {"Documents in home", {}, home + QStringLiteral("/Documents"), home + QStringLiteral("/Documents/nookly")},
+        {"named by user-dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", home + QStringLiteral("/Docs"),
+         home + QStringLiteral("/Docs/nookly")},
+        {"named but missing", "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n", home + QStringLiteral("/Documents"),
+         home + QStringLiteral("/nookly")},
+        {"turned off (home)", "XDG_DOCUMENTS_DIR=\"$HOME/\"\n", home + QStringLiteral("/Documents"),
+         home + QStringLiteral("/nookly")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        if (!c.userDirsFile.isEmpty()) {
+            QFile file(userDirs);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.userDirsFile);
+        }
+        if (!c.existing.isEmpty())
+            QDir().mkpath(c.existing);
+        const QString path = NooklyModel::defaultExportDirectory().toLocalFile();
+        EXPECT_EQ(path, c.expected);
+        EXPECT_TRUE(QFileInfo(path).isDir());
+        for (const QString &made : {c.existing, c.expected})
+            if (!made.isEmpty())
+                QDir(made).removeRecursively();
+        QFile::remove(userDirs);
+    }
 }
 
 } // namespace

@@ -110,13 +110,19 @@ TEST_F(ImageDecodingTest, SvgSizeIsItsRootSizeWithFractions)
         {R"(width="22px" height="16px" viewBox="0 0 11 8")", QSizeF(22, 16)},
         {R"(viewBox="0 0 12.5 7.5")", QSizeF(12.5, 7.5)},
         {R"(width="0" height="10")", QSizeF(0, 10)}, // still an image, only of no width
+        {R"(width="16.5pt" height="1in")", QSizeF(16.5, 72)},
+        {R"(width="2pc" height="0.5in")", QSizeF(24, 36)},
+        {R"(width="25.4mm" height="2.54cm")", QSizeF(72, 72)},
+        {R"(width="10mm" height="1cm")", QSizeF(720 / 25.4, 72 / 2.54)},
+        {R"(width="12 " height=" 8PX")", QSizeF(12, 8)},
     };
     for (const auto &[attributes, expected] : cases) {
         const QByteArray svg = QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" )") + attributes +
                                R"(><rect width="1" height="1"/></svg>)";
         const Image image = Image::fromData(svg, QStringLiteral("svg"));
         ASSERT_FALSE(image.isNull()) << attributes;
-        EXPECT_EQ(image.size(), expected) << attributes;
+        EXPECT_NEAR(image.size().width(), expected.width(), 1e-9) << attributes;
+        EXPECT_NEAR(image.size().height(), expected.height(), 1e-9) << attributes;
     }
 }
 

@@ -1,5 +1,8 @@
 #include "platform/Image.h"
+#include "platform/DrawingCache.h"
 #include "platform/ImageFixtures.h"
+#include "platform/TemplateTint.h"
+#include "platform/VectorRendering.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -151,4 +154,50 @@ TEST(ImageRenderTest, OneImageRendersFromManyThreadsAtOnce)
 }
 
 } // namespace
+
+TEST(ImageRenderTest, RepaintsReuseTheDrawingInsteadOfParsingAgain)
+{
+    for (const Image::Kind kind : {Image::Kind::Svg, Image::Kind::Pdf}) {
+        SCOPED_TRACE(int(kind));
+        const Image image = vectorImage(kind);
+        QImage canvas(64, 64, QImage::Format_ARGB32_Premultiplied);
+        const auto paint = [&] {
+            canvas.fill(Qt::transparent);
+            QPainter painter(&canvas);
+            image.draw(painter, QRectF(0, 0, 22, 22));
+            painter.drawImage(QPointF(30, 0), templateTinted(image, QSizeF(22, 22), 2.0, Qt::red));
+        };
+        paint();
+        const QImage first = canvas;
+        const quint64 parsed = vectorrendering::parseCount();
+        for (int i = 0; i < 5; ++i)
+            paint();
+        EXPECT_EQ(vectorrendering::parseCount(), parsed);
+        EXPECT_EQ(canvas, first);
+    }
+}
+
+TEST(DrawingCacheTest, KeepsTheMostRecentlyUsedWithinItsBudget)
+{
+    QImage drawing(32, 32, QImage::Format_ARGB32_Premultiplied); // 4 KB
+    DrawingCache cache(drawing.sizeInBytes() * 4);
+    const auto key = [](quint64 image, std::optional<QRgb> tint = std::nullopt) {
+        return DrawingCache::Key{image, QSize(32, 32), 1.0, tint};
+    };
+    for (quint64 i = 1; i <= 4; ++i)
+        cache.insert(key(i), drawing);
+    EXPECT_FALSE(cache.find(key(1)).isNull()); // now the most recent
+    cache.insert(key(5), drawing);
+    EXPECT_TRUE(cache.find(key(2)).isNull());
+    EXPECT_FALSE(cache.find(key(1)).isNull());
+    EXPECT_TRUE(cache.find(key(1, qRgb(255, 0, 0))).isNull()); // tint is part of the key
+    EXPECT_EQ(cache.bytes(), drawing.sizeInBytes() * 4);
+    cache.forget(1);
+    EXPECT_TRUE(cache.find(key(1)).isNull());
+    EXPECT_EQ(cache.count(), 3);
+    // Larger than a quarter of the budget: never kept.
+    cache.insert(key(9), QImage(64, 64, QImage::Format_ARGB32_Premultiplied));
+    EXPECT_TRUE(cache.find(key(9)).isNull());
+}
+
 } // namespace nookly

@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace nookly {
 namespace {
 
@@ -88,6 +90,21 @@ TEST_F(PreferencesTest, ValueOfAnotherTypeReadsAsMissing)
     prefs::setData(prefs::pixelInspectionZoom, "8");
     EXPECT_EQ(prefs::number(prefs::pixelInspectionZoom), std::nullopt);
     EXPECT_EQ(prefs::string(prefs::languagePreference), std::nullopt); // never stored
+}
+
+TEST_F(PreferencesTest, APreferencesFileThatIsNoRegularFileIsNeverOpened)
+{
+    prefs::setString(prefs::lastExportDir, QStringLiteral("/kept"));
+    const QString path = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Nookly"),
+                                   QStringLiteral("Nookly"))
+                             .fileName();
+    QFile::remove(path);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // Each of these would block for ever on the FIFO.
+    EXPECT_FALSE(prefs::string(prefs::lastExportDir));
+    prefs::setString(prefs::lastExportDir, QStringLiteral("/new"));
+    EXPECT_TRUE(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+    QFile::remove(path);
 }
 
 } // namespace

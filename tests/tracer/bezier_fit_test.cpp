@@ -77,10 +77,12 @@ TEST(BezierFitter, RecoversASampledCubic)
         points.push_back(on_curve(truth, k / 40.0));
     const auto segments = fit_cubic_bezier(points, 0.5);
     ASSERT_EQ(segments.size(), 1u);
-    EXPECT_NEAR(segments[0].control1.x, 10, 1.0);
-    EXPECT_NEAR(segments[0].control1.y, 30, 1.0);
-    EXPECT_NEAR(segments[0].control2.x, 40, 1.0);
-    EXPECT_NEAR(segments[0].control2.y, 30, 1.0);
+    // The end tangents average the first three pixels of the run, which on a curve this tight
+    // leans them slightly towards the chord.
+    EXPECT_NEAR(segments[0].control1.x, 10, 1.5);
+    EXPECT_NEAR(segments[0].control1.y, 30, 1.5);
+    EXPECT_NEAR(segments[0].control2.x, 40, 1.5);
+    EXPECT_NEAR(segments[0].control2.y, 30, 1.5);
 }
 
 TEST(BezierFitter, SplitsUntilEveryPointIsWithinTheError)
@@ -101,6 +103,7 @@ TEST(BezierFitter, DegenerateRunsStayFinite)
         {{2, 2}, {2, 2}, {2, 2}, {2, 2}},                 // no length at all
         {{0, 0}, {0, 0}, {5, 0}, {5, 0}, {5, 5}, {5, 5}}, // repeated points, zero tangents
         {{0, 0}, {4, 0}, {0, 0}},                         // back to the start
+        {{0, 0}, {1, 0}, {-1, 0}},                        // end offsets that cancel out
         {{0, 0}, {1, 0}, {2, 0}, {3, 0}},                 // collinear: singular least squares
     };
     for (const auto &run : runs)

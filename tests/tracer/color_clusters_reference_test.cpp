@@ -76,7 +76,7 @@ void literal_stage_2(BuilderImpl &b)
             }
             std::vector<NeighbourPair> pairs;
             for (const std::uint32_t n : neighbours)
-                pairs.push_back({n, b.color_diff(c.sum.average(), b.clusters[n].sum.average())});
+                pairs.push_back({n, b.color_diff(c.average(), b.clusters[n].average())});
             sort_neighbour_pairs(pairs);
             const std::uint32_t target = pairs.front().cluster;
             auto perimeter = [&] {
@@ -222,9 +222,9 @@ TEST(ColorClustersReference, RasterStageMatchesTheLiteralRules)
         ASSERT_EQ(fast.clusters.size(), literal.clusters.size());
         for (std::size_t n = 0; n < literal.clusters.size(); ++n) {
             EXPECT_EQ(fast.clusters[n].indices.to_vector(fast.pixel_links), literal.clusters[n].indices) << n;
-            EXPECT_EQ(fast.clusters[n].rect, literal.clusters[n].rect) << n;
-            EXPECT_EQ(fast.clusters[n].sum, literal.clusters[n].sum) << n;
-            EXPECT_EQ(fast.clusters[n].residue_sum, literal.clusters[n].sum) << n;
+            EXPECT_EQ(bounds(fast.clusters[n], fast.pixel_links, fast.width), literal.clusters[n].rect) << n;
+            EXPECT_EQ(fast.clusters[n].total(), literal.clusters[n].sum) << n;
+            EXPECT_EQ(residue_sum(fast.clusters[n], fast.kept_sums), literal.clusters[n].sum) << n;
         }
     }
 }
@@ -251,7 +251,8 @@ TEST(ColorClustersReference, MergingMatchesTheLiteralRules)
         EXPECT_EQ(fast.clusters_output, literal.clusters_output);
         EXPECT_EQ(fast.cluster_indices, literal.cluster_indices);
         for (const std::uint32_t n : fast.clusters_output)
-            EXPECT_EQ(fast.clusters[n].residue_sum, literal.clusters[n].residue_sum);
+            EXPECT_EQ(residue_sum(fast.clusters[n], fast.kept_sums),
+                      residue_sum(literal.clusters[n], literal.kept_sums));
     }
 }
 
@@ -262,6 +263,7 @@ mirelund::path::compound::CompoundPath literal_outlines(const mirelund::color_cl
                                                         mirelund::path::CurveMode mode)
 {
     const auto image = to_image_with_hole(c, view, false);
+    const mirelund::Rect rect = bounds(c, view.pixel_links, view.width);
     mirelund::path::compound::CompoundPath result;
     for (const auto &component : mirelund::clusters::to_clusters(image)) {
         const auto &r = component.rect;
@@ -269,7 +271,7 @@ mirelund::path::compound::CompoundPath literal_outlines(const mirelund::color_cl
         for (const auto &p : component.points)
             part.set_pixel(p.x - r.left, p.y - r.top, true);
         const auto paths = mirelund::clusters::Cluster::image_to_compound_path(
-            {r.left + c.rect.left, r.top + c.rect.top}, part, mode, 10, 1.0, 4.0, 0.8);
+            {r.left + rect.left, r.top + rect.top}, part, mode, 10, 1.0, 4.0, 0.8);
         result.paths.insert(result.paths.end(), paths.paths.begin(), paths.paths.end());
     }
     return result;

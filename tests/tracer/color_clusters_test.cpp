@@ -80,8 +80,24 @@ TEST(ColorClusters, OneColourEndsAsOneLayer)
     ASSERT_EQ(view.clusters_output.size(), 1u);
     const auto &only = view.clusters[view.clusters_output[0]];
     EXPECT_EQ(only.area(), 12u);
-    EXPECT_EQ(only.residue_sum.average(), grey);
-    EXPECT_EQ(only.rect, (mirelund::Rect{0, 0, 4, 3}));
+    EXPECT_EQ(residue_sum(only, view.kept_sums).average(), grey);
+    EXPECT_EQ(bounds(only, view.pixel_links, view.width), (mirelund::Rect{0, 0, 4, 3}));
+}
+
+TEST(ColorClusters, ColourSumsCarryPastThirtyTwoBits)
+{
+    mirelund::color_clusters::cluster::ColorSum sum;
+    sum.add(Color{255, 1, 0, 255});
+    sum.channels.low[0] = 0xFFFFFFFFu; // as if 2^24 + 1 white pixels had been added
+    sum.count = (1u << 24) + 1;
+    mirelund::color_clusters::cluster::ColorSum more;
+    more.add(Color{1, 2, 3, 0});
+    sum.add(more);
+    EXPECT_EQ(sum.channels.channel(0), std::uint64_t{1} << 32);
+    EXPECT_EQ(sum.channels.channel(1), 3u);
+    EXPECT_EQ(sum.count, (1u << 24) + 2);
+    // 2^32 / (2^24 + 2) is 255.99...
+    EXPECT_EQ(sum.average(), (Color{255, 0, 0, 255}));
 }
 
 TEST(ColorClusters, KeepTestBounds)
@@ -128,9 +144,9 @@ TEST(ColorClusters, ResidueAndHoles)
     const auto &dot = view.clusters[view.clusters_output[0]];
     const auto &frame = view.clusters[view.clusters_output[1]];
     const auto &background = view.clusters[view.clusters_output[2]];
-    EXPECT_EQ(dot.residue_sum.average(), (Color{0, 0, 200, 255}));
-    EXPECT_EQ(frame.residue_sum.average(), (Color{200, 0, 0, 255}));
-    EXPECT_EQ(background.residue_sum.average(), grey);
+    EXPECT_EQ(residue_sum(dot, view.kept_sums).average(), (Color{0, 0, 200, 255}));
+    EXPECT_EQ(residue_sum(frame, view.kept_sums).average(), (Color{200, 0, 0, 255}));
+    EXPECT_EQ(residue_sum(background, view.kept_sums).average(), grey);
     EXPECT_EQ(frame.holes.to_vector(view.hole_links), std::vector<std::uint32_t>{view.clusters_output[0]});
     // Kept layers keep their own pixels; their pixels carry the parent's number.
     EXPECT_EQ(dot.indices.to_vector(view.pixel_links), std::vector<std::uint32_t>{4 * 9 + 4});

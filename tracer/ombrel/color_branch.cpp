@@ -6,12 +6,16 @@
 
 #include "mirelund/color_clusters/runner.h"
 
+#include <cstdint>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace ombrel::converter {
 
 namespace {
+
+using mirelund::color::Color;
 
 constexpr double pi = 3.141592653589793;
 
@@ -50,19 +54,35 @@ ConvertResult color_image_to_svg(mirelund::image::format::ColorImage image, cons
     auto run = runner::Runner::run(std::move(settings));
     if (auto *error = std::get_if<std::string>(&run))
         return std::move(*error);
-    const auto &view = std::get<mirelund::color_clusters::container::ClustersView>(run);
+    auto &view = std::get<mirelund::color_clusters::container::ClustersView>(run);
+
+    // The outlines need only the layers' own records, their fills and the pixel links: on a noisy
+    // image the rest of the clustering (a record per cluster, a number and a colour per pixel) is
+    // most of its memory, and goes before the outlines are traced.
+    struct Layer {
+        mirelund::color_clusters::cluster::Cluster cluster;
+        Color fill;
+    };
+    std::vector<Layer> layers;
+    layers.reserve(view.clusters_output.size());
+    for (auto number = view.clusters_output.rbegin(); number != view.clusters_output.rend(); ++number) {
+        const auto &cluster = view.clusters.at(*number);
+        layers.push_back({cluster, residue_sum(cluster, view.kept_sums).average()});
+    }
+    std::vector<mirelund::color_clusters::cluster::Cluster>().swap(view.clusters);
+    std::vector<std::uint32_t>().swap(view.cluster_indices);
+    std::vector<std::uint8_t>().swap(view.pixels);
 
     const double corner = radians(config.corner_threshold);
     const double splice = radians(config.splice_threshold);
     svg::SvgFile file{{}, config.path_precision, width, height};
-    file.paths.reserve(view.clusters_output.size());
-    for (auto number = view.clusters_output.rbegin(); number != view.clusters_output.rend(); ++number) {
-        const auto &cluster = view.clusters.at(*number);
+    file.paths.reserve(layers.size());
+    // Without holes, the outline reads only the layer's own pixel chain.
+    for (const Layer &layer : layers)
         file.paths.push_back(
-            svg::SvgPath{cluster.to_compound_path(view, false, config.mode, config.max_iterations, corner,
-                                                  config.segment_length, splice),
-                         cluster.residue_sum.average()});
-    }
+            svg::SvgPath{layer.cluster.to_compound_path(view, false, config.mode, config.max_iterations,
+                                                        corner, config.segment_length, splice),
+                         layer.fill});
     return file;
 }
 

@@ -40,6 +40,15 @@ std::string SvgPath::to_svg_string(std::optional<std::uint32_t> precision) const
 
 std::string SvgFile::to_string() const
 {
+    std::string out = header();
+    for (const SvgPath &entry : paths)
+        entry.append_svg(out, path_precision);
+    out.append(footer);
+    return out;
+}
+
+std::string SvgFile::header() const
+{
     std::string out;
     out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     out.append("<!-- Generator: mirelund Ombrel 0.6.5 -->\n");
@@ -48,9 +57,6 @@ std::string SvgFile::to_string() const
     out.append("\" height=\"");
     append_size(out, height);
     out.append("\">\n");
-    for (const SvgPath &entry : paths)
-        entry.append_svg(out, path_precision);
-    out.append("</svg>\n");
     return out;
 }
 

@@ -37,6 +37,11 @@ struct SvgFile {
     // The whole document. Throws what the path text throws (std::logic_error for a malformed
     // outline, std::out_of_range for a precision that cannot be written).
     std::string to_string() const;
+
+    // The document in pieces: the header (declaration, comment, svg start tag), one line per
+    // path (`SvgPath::append_svg`), then the footer.
+    std::string header() const;
+    static constexpr const char *footer = "</svg>\n";
 };
 
 } // namespace ombrel::svg

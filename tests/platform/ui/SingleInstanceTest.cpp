@@ -4,7 +4,11 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QLocalSocket>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -51,6 +55,80 @@ TEST_F(SingleInstanceTest, AStaleSocketLeftByACrashIsTakenOver)
     while (!later.isFinished() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(later.result(), SingleInstance::Role::forwarded);
+}
+
+// Runs the event loop until `done` holds or ten seconds pass.
+template <typename Done> void spinUntil(Done done)
+{
+    QDeadlineTimer deadline(10000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+TEST_F(SingleInstanceTest, ASocketFolderOthersCanEnterOrOwnIsNeverUsed)
+{
+    QTemporaryDir open;
+    ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
+    EXPECT_EQ(SingleInstance(open.filePath(QStringLiteral("s"))).claim(), SingleInstance::Role::unshared);
+    EXPECT_FALSE(QFileInfo::exists(open.filePath(QStringLiteral("s"))));
+
+    if (::geteuid() == 0) { // only root can give a folder to someone else
+        QTemporaryDir foreign;
+        ASSERT_EQ(::chown(QFile::encodeName(foreign.path()).constData(), 65534, 65534), 0);
+        EXPECT_EQ(SingleInstance(foreign.filePath(QStringLiteral("s"))).claim(), SingleInstance::Role::unshared);
+    }
+
+    // Without a runtime folder the fallback in the temporary folder is used only when it is
+    // this user's own and private, never when someone made it first.
+    const QByteArray oldTmp = qgetenv("TMPDIR"), oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir tmp;
+    qputenv("TMPDIR", tmp.path().toUtf8());
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString fallback = tmp.filePath(QStringLiteral("nookly-%1").arg(::getuid()));
+    const QString made = SingleInstance::defaultServerName();
+    EXPECT_EQ(made, fallback + QStringLiteral("/nookly-%1").arg(::getuid()));
+    EXPECT_EQ(QFileInfo(fallback).permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::ExeOther), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(fallback).constData(), 0755), 0);
+    EXPECT_EQ(SingleInstance::defaultServerName(), QString());
+    qputenv("TMPDIR", oldTmp);
+    if (!oldRuntime.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
+
+TEST_F(SingleInstanceTest, JunkAndIdleClientsAreCutOffAndLaterLaunchesStillGetThrough)
+{
+    SingleInstance::Limits limits;
+    limits.idleTimeoutMs = 200;
+    SingleInstance first(name, limits);
+    ASSERT_EQ(first.claim(), SingleInstance::Role::primary);
+    int reopens = 0;
+    QObject::connect(&first, &SingleInstance::reopenRequested, [&] { ++reopens; });
+
+    QLocalSocket flood;
+    flood.connectToServer(name);
+    ASSERT_TRUE(flood.waitForConnected(1000));
+    flood.write(QByteArray(1 << 20, 'x')); // endless bytes without a newline
+    QLocalSocket idle;
+    idle.connectToServer(name);
+    ASSERT_TRUE(idle.waitForConnected(1000));
+    QLocalSocket wrong;
+    wrong.connectToServer(name);
+    ASSERT_TRUE(wrong.waitForConnected(1000));
+    wrong.write("open sesame\n");
+
+    spinUntil([&] {
+        return flood.state() == QLocalSocket::UnconnectedState && idle.state() == QLocalSocket::UnconnectedState &&
+               wrong.state() == QLocalSocket::UnconnectedState;
+    });
+    EXPECT_EQ(flood.state(), QLocalSocket::UnconnectedState);
+    EXPECT_EQ(idle.state(), QLocalSocket::UnconnectedState);
+    EXPECT_EQ(wrong.state(), QLocalSocket::UnconnectedState);
+    EXPECT_EQ(reopens, 0);
+
+    auto second = QtConcurrent::run([this] { return SingleInstance(name).claim(); });
+    spinUntil([&] { return reopens > 0 && second.isFinished(); });
+    EXPECT_EQ(second.result(), SingleInstance::Role::forwarded);
+    EXPECT_EQ(reopens, 1);
 }
 
 } // namespace

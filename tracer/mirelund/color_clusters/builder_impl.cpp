@@ -60,6 +60,7 @@ container::ClustersView BuilderImpl::result()
     view.cluster_indices = std::move(cluster_indices);
     view.pixel_links = std::move(pixel_links);
     view.hole_links = std::move(hole_links);
+    view.kept_sums = std::move(kept_sums);
     view.clusters_output = std::move(clusters_output);
     view.width = width;
     view.height = height;
@@ -68,7 +69,7 @@ container::ClustersView BuilderImpl::result()
 
 std::optional<color::Color> BuilderImpl::pixel_color_at(std::int64_t x, std::int64_t y) const
 {
-    if (x < 0 || y < 0)
+    if (x < 0 || y < 0 || image.pixels.empty())
         return std::nullopt;
     // Beyond the end of the pixels, not beyond the row: an x past the width reads the next row.
     const auto index = static_cast<std::uint64_t>(y) * width + static_cast<std::uint64_t>(x);
@@ -84,30 +85,45 @@ void BuilderImpl::transfer_pixels(std::uint32_t from, std::uint32_t to)
     source.indices.for_each(pixel_links, [&](std::uint32_t index) { cluster_indices[index] = to; });
     target.indices.append(pixel_links, source.indices);
     target.sum.add(source.sum);
-    target.rect.merge(source.rect);
     source.indices = {};
-    source.rect = {};
     source.sum = {};
 }
 
 void BuilderImpl::merge_cluster_into(std::uint32_t from, std::uint32_t to, bool keep, bool hole)
 {
     if (!keep) {
-        clusters[to].residue_sum.add(clusters[from].residue_sum);
+        // The fill of the two together: both sums, less both clusters' kept layers.
+        if (clusters[from].kept != 0) {
+            add_kept(to, kept_sums[clusters[from].kept]);
+            clusters[from].kept = 0;
+        }
         transfer_pixels(from, to);
         return;
     }
-    // A kept layer stays complete (its chain, sum and rectangle), while its pixels now carry the
-    // parent's number, so it never counts as anyone's neighbour again.
+    // The parent's fill leaves out the layer's pixels: its sum grows by them, its kept sum too.
+    add_kept(to, clusters[from].total());
+    // A kept layer stays complete (its chain and sum), while its pixels now carry the parent's
+    // number, so it never counts as anyone's neighbour again.
     const cluster::PixelChain own_indices = clusters[from].indices;
-    const Rect own_rect = clusters[from].rect;
-    const cluster::ColorSum own_sum = clusters[from].sum;
+    const cluster::ChannelSums own_sum = clusters[from].sum;
     transfer_pixels(from, to);
     clusters[from].indices = own_indices;
-    clusters[from].rect = own_rect;
     clusters[from].sum = own_sum;
     if (hole)
         clusters[to].holes.push(hole_links, from);
+}
+
+void BuilderImpl::add_kept(std::uint32_t to, cluster::ColorSum sum)
+{
+    cluster::Cluster &target = clusters[to];
+    if (target.kept != 0) {
+        kept_sums[target.kept].add(sum);
+        return;
+    }
+    if (kept_sums.empty())
+        kept_sums.emplace_back();
+    target.kept = static_cast<std::uint32_t>(kept_sums.size());
+    kept_sums.push_back(sum);
 }
 
 } // namespace mirelund::color_clusters::builder

@@ -33,13 +33,15 @@ class BuilderImpl : public Builder {
     void merge_cluster_into(std::uint32_t from, std::uint32_t to, bool keep, bool hole);
     void transfer_pixels(std::uint32_t from, std::uint32_t to);
 
-    // The colour at (x, y), or none outside the image's pixel range.
+    // The colour at (x, y), or none outside the image's pixel range or once the raster stage,
+    // the last to read the pixels, has released them.
     std::optional<color::Color> pixel_color_at(std::int64_t x, std::int64_t y) const;
 
     std::vector<cluster::Cluster> clusters;
     std::vector<std::uint32_t> cluster_indices;
     std::vector<std::uint32_t> pixel_links;
     std::vector<cluster::HoleLink> hole_links;
+    std::vector<cluster::ColorSum> kept_sums;
     AreaHistogram area_histogram;
     std::vector<std::uint32_t> clusters_output;
     std::uint32_t width = 0;
@@ -59,6 +61,7 @@ class BuilderImpl : public Builder {
     void visit(std::uint32_t number);
     void collect_neighbours(std::uint32_t own, const cluster::Cluster &cluster);
     std::size_t perimeter(std::uint32_t own, const cluster::Cluster &cluster);
+    void add_kept(std::uint32_t to, cluster::ColorSum sum);
     bool keyed() const { return key_color != color::Color{}; }
     color::Color color_at(std::uint32_t index) const
     {
@@ -68,8 +71,6 @@ class BuilderImpl : public Builder {
 
     // Scratch of stage 2, reused across visits.
     std::vector<std::uint32_t> position_clusters_;
-    std::vector<std::uint32_t> neighbour_seen_;
-    std::uint32_t visit_stamp_ = 0;
     std::vector<std::uint32_t> neighbours_;
     std::vector<NeighbourPair> pairs_;
     // Per pixel: marks of the perimeter count, all clear between counts.

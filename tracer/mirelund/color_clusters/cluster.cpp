@@ -5,6 +5,8 @@
 #include "mirelund/clusters.h"
 #include "mirelund/color_clusters/container.h"
 
+#include <algorithm>
+
 namespace mirelund::color_clusters::cluster {
 
 namespace {
@@ -58,10 +60,36 @@ bool is_one_component(const image::format::BinaryImage &image, std::size_t first
 
 } // namespace
 
-image::format::BinaryImage to_image_with_hole(const Cluster &cluster, const container::ClustersView &view,
-                                              bool hole)
+ColorSum residue_sum(const Cluster &cluster, const std::vector<ColorSum> &kept_sums)
 {
-    const Rect &rect = cluster.rect;
+    ColorSum sum = cluster.total();
+    if (cluster.kept != 0)
+        sum.subtract(kept_sums[cluster.kept]);
+    return sum;
+}
+
+Rect bounds(const Cluster &cluster, const std::vector<std::uint32_t> &pixel_links, std::uint32_t width)
+{
+    if (cluster.indices.count == 0)
+        return {};
+    std::uint32_t left = width, right = 0, top = cluster.indices.head / width, bottom = top;
+    cluster.indices.for_each(pixel_links, [&](std::uint32_t index) {
+        const std::uint32_t y = index / width;
+        const std::uint32_t x = index - y * width;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    });
+    return {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+            static_cast<std::int32_t>(right + 1), static_cast<std::int32_t>(bottom + 1)};
+}
+
+namespace {
+
+image::format::BinaryImage draw(const Cluster &cluster, const container::ClustersView &view, bool hole,
+                                const Rect &rect)
+{
     auto image = image::format::BinaryImage::new_w_h(static_cast<std::size_t>(rect.width()),
                                                      static_cast<std::size_t>(rect.height()));
     const std::size_t width = view.width;
@@ -79,12 +107,21 @@ image::format::BinaryImage to_image_with_hole(const Cluster &cluster, const cont
     return image;
 }
 
+} // namespace
+
+image::format::BinaryImage to_image_with_hole(const Cluster &cluster, const container::ClustersView &view,
+                                              bool hole)
+{
+    return draw(cluster, view, hole, bounds(cluster, view.pixel_links, view.width));
+}
+
 path::compound::CompoundPath Cluster::to_compound_path(const container::ClustersView &view, bool hole,
                                                        path::CurveMode mode, std::size_t max_iterations,
                                                        double corner_threshold, double segment_length,
                                                        double splice_threshold) const
 {
-    const image::format::BinaryImage image = to_image_with_hole(*this, view, hole);
+    const Rect rect = bounds(*this, view.pixel_links, view.width);
+    const image::format::BinaryImage image = draw(*this, view, hole, rect);
     // The usual layer is one piece: its component is the whole image, at the layer's corner.
     if (!hole && indices.count > 0) {
         const std::size_t width = view.width;

@@ -12,6 +12,7 @@
 namespace mirelund::color_clusters::container {
 
 struct ClustersView {
+    // Empty: the clustering releases the pixels once it has read them.
     std::vector<std::uint8_t> pixels;
     std::vector<cluster::Cluster> clusters;
     std::vector<std::uint32_t> cluster_indices;
@@ -19,6 +20,8 @@ struct ClustersView {
     std::vector<std::uint32_t> pixel_links;
     // The table behind every cluster's hole list.
     std::vector<cluster::HoleLink> hole_links;
+    // The sums behind every cluster's `kept` entry (entry 0 unused).
+    std::vector<cluster::ColorSum> kept_sums;
     std::vector<std::uint32_t> clusters_output;
     std::uint32_t width = 0;
     std::uint32_t height = 0;

@@ -28,8 +28,6 @@ bool BuilderImpl::tick_merge()
 
 void BuilderImpl::merge_position()
 {
-    if (neighbour_seen_.size() != clusters.size())
-        neighbour_seen_.assign(clusters.size(), 0);
     position_clusters_.clear();
     const std::uint32_t area = area_histogram.take_smallest(position_clusters_);
     for (const std::uint32_t number : position_clusters_)
@@ -41,7 +39,7 @@ void BuilderImpl::visit(std::uint32_t number)
 {
     const cluster::Cluster &c = clusters[number];
     const std::uint32_t own = cluster_indices[c.indices.head];
-    const color::Color average = c.sum.average();
+    const color::Color average = c.average();
     collect_neighbours(own, c);
     if (neighbours_.empty()) {
         // The background that absorbed everything closes the output; with keying, so does every
@@ -50,10 +48,9 @@ void BuilderImpl::visit(std::uint32_t number)
             clusters_output.push_back(number);
         return;
     }
-    std::sort(neighbours_.begin(), neighbours_.end());
     pairs_.clear();
     for (const std::uint32_t n : neighbours_)
-        pairs_.push_back({n, color_diff(average, clusters[n].sum.average())});
+        pairs_.push_back({n, color_diff(average, clusters[n].average())});
     sort_neighbour_pairs(pairs_);
 
     const std::uint32_t target = pairs_.front().cluster;
@@ -66,14 +63,16 @@ void BuilderImpl::visit(std::uint32_t number)
     area_histogram.push(static_cast<std::uint32_t>(clusters[target].area()), target);
 }
 
+// The distinct neighbour numbers in ascending order. Repeats of the number just seen (the usual
+// case along an edge) are skipped at once, the rest by sorting: no mark per cluster is needed.
 void BuilderImpl::collect_neighbours(std::uint32_t own, const cluster::Cluster &c)
 {
     neighbours_.clear();
-    ++visit_stamp_;
+    std::uint32_t last = 0;
     auto look = [&](std::uint32_t index) {
         const std::uint32_t n = cluster_indices[index];
-        if (n != 0 && n != own && neighbour_seen_[n] != visit_stamp_) {
-            neighbour_seen_[n] = visit_stamp_;
+        if (n != 0 && n != own && n != last) {
+            last = n;
             neighbours_.push_back(n);
         }
     };
@@ -88,6 +87,8 @@ void BuilderImpl::collect_neighbours(std::uint32_t own, const cluster::Cluster &
         if (x + 1 < width)
             look(index + 1);
     });
+    std::sort(neighbours_.begin(), neighbours_.end());
+    neighbours_.erase(std::unique(neighbours_.begin(), neighbours_.end()), neighbours_.end());
 }
 
 // Boundary pixels of the cluster without its holes: set pixels with a clear 4-neighbour, where

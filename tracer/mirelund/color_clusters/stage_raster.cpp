@@ -7,6 +7,8 @@
 #include "mirelund/color_clusters/builder_impl.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace mirelund::color_clusters::builder {
 
@@ -78,16 +80,23 @@ void BuilderImpl::cluster_pixel(std::uint32_t index, std::uint32_t x, std::uint3
     }
     cluster::Cluster &joined = clusters[number];
     joined.indices.push(pixel_links, index);
-    joined.rect.add_x_y(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
     joined.sum.add(cur);
     cluster_indices[index] = number;
 }
 
 void BuilderImpl::finish_raster()
 {
+    // The merging reads the colour sums, never the pixels again: their memory goes before the
+    // queue of areas is built, where a noisy image reaches its peak.
+    std::vector<std::uint8_t>().swap(image.pixels);
+    std::vector<std::size_t> counts(AreaHistogram::bucket_count);
+    for (const cluster::Cluster &c : clusters)
+        if (c.area() < counts.size())
+            ++counts[c.area()];
+    for (std::uint32_t area = 1; area < counts.size(); ++area)
+        area_histogram.reserve(area, counts[area]);
     for (std::uint32_t number = 0; number < clusters.size(); ++number) {
-        cluster::Cluster &c = clusters[number];
-        c.residue_sum = c.sum;
+        const cluster::Cluster &c = clusters[number];
         if (c.area() > 0)
             area_histogram.push(static_cast<std::uint32_t>(c.area()), number);
     }

@@ -12,6 +12,8 @@ using point::PointF64;
 constexpr int newton_passes = 8;
 // Reparameterising pays off only when the fit is already close: within this factor of the error.
 constexpr double newton_reach = 4.0;
+// Points this close to an end of the run (in pixels) decide its tangent there.
+constexpr double tangent_reach = 3.0;
 
 double dot(const PointF64 &a, const PointF64 &b)
 {
@@ -53,25 +55,39 @@ class Fitter {
     std::vector<CubicSegment> run()
     {
         const std::size_t last = points_.size() - 1;
-        fit(0, last, tangent_forward(0, last), tangent_backward(last, 0));
+        fit(0, last, end_tangent(0, last), end_tangent(last, 0));
         return std::move(segments_);
     }
 
   private:
-    // Direction from points[from] towards the first later point that differs from it.
-    PointF64 tangent_forward(std::size_t from, std::size_t last) const
+    // The direction in which the run leaves points[from], walking towards `last` (either way):
+    // the sum of the offsets of the points up to the first one `tangent_reach` away, so that the
+    // last stair step of a traced outline alone does not set the whole segment's direction. A
+    // run without a distinct point has no direction.
+    PointF64 end_tangent(std::size_t from, std::size_t last) const
     {
-        for (std::size_t i = from + 1; i <= last; ++i) {
-            const PointF64 t = unit(points_[i] - points_[from]);
-            if (t.x != 0.0 || t.y != 0.0)
-                return t;
+        const PointF64 &origin = points_[from];
+        PointF64 sum{0.0, 0.0};
+        for (std::size_t i = from; i != last;) {
+            i = last > from ? i + 1 : i - 1;
+            const PointF64 offset = points_[i] - origin;
+            const double distance = point::norm(offset);
+            if (!std::isfinite(distance))
+                break;
+            sum = sum + offset;
+            if (distance >= tangent_reach)
+                break;
         }
-        return {0.0, 0.0};
+        const PointF64 t = unit(sum);
+        // Offsets that cancel out (a run doubling back on itself) leave the nearest distinct
+        // point's direction.
+        return t.x == 0.0 && t.y == 0.0 ? nearest_direction(from, last) : t;
     }
 
-    PointF64 tangent_backward(std::size_t from, std::size_t first) const
+    PointF64 nearest_direction(std::size_t from, std::size_t last) const
     {
-        for (std::size_t i = from; i-- > first;) {
+        for (std::size_t i = from; i != last;) {
+            i = last > from ? i + 1 : i - 1;
             const PointF64 t = unit(points_[i] - points_[from]);
             if (t.x != 0.0 || t.y != 0.0)
                 return t;

@@ -1,0 +1,134 @@
+// Untrusted vector icons: loading 100 SVG and 100 PDF icons through NooklyModel::add, each
+// vetted by the decoder process, and repainting 100 vector icons the way the tray row (tinted
+// template at 22 points, 2x) and the library rows (32-point thumbnails, 2x) draw them. Prints
+// milliseconds per icon for loading (with and without starting the decoder), the first paint
+// and a repaint, and how many times vector bytes were parsed after the first paint (the cache
+// should make that none).
+
+#include "app/NooklyModel.h"
+#include "platform/DecoderProcess.h"
+#include "platform/TemplateTint.h"
+#include "platform/VectorRendering.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int iconCount = 100;
+constexpr int repaints = 20;
+
+QByteArray svgIcon(int i)
+{
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"22\" height=\"22\" "
+                          "viewBox=\"0 0 22 22\"><path d=\"M11 2 L20 19 L2 19 Z\"/>"
+                          "<circle cx=\"11\" cy=\"14\" r=\"%1\" fill=\"#fff\"/></svg>")
+        .arg(1 + i % 4)
+        .toUtf8();
+}
+
+QByteArray pdfIcon(int i)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(22, 22), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QRectF(2, 2, 14 + i % 5, 18));
+    painter.end();
+    return bytes;
+}
+
+void writeIcons(const QString &folder, const char *extension, QByteArray (*make)(int))
+{
+    QDir().mkpath(folder);
+    for (int i = 0; i < iconCount; ++i) {
+        QFile file(QStringLiteral("%1/icon%2.%3").arg(folder).arg(i, 3, 10, QLatin1Char('0')).arg(extension));
+        if (!file.open(QIODevice::WriteOnly))
+            std::exit(1);
+        file.write(make(i));
+    }
+}
+
+// Milliseconds per icon for adding the folder to `model`.
+double loadMilliseconds(nookly::NooklyModel &model, const QString &folder)
+{
+    const qsizetype before = model.candidates().size();
+    QElapsedTimer timer;
+    timer.start();
+    model.add({QUrl::fromLocalFile(folder)});
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    if (model.candidates().size() - before != iconCount) {
+        std::fprintf(stderr, "loaded %lld of %d icons from %s\n", qint64(model.candidates().size() - before),
+                     iconCount, qPrintable(folder));
+        std::exit(1);
+    }
+    return elapsed / iconCount;
+}
+
+// One repaint of the tray row and the library: milliseconds for all icons.
+double paintMilliseconds(const QList<nookly::IconCandidate> &icons)
+{
+    QImage row(64, 64, QImage::Format_ARGB32_Premultiplied);
+    row.setDevicePixelRatio(2);
+    QElapsedTimer timer;
+    timer.start();
+    for (const nookly::IconCandidate &icon : icons) {
+        row.fill(Qt::transparent);
+        QPainter painter(&row);
+        painter.drawImage(QPointF(0, 0), nookly::templateTinted(icon.image, QSizeF(22, 22), 2.0, Qt::black));
+        icon.image.draw(painter, QRectF(0, 0, 32, 32));
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QTemporaryDir root;
+    ::setenv("XDG_CONFIG_HOME", qPrintable(root.path() + QStringLiteral("/config")), 1);
+    ::setenv("XDG_DATA_HOME", qPrintable(root.path() + QStringLiteral("/data")), 1);
+    QGuiApplication app(argc, argv);
+
+    writeIcons(root.path() + QStringLiteral("/svg"), "svg", svgIcon);
+    writeIcons(root.path() + QStringLiteral("/svg2"), "svg", svgIcon);
+    writeIcons(root.path() + QStringLiteral("/pdf"), "pdf", pdfIcon);
+
+    nookly::NooklyModel model;
+    const double svgCold = loadMilliseconds(model, root.path() + QStringLiteral("/svg"));
+    const double svgWarm = loadMilliseconds(model, root.path() + QStringLiteral("/svg2"));
+    const double pdf = loadMilliseconds(model, root.path() + QStringLiteral("/pdf"));
+    std::printf("load SVG, decoder started by the first: %.3f ms per icon (%d icons)\n", svgCold, iconCount);
+    std::printf("load SVG, decoder running:              %.3f ms per icon (%d icons)\n", svgWarm, iconCount);
+    std::printf("load PDF, decoder running:              %.3f ms per icon (%d icons)\n", pdf, iconCount);
+    std::printf("decoder starts: %d\n", nookly::DecoderProcess::shared().starts());
+
+    // 50 SVG and 50 PDF icons.
+    QList<nookly::IconCandidate> icons = model.candidates().mid(0, iconCount / 2);
+    icons += model.candidates().mid(2 * iconCount, iconCount / 2);
+    const double first = paintMilliseconds(icons);
+    const quint64 parsed = nookly::vectorrendering::parseCount();
+    double again = 0;
+    for (int i = 0; i < repaints; ++i)
+        again += paintMilliseconds(icons);
+    std::printf("paint %d vector icons, first: %.3f ms, repaint: %.3f ms\n", int(icons.size()), first,
+                again / repaints);
+    std::printf("parses after the first paint: %llu\n",
+                static_cast<unsigned long long>(nookly::vectorrendering::parseCount() - parsed));
+    return 0;
+}

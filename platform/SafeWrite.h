@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace nookly {
+
+// Replaces the file at `path` with `bytes` in one step, or leaves the old file as it was.
+// Every byte must reach the disk: a short write (a full disk writes part of a buffer and then
+// fails), a failed flush or a failed sync cancels the replacement. Returns the system's reason
+// for a failure, or an empty text on success.
+QString replaceFileContents(const QString &path, const QByteArray &bytes);
+
+// Creates the folder with any missing parents. Returns the system's reason for a failure (also
+// when something that is not a folder stands there), or an empty text on success.
+QString createFolders(const QString &path);
+
+} // namespace nookly

@@ -1,0 +1,173 @@
+#include "platform/SvgSanitizer.h"
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace nookly::svgsanitizer {
+
+namespace {
+
+bool isGzip(const QByteArray &bytes)
+{
+    return bytes.startsWith("\x1F\x8B");
+}
+
+std::optional<QByteArray> gunzip(const QByteArray &bytes)
+{
+    z_stream stream{};
+    // 16 + MAX_WBITS: a gzip header and trailer, not a raw zlib stream.
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return std::nullopt;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    QByteArray out;
+    char chunk[64 * 1024];
+    int status = Z_OK;
+    while (status != Z_STREAM_END) {
+        stream.next_out = reinterpret_cast<Bytef *>(chunk);
+        stream.avail_out = sizeof chunk;
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END)
+            break;
+        const qsizetype produced = qsizetype(sizeof chunk - stream.avail_out);
+        if (out.size() + produced > maxUnpackedBytes) {
+            status = Z_MEM_ERROR;
+            break;
+        }
+        out.append(chunk, produced);
+        if (status == Z_OK && produced == 0 && stream.avail_in == 0)
+            break; // truncated stream
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        return std::nullopt;
+    return out;
+}
+
+// url( target ) with an optional quote; the target is checked on its own.
+const QRegularExpression &urlPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(url\(\s*(['"]?)([^'")]*)\1\s*\))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+// Outside references become "none", which every property taking a url() accepts. @import
+// rules of a style sheet go whole.
+QString withoutOutsideUrls(const QString &text)
+{
+    static const QRegularExpression import(QStringLiteral(R"(@import[^;]*;?)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString result = text;
+    result.remove(import);
+    QString out;
+    qsizetype last = 0;
+    QRegularExpressionMatchIterator it = urlPattern().globalMatch(result);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        out += QStringView(result).mid(last, match.capturedStart() - last);
+        out += isInternalReference(match.capturedView(2)) ? match.captured(0) : QStringLiteral("none");
+        last = match.capturedEnd();
+    }
+    out += QStringView(result).mid(last);
+    return out;
+}
+
+} // namespace
+
+bool isInternalReference(QStringView target)
+{
+    target = target.trimmed();
+    return target.startsWith(u'#') || target.startsWith(u"data:", Qt::CaseInsensitive);
+}
+
+std::optional<QByteArray> sanitized(const QByteArray &svg)
+{
+    std::optional<QByteArray> plain = svg;
+    if (isGzip(svg))
+        plain = gunzip(svg);
+    if (!plain)
+        return std::nullopt;
+
+    QXmlStreamReader reader(*plain);
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    int styleDepth = 0; // inside <style>, whose text is a style sheet
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            writer.writeStartDocument();
+            break;
+        case QXmlStreamReader::StartElement: {
+            // An image whose picture lies outside is left out whole: it would draw nothing.
+            if (reader.name() == u"image") {
+                const auto attributes = reader.attributes();
+                const auto href = std::find_if(attributes.begin(), attributes.end(),
+                                               [](const QXmlStreamAttribute &a) { return a.name() == u"href"; });
+                if (href == attributes.end() || !isInternalReference(href->value())) {
+                    reader.skipCurrentElement();
+                    break;
+                }
+            }
+            // Written as plain text, prefixes and declarations as they stood, so the renderer
+            // reads the same names it would have read in the source.
+            writer.writeStartElement(reader.qualifiedName().toString());
+            for (const QXmlStreamNamespaceDeclaration &ns : reader.namespaceDeclarations()) {
+                const QString name = ns.prefix().isEmpty() ? QStringLiteral("xmlns")
+                                                           : QStringLiteral("xmlns:") + ns.prefix().toString();
+                writer.writeAttribute(name, ns.namespaceUri().toString());
+            }
+            for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+                const QString value = attribute.value().toString();
+                if (attribute.name() == u"href") {
+                    if (isInternalReference(value))
+                        writer.writeAttribute(attribute.qualifiedName().toString(), value);
+                    continue;
+                }
+                writer.writeAttribute(attribute.qualifiedName().toString(),
+                                      value.contains(u"url(", Qt::CaseInsensitive) ||
+                                              value.contains(u"@import", Qt::CaseInsensitive)
+                                          ? withoutOutsideUrls(value)
+                                          : value);
+            }
+            if (reader.name() == u"style" || styleDepth > 0)
+                ++styleDepth;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            writer.writeEndElement();
+            if (styleDepth > 0)
+                --styleDepth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (styleDepth > 0)
+                writer.writeCharacters(withoutOutsideUrls(reader.text().toString()));
+            else if (reader.isCDATA())
+                writer.writeCDATA(reader.text().toString());
+            else
+                writer.writeCharacters(reader.text().toString());
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::ProcessingInstruction:
+        case QXmlStreamReader::EntityReference: // an entity the reader could not expand
+        case QXmlStreamReader::EndDocument:
+        case QXmlStreamReader::NoToken:
+        case QXmlStreamReader::Invalid:
+            break;
+        }
+        if (out.size() > maxUnpackedBytes)
+            return std::nullopt;
+    }
+    if (reader.hasError())
+        return std::nullopt;
+    writer.writeEndDocument();
+    return out;
+}
+
+} // namespace nookly::svgsanitizer
