@@ -174,8 +174,14 @@ std::optional<QList<QUrl>> scanFolder(const QUrl &folder)
 
 QList<QUrl> demoURLs(const QString &bundleDir)
 {
-    const QString dir =
-        bundleDir.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/demo") : bundleDir;
+    QString dir = bundleDir;
+    if (dir.isEmpty()) {
+        // The build tree keeps them beside the executable; `cmake --install` puts them under share.
+        const QString appDir = QCoreApplication::applicationDirPath();
+        dir = appDir + QStringLiteral("/demo");
+        if (!QFileInfo(dir).isDir())
+            dir = appDir + QStringLiteral("/../share/nookly/demo");
+    }
     QList<QFileInfo> demos;
     const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {

@@ -25,8 +25,9 @@ QString lowerCaseExtension(const QString &fileName);
 std::optional<IconCandidate> load(const QUrl &from);
 // The icon files below a folder, sorted by path; none when the folder cannot be listed.
 std::optional<QList<QUrl>> scanFolder(const QUrl &folder);
-// The demo icons beside the executable (the "demo" folder of the application directory),
-// in the file viewer's natural order; `bundleDir` defaults to that folder.
+// The demo icons beside the executable (the "demo" folder of the application directory, or of
+// "../share/nookly" for an installed application), in the file viewer's natural order;
+// `bundleDir` defaults to that folder.
 QList<QUrl> demoURLs(const QString &bundleDir = {});
 // A one-page PDF whose page is the SVG's size in points; none on any failure.
 std::optional<QByteArray> pdfDataFromSVG(const QByteArray &svg);

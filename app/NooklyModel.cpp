@@ -34,6 +34,29 @@ void NooklyModel::setCandidates(QList<IconCandidate> candidates)
     candidates_ = std::move(candidates);
 }
 
+void NooklyModel::moveCandidates(const QList<qsizetype> &sourceOffsets, qsizetype destination)
+{
+    const qsizetype count = candidates_.size();
+    QList<bool> moving(count, false);
+    for (qsizetype offset : sourceOffsets) {
+        if (offset >= 0 && offset < count)
+            moving[offset] = true;
+    }
+    destination = std::clamp<qsizetype>(destination, 0, count);
+    QList<IconCandidate> moved;
+    QList<IconCandidate> before;
+    QList<IconCandidate> after;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (moving[i])
+            moved.append(candidates_[i]);
+        else
+            (i < destination ? before : after).append(candidates_[i]);
+    }
+    before.append(moved);
+    before.append(after);
+    setCandidates(std::move(before));
+}
+
 void NooklyModel::setSelectedIDs(QSet<QUuid> ids)
 {
     Q_EMIT objectWillChange(Field::selectedIDs);

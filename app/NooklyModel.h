@@ -18,6 +18,7 @@ namespace nookly {
 
 class OpenPanel;
 struct ExportOptions;
+struct ImagesetBatch;
 
 // The icon library: the loaded candidates in display order, the check marks, the focused
 // candidate and the preview settings. One per process, used on the main thread only.
@@ -48,6 +49,11 @@ public:
     void setCandidates(QList<IconCandidate> candidates);
     void setSelectedIDs(QSet<QUuid> ids);
     void setSettings(const PreviewSettings &settings);
+    // The library's drag-to-reorder: the candidates at `sourceOffsets` (duplicates and offsets
+    // outside the list are ignored) keep their relative order and go before the candidate that
+    // stood at `destination` before the move, or to the end when `destination` is the count.
+    // One write of the list; the check marks and the focus stay as they are.
+    void moveCandidates(const QList<qsizetype> &sourceOffsets, qsizetype destination);
 
     // Queries.
     std::optional<IconCandidate> candidate(const QUuid &withID) const;
@@ -79,6 +85,9 @@ public:
     // The image-set folders written, one per exported candidate in list order; throws Error
     // with the first failure, keeping what was written before it.
     QList<QUrl> exportImagesets(const QSet<QUuid> &ids, const ExportOptions &options, const QUrl &folder);
+    // The candidates of `ids` in list order with their batch names, as values that a batch
+    // written away from the main thread (writeImagesetBatch) takes along.
+    ImagesetBatch imagesetBatch(const QSet<QUuid> &ids) const;
     // The batch names whose image set already exists in `folder`, in list order.
     QStringList conflictingImagesetNames(const QSet<QUuid> &ids, const QUrl &folder) const;
     // "nookly" in the user's Documents folder (home when none), created when missing.

@@ -1,10 +1,14 @@
+#include "app/SelfTest.h"
 #include "app/ui/AppDelegate.h"
 #include "platform/DesktopLinkOpener.h"
 #include "platform/Text.h"
+#include "platform/ui/DesktopFileReveal.h"
 #include "platform/ui/FileDialogOpenPanel.h"
+#include "platform/ui/FileDialogSavePanel.h"
 #include "platform/ui/MessageBoxAlerts.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/SystemTrayHost.h"
+#include "views/AppIcon.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -14,6 +18,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Nookly"));
     QCoreApplication::setApplicationName(QStringLiteral("Nookly"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NOOKLY_VERSION));
+    // Desktops match the windows to the installed nookly.desktop by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("nookly"));
+    QApplication::setWindowIcon(nookly::appIcon());
     // A menu-bar utility: closing its windows leaves it running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -27,10 +35,17 @@ int main(int argc, char **argv)
     nookly::installTranslator();
 
     nookly::FileDialogOpenPanel openPanel;
+    nookly::FileDialogSavePanel savePanel;
+    nookly::DesktopFileReveal reveal;
     nookly::MessageBoxAlerts alerts;
     nookly::DesktopLinkOpener links;
     nookly::SystemTrayHost trayHost;
-    nookly::AppDelegate delegate({&openPanel, &alerts, &links, &trayHost, {}});
+    // The self-test ends with the application's normal quit, once its lines are out.
+    const auto runSelfTest = [](nookly::NooklyModel &model) {
+        nookly::selfTest::run(model, nookly::selfTest::standardEnvironment());
+        QCoreApplication::quit();
+    };
+    nookly::AppDelegate delegate({&openPanel, &alerts, &links, &trayHost, runSelfTest, &savePanel, &reveal});
 
     QObject::connect(&instance, &nookly::SingleInstance::reopenRequested, &delegate,
                      &nookly::AppDelegate::applicationShouldHandleReopen);

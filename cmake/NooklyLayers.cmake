@@ -38,7 +38,7 @@ if(_qrc)
 endif()
 
 add_library(nookly_ui STATIC ${_ui_sources})
-target_link_libraries(nookly_ui PUBLIC nookly_core Qt6::Widgets Qt6::DBus Qt6::Network)
+target_link_libraries(nookly_ui PUBLIC nookly_core Qt6::Widgets Qt6::DBus Qt6::Network PRIVATE PkgConfig::XCB)
 
 # The windows' glyphs, our own drawings, under :/symbols/.
 file(GLOB _symbols CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/symbols/*.svg)
@@ -48,6 +48,7 @@ qt_add_resources(nookly_ui nookly_appicon PREFIX /appicon BASE ${PROJECT_SOURCE_
 
 add_executable(nookly ${PROJECT_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(nookly PRIVATE nookly_ui)
+target_compile_definitions(nookly PRIVATE NOOKLY_VERSION="${PROJECT_VERSION}")
 
 # Untrusted vector files are opened in this program, found beside the application (build tree)
 # or in ../libexec/nookly (installed).
@@ -67,3 +68,13 @@ add_custom_target(nookly_demo_icons ALL
   DEPENDS ${_demo}
   COMMENT "Copying demo icons")
 add_dependencies(nookly nookly_demo_icons)
+
+# `cmake --install`: the executable, its demo icons (found through ../share/nookly/demo), and the
+# icon and desktop entry by which a freedesktop desktop lists and starts it.
+include(GNUInstallDirs)
+install(TARGETS nookly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${_demo} DESTINATION ${CMAKE_INSTALL_DATADIR}/nookly/demo)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/appicon/AppIcon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME nookly.svg)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/nookly.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -11,10 +11,15 @@ namespace nookly {
 // the default; `cancelButton` is the one that closing the alert without choosing (Escape, the
 // window's close button) stands for.
 struct AlertRequest {
+    // A warning asks before something that cannot be undone; an informational alert only tells.
+    enum class Style { warning, informational };
+
+
     QString message;
     QString informativeText;
     QStringList buttons;
     qsizetype cancelButton = -1; // none: only a button ends the alert
+    Style style = Style::warning;
 };
 
 // Runs a modal alert and answers the index of the button that ended it; none when the alert

@@ -13,6 +13,7 @@ namespace nookly {
 // ("Images (*.png *.svg)"); empty offers every file.
 struct OpenPanelRequest {
     QString title;
+    QString prompt; // the title of the confirming button; empty keeps the dialog's own
     bool allowsMultipleSelection = false;
     bool canChooseFiles = true;
     bool canChooseDirectories = false;

@@ -3,9 +3,12 @@
 #include "platform/Preferences.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 #include <vector>
 
@@ -40,6 +43,13 @@ std::optional<QString> converted(const QVariant &arg, const QString &conversion)
 QString text(const char *key)
 {
     return QCoreApplication::translate(context, key);
+}
+
+QString text(const char *key, qint64 count)
+{
+    // Qt picks plural forms by an int; counts beyond it are plural in every language we ship.
+    const int n = static_cast<int>(std::clamp<qint64>(count, INT_MIN, INT_MAX));
+    return QCoreApplication::translate(context, key, nullptr, n);
 }
 
 QString format(const QString &pattern, std::initializer_list<QVariant> args)
@@ -99,6 +109,12 @@ QString formatKey(const char *key, const char *defaultFormat, std::initializer_l
     return format(found ? translated : QString::fromUtf8(defaultFormat), args);
 }
 
+QString catalogText(const char *key, const char *chineseText)
+{
+    const QString translated = QCoreApplication::translate(context, key);
+    return translated != QString::fromUtf8(key) ? translated : QString::fromUtf8(chineseText);
+}
+
 QString languagePreference()
 {
     if (const std::optional<QString> stored = prefs::string(prefs::languagePreference)) {
@@ -117,26 +133,59 @@ QString languagePreference()
     return QStringLiteral("system");
 }
 
+void setLanguagePreference(const QString &value)
+{
+    prefs::setString(prefs::languagePreference, value);
+    if (value == u"system")
+        prefs::remove(prefs::appleLanguages);
+    else
+        prefs::setStringList(prefs::appleLanguages, {value});
+}
+
+bool showsEnglish(const QString &language, const QLocale &system)
+{
+    return language == u"en" || (language == u"system" && system.language() != QLocale::Chinese);
+}
+
 void installTranslator()
 {
-    // Main thread only, like the translators of the application object it changes.
-    static QTranslator *installed = nullptr;
-    if (installed) {
-        QCoreApplication::removeTranslator(installed);
-        delete installed;
-        installed = nullptr;
+    // Main thread only, like the translators of the application object it changes. Ours is the
+    // English catalogue; Qt's own (standard buttons, file dialogs) speaks Chinese in the Chinese
+    // interface, from the system's Qt translations when they are installed.
+    static QTranslator *ours = nullptr;
+    static QTranslator *qts = nullptr;
+    for (QTranslator **slot : {&ours, &qts}) {
+        if (*slot) {
+            QCoreApplication::removeTranslator(*slot);
+            delete *slot;
+            *slot = nullptr;
+        }
     }
     const QString language = languagePreference();
-    const bool english =
-        language == u"en" || (language == u"system" && QLocale::system().language() != QLocale::Chinese);
-    if (!english)
-        return;
-    auto *translator = new QTranslator;
-    if (translator->load(QString::fromLatin1(englishCatalogue)) &&
-        QCoreApplication::installTranslator(translator))
-        installed = translator;
+    const bool english = showsEnglish(language, QLocale::system());
+    auto install = [](QTranslator *&slot, const QString &file, const QString &folder) {
+        auto *translator = new QTranslator;
+        if (translator->load(file, folder) && QCoreApplication::installTranslator(translator))
+            slot = translator;
+        else
+            delete translator;
+    };
+    if (english)
+        install(ours, QString::fromLatin1(englishCatalogue), QString());
     else
-        delete translator;
+        install(qts, QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+
+    // A chosen language is the formatting language too (dates, as the session list shows
+    // them), keeping the system's region; following the system keeps the system's locale.
+    const QLocale system = QLocale::system();
+    if (language == u"en")
+        QLocale::setDefault(QLocale(QLocale::English, system.language() == QLocale::English ? system.territory()
+                                                                                          : QLocale::UnitedStates));
+    else if (language == u"zh-Hans")
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript,
+                                    system.language() == QLocale::Chinese ? system.territory() : QLocale::China));
+    else
+        QLocale::setDefault(system);
 }
 
 } // namespace nookly

@@ -2,8 +2,6 @@
 
 #include "platform/TemplateTint.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 
@@ -44,36 +42,21 @@ std::pair<int, int> TrayRow::pixelColumns(qsizetype index) const
     return {first, std::max(first, last)};
 }
 
-double TrayRow::itemSide(qsizetype index) const
+double TrayRow::itemWidth(qsizetype index) const
 {
     const auto [first, last] = pixelColumns(index);
-    return std::max(last - first, image.height()) / image.devicePixelRatio();
+    return (last - first) / image.devicePixelRatio();
 }
 
-QImage TrayRow::itemImage(qsizetype index, const QColor &templateTint) const
+QImage TrayRow::itemImage(qsizetype index, const QColor &panelTint) const
 {
     if (index < 0 || index >= pieces.size() || image.isNull())
         return {};
     const auto [first, last] = pixelColumns(index);
     QImage cut = image.copy(first, 0, last - first, image.height());
-    cut.setDevicePixelRatio(1);
-
-    const int side = std::max(cut.width(), image.height());
-    QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
-    square.fill(Qt::transparent);
-    int x = (side - cut.width()) / 2;
-    if (pieces[index].kind == Piece::Kind::openingMark)
-        x = side - cut.width();
-    else if (pieces[index].kind == Piece::Kind::closingMark)
-        x = 0;
-    {
-        // Whole-pixel offsets and no scaling, so nothing is resampled.
-        QPainter painter(&square);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPoint(x, (side - image.height()) / 2), cut);
-    }
-    square.setDevicePixelRatio(image.devicePixelRatio());
-    return isTemplate ? templateTinted(square, templateTint) : square;
+    cut.setDevicePixelRatio(image.devicePixelRatio());
+    const bool tinted = isTemplate || pieces[index].kind != Piece::Kind::icon;
+    return tinted ? templateTinted(cut, panelTint) : cut;
 }
 
 } // namespace nookly

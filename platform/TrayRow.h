@@ -8,9 +8,9 @@
 
 namespace nookly {
 
-// A wide status image shown as a row of tray items. A Linux panel gives every tray item a
-// square slot and shrinks whatever is wider, so the image is cut into pieces that each fit a
-// square at their real size: one piece per icon, one per bracket mark.
+// A wide status image shown as a row of tray items. A Linux panel gives every tray item a slot
+// of its own, so the image is cut into pieces, one per icon and one per bracket mark, each
+// shown by an item exactly as wide as its cut and as high as the bar.
 struct TrayRow {
     struct Piece {
         enum class Kind { icon, openingMark, closingMark };
@@ -29,15 +29,14 @@ struct TrayRow {
     // (0, 0) for an index out of range.
     std::pair<int, int> pixelColumns(qsizetype index) const;
 
-    // The square picture of one tray item: the piece's columns at full image height, in a
-    // square as wide as the taller of the cut and the image. An icon stands centred; an
-    // opening mark against the right edge, a closing mark against the left, so the marks hug
-    // the icons beside them. Template rows are tinted with `templateTint`. Null for an index
-    // out of range.
-    QImage itemImage(qsizetype index, const QColor &templateTint) const;
+    // The picture of one tray item: the piece's columns at full image height, never
+    // rescaled. Template rows are tinted with `panelTint`; so are the bracket marks of a row
+    // in own colours, which are drawn in a label colour and must stay readable on the panel.
+    // Null for an index out of range.
+    QImage itemImage(qsizetype index, const QColor &panelTint) const;
 
-    // The side of that square in points.
-    double itemSide(qsizetype index) const;
+    // The width of that picture in points.
+    double itemWidth(qsizetype index) const;
 };
 
 } // namespace nookly

@@ -2,9 +2,15 @@
 
 #include "app/ControlPanelState.h"
 #include "app/NooklyModel.h"
+#include "export/ui/BatchExportSheet.h"
+#include "export/ui/ExportSheet.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
 #include "vectorize/ui/VectorizePreviewSheet.h"
+#include "views/StartupSheet.h"
+#include "views/IconLibrarySidebar.h"
+#include "views/PreviewInspector.h"
+#include "views/PreviewWorkspace.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -22,23 +28,7 @@ namespace nookly {
 
 namespace {
 
-constexpr int sidebarMinimumWidth = 220;
-constexpr int sidebarIdealWidth = 240;
-constexpr int sidebarMaximumWidth = 280;
-constexpr int inspectorWidth = 300;
 constexpr QSize minimumContentSize(1020, 600);
-
-// A column whose own content has not been built yet: its title, centred.
-QWidget *placeholderColumn(const char *title, const QString &objectName)
-{
-    auto *column = new QWidget;
-    column->setObjectName(objectName);
-    auto *layout = new QVBoxLayout(column);
-    auto *label = new QLabel(text(title));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return column;
-}
 
 // The file URLs a drag carries, in its order; other URLs (web links) are not files to load.
 QList<QUrl> localFileURLs(const QMimeData *mime)
@@ -66,19 +56,18 @@ bool acceptAsCopy(QDropEvent *event)
 
 } // namespace
 
-ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &panelState, QWidget *parent)
-    : QWidget(parent), model_(model), panelState_(panelState), splitter_(new QSplitter(Qt::Horizontal))
+ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &panelState, Services services,
+                                     QWidget *parent)
+    : QWidget(parent), model_(model), panelState_(panelState), services_(services),
+      splitter_(new QSplitter(Qt::Horizontal))
 {
     setObjectName(QStringLiteral("controlWindowView"));
     setMinimumSize(minimumContentSize);
     setAcceptDrops(true);
 
-    QWidget *sidebar = placeholderColumn("图标", QStringLiteral("sidebarColumn"));
-    sidebar->setMinimumWidth(sidebarMinimumWidth);
-    sidebar->setMaximumWidth(sidebarMaximumWidth);
-    QWidget *content = placeholderColumn("拖入文件或文件夹开始", QStringLiteral("contentColumn"));
-    QWidget *inspector = placeholderColumn("预览", QStringLiteral("inspectorColumn"));
-    inspector->setFixedWidth(inspectorWidth);
+    auto *sidebar = new IconLibrarySidebar(model_, panelState_);
+    auto *content = new PreviewWorkspace(model_, panelState_);
+    auto *inspector = new PreviewInspector(model_, panelState_);
 
     splitter_->setObjectName(QStringLiteral("columns"));
     splitter_->setChildrenCollapsible(false);
@@ -89,7 +78,7 @@ ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &pane
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setStretchFactor(2, 0);
-    splitter_->setSizes({sidebarIdealWidth, minimumContentSize.width(), inspectorWidth});
+    splitter_->setSizes({IconLibrarySidebar::columnIdealWidth, minimumContentSize.width(), PreviewInspector::columnWidth});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -185,31 +174,50 @@ void ControlWindowView::sheetClosed(Sheet sheet, std::optional<QUuid> candidate)
 
 QDialog *ControlWindowView::makeSheet(Sheet sheet)
 {
+    QDialog *dialog = nullptr;
+    switch (sheet) {
+    case Sheet::exportCandidate:
+        dialog = new ExportSheet(*panelState_.exportCandidate(), *services_.savePanel, *services_.reveal, this);
+        break;
+    case Sheet::batch:
+        dialog = new BatchExportSheet(model_, *services_.openPanel, *services_.alerts, *services_.reveal, this);
+        break;
+    case Sheet::vectorizeSource: {
+        const IconCandidate source = *panelState_.vectorizeSource();
+        dialog = new VectorizePreviewSheet(
+            source,
+            [this, source](const QByteArray &pdf, const QByteArray &svg) { addVectorizedCandidate(source, pdf, svg); },
+            this);
+        break;
+    }
+    default:
+        dialog = makePlaceholderSheet(sheet);
+        break;
+    }
+    dialog->setObjectName(
+        QStringLiteral("sheet.%1")
+            .arg(QString::fromLatin1(QMetaEnum::fromType<Sheet>().valueToKey(static_cast<int>(sheet)))));
+    return dialog;
+}
+
+QDialog *ControlWindowView::makePlaceholderSheet(Sheet sheet)
+{
     // Every sheet is a placeholder with its title until its own content is built.
     const char *title = "";
     switch (sheet) {
     case Sheet::exportCandidate:
         title = "导出 imageset";
         break;
-    case Sheet::vectorizeSource: {
-        const IconCandidate source = *panelState_.vectorizeSource();
-        auto *vectorize = new VectorizePreviewSheet(
-            source, [this, source](const QByteArray &pdf, const QByteArray &svg) { addVectorizedCandidate(source, pdf, svg); },
-            this);
-        vectorize->setObjectName(QStringLiteral("sheet.vectorizeSource"));
-        return vectorize;
-    }
+    case Sheet::vectorizeSource:
+        title = "矢量化预览 · ombrel";
+        break;
     case Sheet::batch:
         title = "批量导出";
         break;
     case Sheet::startup:
-        title = "会话历史…";
-        break;
+        return new StartupSheet(model_, *services_.alerts, this);
     }
     auto *dialog = new QDialog(this);
-    dialog->setObjectName(
-        QStringLiteral("sheet.%1")
-            .arg(QString::fromLatin1(QMetaEnum::fromType<Sheet>().valueToKey(static_cast<int>(sheet)))));
     dialog->setWindowTitle(text(title));
     auto *layout = new QVBoxLayout(dialog);
     layout->addWidget(new QLabel(text(title)));

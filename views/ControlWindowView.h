@@ -14,8 +14,12 @@ class QSplitter;
 
 namespace nookly {
 
+class Alerts;
 class ControlPanelState;
+class FileReveal;
 class NooklyModel;
+class OpenPanel;
+class SavePanel;
 struct IconCandidate;
 
 // The main window's content: the library, the preview workspace and the inspector side by side,
@@ -32,7 +36,17 @@ class ControlWindowView : public QWidget {
     enum class Sheet { exportCandidate, vectorizeSource, batch, startup };
     Q_ENUM(Sheet)
 
-    ControlWindowView(NooklyModel &model, ControlPanelState &panelState, QWidget *parent = nullptr);
+    // The platform services the sheets ask the user or the desktop through; none is owned, all
+    // must outlive the view.
+    struct Services {
+        OpenPanel *openPanel = nullptr;
+        SavePanel *savePanel = nullptr;
+        Alerts *alerts = nullptr;
+        FileReveal *reveal = nullptr;
+    };
+
+    ControlWindowView(NooklyModel &model, ControlPanelState &panelState, Services services,
+                      QWidget *parent = nullptr);
 
     QSplitter *splitter() const { return splitter_; }
     // The sheet now up, or null.
@@ -59,9 +73,11 @@ class ControlWindowView : public QWidget {
     void present(Sheet sheet);
     void sheetClosed(Sheet sheet, std::optional<QUuid> candidate);
     QDialog *makeSheet(Sheet sheet);
+    QDialog *makePlaceholderSheet(Sheet sheet);
 
     NooklyModel &model_;
     ControlPanelState &panelState_;
+    Services services_;
     QSplitter *splitter_;
     QPointer<QDialog> sheet_;
     Sheet sheetKind_ = Sheet::exportCandidate;

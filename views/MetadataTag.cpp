@@ -18,7 +18,7 @@ constexpr int kVerticalPadding = 1;
 
 QFont tagFont()
 {
-    QFont result = font(TextStyle::caption2);
+    QFont result = nookly::font(TextStyle::caption2);
     result.setWeight(QFont::Medium);
     return result;
 }

@@ -28,7 +28,8 @@ PixelInspectionSizes pixelInspectionSizes(const QSizeF &iconPoints, double zoom,
 // positive numbers, at most kLargestZoomedSide over the icon's longer side.
 double drawnInspectionZoom(const QSizeF &iconPoints, double zoom);
 
-inline constexpr int kLargestZoomedSide = 4096;
+// Room for the tallest bar drawn (128 points) at 16× of its square icon; more only costs memory.
+inline constexpr int kLargestZoomedSide = 2048;
 
 // The enlarged bitmap of `candidate` at menu-bar height `pointSize` (a stored size out of range
 // is drawn as the status item draws it). Untinted; a template icon carries the text "template"

@@ -2,18 +2,21 @@
 
 #include "app/HelpLinks.h"
 #include "app/NooklyModel.h"
+#include "app/ui/AboutPanel.h"
 #include "app/ui/ControlWindowController.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/RecentSessionsMenu.h"
 #include "app/ui/StatusBarController.h"
+#include "views/ControlWindowView.h"
 #include "platform/LinkOpener.h"
 #include "platform/Text.h"
+#include "views/AppIcon.h"
+#include "views/SettingsView.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QScreen>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -21,7 +24,6 @@
 namespace nookly {
 
 namespace {
-constexpr QSize settingsWindowSize(420, 320);
 
 // A window of the application the user sees as one: menus, tool tips and the tray items'
 // windows (which the window manager does not manage) do not count, so the main window comes back
@@ -64,7 +66,9 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // 4. The main window, with the bar the platform would give it: the application menu and an
     // empty Help menu.
-    controlWindow_ = std::make_unique<ControlWindowController>(*model_, *services_.alerts);
+    controlWindow_ = std::make_unique<ControlWindowController>(
+        *model_, ControlWindowView::Services{services_.openPanel, services_.savePanel, services_.alerts,
+                                             services_.reveal});
     QMenuBar *bar = controlWindow_->window()->menuBar();
     mainMenus::installApplicationMenus(*bar, {
                                                  [this] { showAboutPanel(); },
@@ -117,22 +121,29 @@ void AppDelegate::presentControlWindow()
 
 void AppDelegate::showAboutPanel()
 {
-    // The About panel is built with its own issue; until then the command does nothing visible.
+    // One panel, kept once made: asking again brings the same panel forward.
+    if (!aboutPanel_)
+        aboutPanel_ = std::make_unique<AboutPanel>(*services_.links);
+    aboutPanel_->show();
+    aboutPanel_->raise();
 }
 
 void AppDelegate::showSettingsWindow()
 {
+    // Not modal, one at a time: asking again raises the window already open.
     if (!settingsWindow_) {
-        // A stand-in for the settings content until it is built: the window with its title
-        // and its fixed size.
-        settingsWindow_ = std::make_unique<QWidget>();
+        settingsWindow_ = std::make_unique<SettingsView>(*model_);
+        settingsWindow_->setWindowFlag(Qt::Window);
         settingsWindow_->setObjectName(QStringLiteral("settingsWindow"));
         settingsWindow_->setWindowTitle(text("设置"));
-        settingsWindow_->setFixedSize(settingsWindowSize);
-        auto *layout = new QVBoxLayout(settingsWindow_.get());
-        auto *label = new QLabel(text("设置"));
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
+        settingsWindow_->setWindowIcon(appIcon());
+        // First shown over the middle of the main window, where the user is looking.
+        const QWidget *main = controlWindow_ ? controlWindow_->window() : nullptr;
+        const QRect around = main && main->isVisible() ? main->frameGeometry()
+                             : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                                : QRect();
+        if (around.isValid())
+            settingsWindow_->move(around.center() - settingsWindow_->rect().center());
     }
     settingsWindow_->show();
     settingsWindow_->raise();

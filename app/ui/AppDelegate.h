@@ -10,12 +10,16 @@ class QWidget;
 
 namespace nookly {
 
+class AboutPanel;
 class Alerts;
 class ControlWindowController;
+class FileReveal;
 class LinkOpener;
 class NooklyModel;
 class OpenPanel;
 class RecentSessionsMenu;
+class SettingsView;
+class SavePanel;
 class StatusBarController;
 class TrayHost;
 
@@ -33,6 +37,8 @@ class AppDelegate : public QObject {
         LinkOpener *links = nullptr;
         TrayHost *trayHost = nullptr;
         std::function<void(NooklyModel &)> runSelfTest;
+        SavePanel *savePanel = nullptr;
+        FileReveal *reveal = nullptr;
     };
 
     explicit AppDelegate(Services services, QObject *parent = nullptr);
@@ -42,6 +48,8 @@ class AppDelegate : public QObject {
     StatusBarController *statusBar() const { return statusBar_.get(); }
     ControlWindowController *controlWindow() const { return controlWindow_.get(); }
     RecentSessionsMenu *recentSessionsMenu() const { return recentSessionsMenu_.get(); }
+    AboutPanel *aboutPanel() const { return aboutPanel_.get(); }
+    SettingsView *settingsWindow() const { return settingsWindow_.get(); }
 
     // Runs once from inside the event loop, after the application has started.
     void applicationDidFinishLaunching();
@@ -69,7 +77,8 @@ class AppDelegate : public QObject {
     std::unique_ptr<StatusBarController> statusBar_;
     std::unique_ptr<ControlWindowController> controlWindow_;
     std::unique_ptr<RecentSessionsMenu> recentSessionsMenu_;
-    std::unique_ptr<QWidget> settingsWindow_;
+    std::unique_ptr<AboutPanel> aboutPanel_;
+    std::unique_ptr<SettingsView> settingsWindow_;
 };
 
 } // namespace nookly

@@ -21,12 +21,13 @@ namespace {
 constexpr QSize contentSize(1180, 760);
 } // namespace
 
-ControlWindowController::ControlWindowController(NooklyModel &model, Alerts &alerts, QObject *parent)
+ControlWindowController::ControlWindowController(NooklyModel &model, ControlWindowView::Services sheets,
+                                                 QObject *parent)
     : QObject(parent), panelState_(std::make_unique<ControlPanelState>()),
-      commandCoordinator_(std::make_unique<ToolbarCoordinator>(model, *panelState_, alerts)),
+      commandCoordinator_(std::make_unique<ToolbarCoordinator>(model, *panelState_, *sheets.alerts)),
       window_(std::make_unique<QMainWindow>())
 {
-    view_ = new ControlWindowView(model, *panelState_);
+    view_ = new ControlWindowView(model, *panelState_, sheets);
     window_->setObjectName(QStringLiteral("controlWindow"));
     window_->setCentralWidget(view_);
     window_->setWindowTitle(text("Nookly"));

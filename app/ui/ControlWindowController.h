@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/ControlWindowView.h"
+
 #include <QObject>
 
 #include <memory>
@@ -22,7 +24,8 @@ class ControlWindowController : public QObject {
     Q_OBJECT
 
   public:
-    ControlWindowController(NooklyModel &model, Alerts &alerts, QObject *parent = nullptr);
+    // `sheets` serve the window's sheets; its alerts also serve the menu commands.
+    ControlWindowController(NooklyModel &model, ControlWindowView::Services sheets, QObject *parent = nullptr);
     ~ControlWindowController() override;
 
     ControlPanelState &panelState() const { return *panelState_; }

@@ -1,18 +1,18 @@
 #include "app/ui/MainMenus.h"
 
+#include "app/ui/EditTarget.h"
 #include "app/ui/ToolbarCoordinator.h"
 #include "platform/Text.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaObject>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 namespace nookly::mainMenus {
 
@@ -27,42 +27,6 @@ QMenu *findMenu(QMenuBar &bar, const QStringList &titles)
             return item->menu();
     }
     return nullptr;
-}
-
-// The standard editing items act on the widget with the keyboard focus, as far as it offers the
-// slot; they are enabled only while it does, so their shortcuts otherwise reach the widget.
-struct EditItem {
-    const char *title;
-    QKeySequence shortcut;
-    const char *slot; // nullptr: a Delete key press
-};
-
-bool focusHandles(const char *slot)
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus)
-        return false;
-    if (!slot)
-        return true;
-    return focus->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(slot).constData()) >= 0;
-}
-
-void sendToFocus(const char *slot)
-{
-    QPointer<QWidget> focus = QApplication::focusWidget();
-    if (!focus)
-        return;
-    if (!slot) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
-        QApplication::sendEvent(focus, &press);
-        if (focus)
-            QApplication::sendEvent(focus, &release);
-        return;
-    }
-    QByteArray name(slot);
-    name.truncate(name.indexOf('('));
-    QMetaObject::invokeMethod(focus, name.constData());
 }
 
 } // namespace
@@ -132,35 +96,44 @@ QMenu *makeEditMenu(ToolbarCoordinator &target, QWidget *parent)
 {
     auto *menu = new QMenu(text("编辑"), parent);
     menu->setObjectName(QStringLiteral("editMenu"));
-    const EditItem items[] = {
-        {"撤销", QKeySequence(Qt::CTRL | Qt::Key_Z), "undo()"},
-        {"重做", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "redo()"},
-        {nullptr, {}, nullptr},
-        {"剪切", QKeySequence(Qt::CTRL | Qt::Key_X), "cut()"},
-        {"拷贝", QKeySequence(Qt::CTRL | Qt::Key_C), "copy()"},
-        {"粘贴", QKeySequence(Qt::CTRL | Qt::Key_V), "paste()"},
-        {"删除", {}, nullptr},
-        {nullptr, {}, nullptr},
-        {"全选", QKeySequence(Qt::CTRL | Qt::Key_A), "selectAll()"},
+    // The standard items act on the widget with the keyboard focus and are enabled only while
+    // it can do what they say, so their shortcuts otherwise reach the widget itself.
+    using Edit = EditTarget::Command;
+    const struct {
+        const char *title;
+        QKeySequence shortcut;
+        std::optional<Edit> command; // none: a separator
+    } items[] = {
+        {NOOKLY_TEXT_NOOP("撤销"), QKeySequence(Qt::CTRL | Qt::Key_Z), Edit::undo},
+        {NOOKLY_TEXT_NOOP("重做"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), Edit::redo},
+        {nullptr, {}, std::nullopt},
+        {NOOKLY_TEXT_NOOP("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X), Edit::cut},
+        {NOOKLY_TEXT_NOOP("拷贝"), QKeySequence(Qt::CTRL | Qt::Key_C), Edit::copy},
+        {NOOKLY_TEXT_NOOP("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V), Edit::paste},
+        {NOOKLY_TEXT_NOOP("删除"), {}, Edit::erase},
+        {nullptr, {}, std::nullopt},
+        {NOOKLY_TEXT_NOOP("全选"), QKeySequence(Qt::CTRL | Qt::Key_A), Edit::selectAll},
     };
-    QList<std::pair<QAction *, const char *>> standard;
-    for (const EditItem &item : items) {
-        if (!item.title) {
+    auto *focus = new EditTarget(menu);
+    QList<std::pair<QAction *, Edit>> standard;
+    for (const auto &item : items) {
+        if (!item.command) {
             menu->addSeparator();
             continue;
         }
         QAction *action = menu->addAction(text(item.title));
         action->setShortcut(item.shortcut);
-        QObject::connect(action, &QAction::triggered, menu, [slot = item.slot] { sendToFocus(slot); });
-        standard.append({action, item.slot});
+        QObject::connect(action, &QAction::triggered, focus,
+                         [focus, command = *item.command] { focus->perform(command); });
+        standard.append({action, *item.command});
     }
-    const auto update = [standard] {
-        for (const auto &[action, slot] : standard)
-            action->setEnabled(focusHandles(slot));
+    const auto update = [standard, focus] {
+        for (const auto &[action, command] : standard)
+            action->setEnabled(focus->canPerform(command));
     };
     update();
     QObject::connect(menu, &QMenu::aboutToShow, menu, update);
-    QObject::connect(qApp, &QApplication::focusChanged, menu, update);
+    QObject::connect(focus, &EditTarget::widgetChanged, menu, update);
 
     menu->addAction(target.action(Command::selectNoneCandidates));
     menu->addAction(target.action(Command::selectInvertCandidates));
@@ -189,12 +162,12 @@ void extendHelpMenu(QMenuBar &bar, const HelpCommands &commands)
     const auto add = [help](const char *title, const std::function<void()> &f) {
         QObject::connect(help->addAction(text(title)), &QAction::triggered, help, [f] { f(); });
     };
-    add("Nookly 帮助", commands.openDocumentation);
-    add("产品主页", commands.openProductPage);
-    add("Kalmora 官网", commands.openCompanyWebsite);
+    add(NOOKLY_TEXT_NOOP("Nookly 帮助"), commands.openDocumentation);
+    add(NOOKLY_TEXT_NOOP("产品主页"), commands.openProductPage);
+    add(NOOKLY_TEXT_NOOP("Kalmora 官网"), commands.openCompanyWebsite);
     help->addSeparator();
-    add("联系支持…", commands.contactSupport);
-    add("隐私政策", commands.openPrivacyPolicy);
+    add(NOOKLY_TEXT_NOOP("联系支持…"), commands.contactSupport);
+    add(NOOKLY_TEXT_NOOP("隐私政策"), commands.openPrivacyPolicy);
 }
 
 } // namespace nookly::mainMenus

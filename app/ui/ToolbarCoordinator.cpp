@@ -46,21 +46,25 @@ void ToolbarCoordinator::makeActions()
         void (ToolbarCoordinator::*slot)();
     };
     const Entry entries[] = {
-        {Command::addFiles, "添加文件…", QKeySequence(Qt::CTRL | Qt::Key_O), &ToolbarCoordinator::addFiles},
-        {Command::addFolder, "添加文件夹…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+        {Command::addFiles, NOOKLY_TEXT_NOOP("添加文件…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+         &ToolbarCoordinator::addFiles},
+        {Command::addFolder, NOOKLY_TEXT_NOOP("添加文件夹…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
          &ToolbarCoordinator::addFolder},
-        {Command::showProjects, "会话历史…", {}, &ToolbarCoordinator::showProjects},
-        {Command::exportFocused, "导出当前项…", QKeySequence(Qt::CTRL | Qt::Key_E),
+        {Command::showProjects, NOOKLY_TEXT_NOOP("会话历史…"), {}, &ToolbarCoordinator::showProjects},
+        {Command::exportFocused, NOOKLY_TEXT_NOOP("导出当前项…"), QKeySequence(Qt::CTRL | Qt::Key_E),
          &ToolbarCoordinator::exportFocused},
-        {Command::showBatch, "导出所选图标…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
-         &ToolbarCoordinator::showBatch},
-        {Command::selectNoneCandidates, "取消全选", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
-         &ToolbarCoordinator::selectNoneCandidates},
-        {Command::selectInvertCandidates, "反选", {}, &ToolbarCoordinator::selectInvertCandidates},
-        {Command::sortNameAsc, "按名称升序", {}, &ToolbarCoordinator::sortNameAsc},
-        {Command::sortNameDesc, "按名称降序", {}, &ToolbarCoordinator::sortNameDesc},
-        {Command::reverseOrder, "反转顺序", {}, &ToolbarCoordinator::reverseOrder},
-        {Command::clearAll, "移除所有图标…", {}, &ToolbarCoordinator::clearAll},
+        {Command::showBatch, NOOKLY_TEXT_NOOP("导出所选图标…"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &ToolbarCoordinator::showBatch},
+        {Command::selectNoneCandidates, NOOKLY_TEXT_NOOP("取消全选"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), &ToolbarCoordinator::selectNoneCandidates},
+        {Command::selectInvertCandidates,
+         NOOKLY_TEXT_NOOP("反选"),
+         {},
+         &ToolbarCoordinator::selectInvertCandidates},
+        {Command::sortNameAsc, NOOKLY_TEXT_NOOP("按名称升序"), {}, &ToolbarCoordinator::sortNameAsc},
+        {Command::sortNameDesc, NOOKLY_TEXT_NOOP("按名称降序"), {}, &ToolbarCoordinator::sortNameDesc},
+        {Command::reverseOrder, NOOKLY_TEXT_NOOP("反转顺序"), {}, &ToolbarCoordinator::reverseOrder},
+        {Command::clearAll, NOOKLY_TEXT_NOOP("移除所有图标…"), {}, &ToolbarCoordinator::clearAll},
     };
     static_assert(std::size(entries) == commandCount);
     for (const Entry &entry : entries) {
@@ -82,8 +86,9 @@ void ToolbarCoordinator::validate()
     action(Command::exportFocused)->setEnabled(focused && model_.candidate(*focused).has_value());
 
     QAction *batch = action(Command::showBatch);
-    batch->setText(checked == 0 ? text("导出所选图标…")
-                                : format(text("导出所选 %lld 个图标…"), {static_cast<qint64>(checked)}));
+    batch->setText(checked == 0
+                       ? text("导出所选图标…")
+                       : format(text("导出所选 %lld 个图标…", checked), {static_cast<qint64>(checked)}));
     batch->setEnabled(checked > 0);
 
     for (Command command :

@@ -32,6 +32,8 @@ std::optional<QList<QUrl>> FileDialogOpenPanel::run(const OpenPanelRequest &requ
     }
     // Read-only forbids making, renaming and deleting entries in the dialog.
     dialog.setOption(QFileDialog::ReadOnly, !request.canCreateDirectories);
+    if (!request.prompt.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, request.prompt);
     dialog.setWindowModality(Qt::ApplicationModal);
 
     if (dialog.exec() != QDialog::Accepted)

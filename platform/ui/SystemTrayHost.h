@@ -1,28 +1,39 @@
 #pragma once
 
+#include "platform/OncePerTurn.h"
+#include "platform/ui/DesktopColorScheme.h"
 #include "platform/ui/TrayHost.h"
+#include "platform/ui/TrayHostWatcher.h"
 
+#include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSystemTrayIcon;
+class QWidget;
 
 namespace nookly {
 
-// The tray items as real QSystemTrayIcons. Template rows are tinted with the palette's
-// window-text colour, and tinted again when the palette changes.
+// The tray items as real QSystemTrayIcons, each window as wide as its picture. Panels differ
+// in where they put an item that arrives (trayer before the others, tint2 after them), so the
+// host reads where the panel placed the row and places it again the other way round when it
+// reads backwards; with no geometry to read, items go in registration order. The row is built
+// again whenever a tray host appears, so a panel that starts late or restarts gets it whole.
+// Template pictures and the bracket marks take the panel's tint: the colour behind the items,
+// else the desktop's colour scheme, else the palette's window text; they are repainted when
+// any of these changes.
 class SystemTrayHost : public QObject, public TrayHost {
     Q_OBJECT
 
   public:
-    // Where the tray host puts an item that arrives: trayer puts it first, before the others,
-    // so a row is shown from its last item to its first.
-    enum class Placement { newestFirst, newestLast };
-
-    explicit SystemTrayHost(Placement placement = Placement::newestFirst, QObject *parent = nullptr);
+    explicit SystemTrayHost(QObject *parent = nullptr);
     ~SystemTrayHost() override;
 
     void showRow(const TrayRow &row, const QString &toolTip, MenuFactory makeMenu,
@@ -32,20 +43,57 @@ class SystemTrayHost : public QObject, public TrayHost {
 
     // The items shown, in the row's order.
     QList<QSystemTrayIcon *> items() const;
+    // The tint template pictures are painted with now.
+    QColor paintedTint() const { return paintedTint_; }
+
+  Q_SIGNALS:
+    // The panel placed the row and its order was checked (or there was nothing to read).
+    void rowPlaced();
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    // Where the panel puts an item that arrives, once seen.
+    enum class Arrival { unknown, first, last };
+
+    struct Item {
+        std::unique_ptr<QSystemTrayIcon> icon;
+        QPointer<QWidget> window; // Qt's private window of the docked item
+        QMetaObject::Connection windowLost;
+    };
+
+    void placeItems();
+    void showItem(size_t index);
+    void hideItems();
+    void checkPlacement();
+    void rebuildForNewHost();
+    void followAppearance();
+    QColor templateTint() const;
     void paintItems();
     void popUpMenu();
-    void showItem(qsizetype index);
 
-    Placement placement_;
-    std::vector<std::unique_ptr<QSystemTrayIcon>> items_;
+    std::vector<Item> items_;
     TrayRow row_;
     MenuFactory makeMenu_;
     std::function<void()> activated_;
+
+    Arrival arrival_ = Arrival::unknown;
+    Arrival shownAs_ = Arrival::unknown; // how the row now on the panel was placed
+    bool placedAgain_ = false;
+    bool placedWithoutHost_ = false;
+    int placementTicks_ = 0;
+    QList<QRect> lastGeometry_;
+    QTimer placementTimer_;
+    // Qt docks its items again on its own when a tray host comes, in windows of its default
+    // size: when it replaces a window of ours, the row is shown again.
+    OncePerTurn rebuild_{this, [this] { rebuildForNewHost(); }};
+
+    TrayHostWatcher watcher_;
+    DesktopColorScheme scheme_;
+    std::optional<QColor> panelColour_;
+    QColor paintedTint_;
+    QTimer appearanceTimer_;
 };
 
 } // namespace nookly

@@ -4,6 +4,14 @@
 <context>
     <name>Nookly</name>
     <message>
+        <source>%lld</source>
+        <translation>%lld</translation>
+        <source>@1x 基准</source>
+        <translation>@1x Base</translation>
+        <source>%lld 项</source>
+        <translation>%lld items</translation>
+    </message>
+    <message>
         <source>Kalmora 官网</source>
         <translation>Kalmora Website</translation>
     </message>
@@ -16,6 +24,157 @@
         <translation>Nookly Help</translation>
     </message>
     <message>
+        <source>appName</source>
+        <translation>Nookly</translation>
+    </message>
+    <message>
+        <source>appTagline</source>
+        <translation>Preview, compare and export icons in a real menu bar</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>clearAll</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>clearAllSessionsConfirm</source>
+        <translation>Clear the whole session history?</translation>
+    </message>
+    <message>
+        <source>clearAllSessionsDetail</source>
+        <translation>Every remembered session is removed. The icon files themselves are not touched. This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>clearAllSessionsHelp</source>
+        <translation>Remove every session from the history</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>english</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>followSystem</source>
+        <translation>Follow System</translation>
+    </message>
+    <message>
+        <source>gotIt</source>
+        <translation>Got It</translation>
+    </message>
+    <message>
+        <source>interfaceLanguage</source>
+        <translation>Interface language</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>noSessionsHint</source>
+        <translation>No sessions yet. Files you add to the library appear here.</translation>
+    </message>
+    <message>
+        <source>outputDirectory</source>
+        <translation>Output Folder</translation>
+    </message>
+    <message>
+        <source>outputDirectoryHint</source>
+        <translation>Batch exports are offered this folder first.</translation>
+    </message>
+    <message>
+        <source>preview.iconCount.format</source>
+        <translation>Icons: %lld</translation>
+    </message>
+    <message>
+        <source>recentSessions</source>
+        <translation>Recent Sessions</translation>
+    </message>
+    <message>
+        <source>removeFromHistory</source>
+        <translation>Remove from History</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>sessionRestoredSummary</source>
+        <translation>Restored %lld files, %lld missing</translation>
+    </message>
+    <message>
+        <source>simplifiedChinese</source>
+        <translation>Simplified Chinese</translation>
+    </message>
+    <message>
+        <source>skippedFilesHint</source>
+        <translation>Files that were moved, renamed or deleted were skipped.</translation>
+    </message>
+    <message>
+        <source>takesEffectAfterReopen</source>
+        <translation>Takes effect the next time Nookly starts.</translation>
+        <source>export.batch.count.format</source>
+        <translation>Batch Export (%lld)…</translation>
+    </message>
+    <message>
+        <source>preview.selectedCount.format</source>
+        <translation>%lld selected</translation>
+    </message>
+    <message>
+        <source>pt 是菜单栏中的逻辑高度，宽度由原图比例自动计算</source>
+        <translation>pt is the logical height in the menu bar; the width follows the image’s proportions</translation>
+    </message>
+    <message>
+        <source>renderSize.actual.format</source>
+        <translation>Actual size about %lld × %lld pt</translation>
+        <source>export.batch.done.format</source>
+        <translation>✓ Exported %lld imagesets to %@</translation>
+    </message>
+    <message>
+        <source>export.batch.overwriteConfirm.format</source>
+        <translation>%@
+Exporting will overwrite the existing files.</translation>
+    </message>
+    <message>
+        <source>export.bitmap.pixelSizes.format</source>
+        <translation>→ %1$lld/%2$lld/%3$lld px</translation>
+    </message>
+    <message>
+        <source>preview.checkedCount.format</source>
+        <translation>%lld / %lld checked</translation>
+    </message>
+    <message>
+        <source>summary.generate.format</source>
+        <translation>Creates %@.imageset/</translation>
+        <source>appearance.dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>appearance.light</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>preview.compareCount.format</source>
+        <translation>%lld compared</translation>
+    </message>
+    <message>
+        <source>preview.iconCount.format</source>
+        <translation>%lld icon(s)</translation>
+    </message>
+    <message>
+        <source>preview.menuBarHeight.format</source>
+        <translation>Height %lld pt</translation>
+    </message>
+    <message>
         <source>“%1$@”没有可导出的 %2$@ 数据。</source>
         <translation>“%1$@” has no %2$@ data to export.</translation>
     </message>
@@ -24,8 +183,24 @@
         <translation>“%@” is not an image set folder and was not replaced.</translation>
     </message>
     <message>
+        <source>“%@”已经存在。要替换它吗？</source>
+        <translation>“%@” already exists. Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>✓ 已导出：%@</source>
+        <translation>✓ Exported: %@</translation>
+    </message>
+    <message>
+        <source>✗ %@</source>
+        <translation>✗ %@</translation>
+    </message>
+    <message>
         <source>产品主页</source>
         <translation>Product Page</translation>
+    </message>
+    <message>
+        <source>从列表移除</source>
+        <translation>Remove from List</translation>
     </message>
     <message>
         <source>会话历史…</source>
@@ -36,12 +211,28 @@
         <translation>Bitmap</translation>
     </message>
     <message>
+        <source>保留原始颜色，不随菜单栏变色</source>
+        <translation>Keeps its original colours, whatever the menu bar’s appearance</translation>
+        <source>位图 → PNG @1x/@2x/@3x</source>
+        <translation>Bitmap → PNG @1x/@2x/@3x</translation>
+        <source>像素检视</source>
+        <translation>Pixel Inspection</translation>
+    </message>
+    <message>
+        <source>像素检视倍率</source>
+        <translation>Pixel Inspection Zoom</translation>
+    </message>
+    <message>
         <source>全选</source>
         <translation>Select All</translation>
     </message>
     <message>
         <source>关于 Nookly</source>
         <translation>About Nookly</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
     </message>
     <message>
         <source>分组括号</source>
@@ -54,6 +245,18 @@
     <message>
         <source>剪切</source>
         <translation>Cut</translation>
+    </message>
+    <message>
+        <source>加入菜单栏显示与批量导出</source>
+        <translation>Show in the menu bar and include in batch export</translation>
+    </message>
+    <message>
+        <source>单色显示，自动适配浅色与深色菜单栏</source>
+        <translation>Shown in one colour, adapting to light and dark menu bars</translation>
+    </message>
+    <message>
+        <source>原始尺寸</source>
+        <translation>Original Size</translation>
     </message>
     <message>
         <source>原色</source>
@@ -76,6 +279,10 @@
         <translation>Deselect All</translation>
     </message>
     <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
         <source>图标</source>
         <translation>Icons</translation>
     </message>
@@ -88,8 +295,30 @@
         <translation>Icon Files</translation>
     </message>
     <message>
+        <source>在真实菜单栏中预览、比较与导出图标。</source>
+        <translation>Preview, compare and export icons in a real menu bar.</translation>
+        <source>图标高度</source>
+        <translation>Icon Height</translation>
+    </message>
+    <message>
+        <source>在菜单栏图标组两端显示括号</source>
+        <translation>Show brackets at both ends of the menu-bar icon group</translation>
+    </message>
+    <message>
+        <source>宽图已按比例缩放</source>
+        <translation>Wide image scaled to fit</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
         <source>导出 imageset</source>
         <translation>Export imageset</translation>
+    </message>
+    <message>
+        <source>导出…</source>
+        <translation>Export…</translation>
     </message>
     <message>
         <source>导出名称“%@”不能为空，也不能包含“/”。</source>
@@ -99,17 +328,30 @@
         <source>导出当前项…</source>
         <translation>Export Current Item…</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>导出所选 %lld 个图标…</source>
-        <translation>Export %lld Selected Icons…</translation>
+        <translation>
+            <numerusform>Export %lld Selected Icon…</numerusform>
+            <numerusform>Export %lld Selected Icons…</numerusform>
+        </translation>
     </message>
     <message>
         <source>导出所选图标…</source>
         <translation>Export Selected Icons…</translation>
     </message>
     <message>
+        <source>导出此项…</source>
+        <translation>Export This Item…</translation>
+        <source>导出选项</source>
+        <translation>Export Options</translation>
+    </message>
+    <message>
         <source>将清空已载入的图标列表（不会删除磁盘文件）。</source>
         <translation>The list of loaded icons will be cleared (files on disk are not deleted).</translation>
+    </message>
+    <message>
+        <source>已是矢量格式</source>
+        <translation>Already a vector format</translation>
     </message>
     <message>
         <source>已矢量化</source>
@@ -124,8 +366,20 @@
         <translation>Side by Side #%lld</translation>
     </message>
     <message>
+        <source>开源</source>
+        <translation>Open Source</translation>
+    </message>
+    <message>
         <source>当前预览</source>
         <translation>Current Preview</translation>
+    </message>
+    <message>
+        <source>快速预览效果</source>
+        <translation>See at a glance how they look</translation>
+    </message>
+    <message>
+        <source>恢复会话 %lld 个文件</source>
+        <translation>Restore session of %lld files</translation>
     </message>
     <message>
         <source>恢复最近会话</source>
@@ -134,6 +388,10 @@
     <message>
         <source>批量导出</source>
         <translation>Batch Export</translation>
+    </message>
+    <message>
+        <source>拖入文件</source>
+        <translation>Drop Files Here</translation>
     </message>
     <message>
         <source>拖入文件或文件夹开始</source>
@@ -164,6 +422,12 @@
         <translation>File</translation>
     </message>
     <message>
+        <source>文件信息</source>
+        <translation>File Info</translation>
+        <source>无 SVG 字节的候选会自动降级为 PDF</source>
+        <translation>Icons without SVG data fall back to PDF</translation>
+    </message>
+    <message>
         <source>无效的基准尺寸：%@ pt</source>
         <translation>Invalid base size: %@ pt</translation>
     </message>
@@ -192,12 +456,68 @@
         <translation>Show Main Window</translation>
     </message>
     <message>
+        <source>未选择图标</source>
+        <translation>No icon selected</translation>
+    </message>
+    <message>
+        <source>来源</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>格式</source>
+        <translation>Format</translation>
+        <source>更改…</source>
+        <translation>Change…</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
+        <source>显示放大后的菜单栏像素</source>
+        <translation>Shows the menu bar pixels enlarged</translation>
+    </message>
+    <message>
+        <source>最近会话</source>
+        <translation>Recent Sessions</translation>
+    </message>
+    <message>
         <source>模板</source>
         <translation>Template</translation>
     </message>
     <message>
         <source>模板图标</source>
         <translation>Template Icon</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+        <source>正在导出 %lld / %lld…</source>
+        <translation>Exporting %lld / %lld…</translation>
+    </message>
+    <message>
+        <source>没有位图</source>
+        <translation>No bitmap icons</translation>
+    </message>
+    <message>
+        <source>没有矢量图</source>
+        <translation>No vector icons</translation>
+        <source>浅色</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>浅色背景</source>
+        <translation>Light Background</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>深色背景</source>
+        <translation>Dark Background</translation>
+    </message>
+    <message>
+        <source>添加图标…</source>
+        <translation>Add Icons…</translation>
     </message>
     <message>
         <source>添加文件…</source>
@@ -210,6 +530,10 @@
     <message>
         <source>源 PDF</source>
         <translation>Source PDF</translation>
+    </message>
+    <message>
+        <source>源 PDF 无 SVG，仅 PDF 可用</source>
+        <translation>The source PDF has no SVG; only PDF is available</translation>
     </message>
     <message>
         <source>源 PNG</source>
@@ -232,12 +556,36 @@
         <translation>Source · Vector SVG</translation>
     </message>
     <message>
+        <source>版本 %@</source>
+        <translation>Version %@</translation>
+        <source>源文件</source>
+        <translation>Source File</translation>
+        <source>目标目录已有 %lld 个同名 imageset</source>
+        <translation>The folder already has %lld imagesets of the same name</translation>
+    </message>
+    <message>
         <source>矢量</source>
         <translation>Vector</translation>
     </message>
     <message>
+        <source>矢量化…</source>
+        <translation>Vectorize…</translation>
+    </message>
+    <message>
         <source>矢量化预览 · ombrel</source>
         <translation>Vectorize Preview · ombrel</translation>
+    </message>
+    <message>
+        <source>矢量图</source>
+        <translation>Vector</translation>
+    </message>
+    <message>
+        <source>矢量图 → PDF/SVG imageset</source>
+        <translation>Vector → PDF/SVG imageset</translation>
+    </message>
+    <message>
+        <source>矢量格式</source>
+        <translation>Vector Format</translation>
     </message>
     <message>
         <source>移除</source>
@@ -256,6 +604,14 @@
         <translation>Remove all loaded icons (files on disk are not deleted)</translation>
     </message>
     <message>
+        <source>移除所选 %lld 项</source>
+        <translation>Remove %lld Selected Items</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
         <source>粘贴</source>
         <translation>Paste</translation>
     </message>
@@ -264,8 +620,18 @@
         <translation>Edit</translation>
     </message>
     <message>
+        <source>联系支持</source>
+        <translation>Contact Support</translation>
+    </message>
+    <message>
         <source>联系支持…</source>
         <translation>Contact Support…</translation>
+    </message>
+    <message>
+        <source>设为当前预览</source>
+        <translation>Set as Current Preview</translation>
+        <source>覆盖导出</source>
+        <translation>Overwrite</translation>
     </message>
     <message>
         <source>设置</source>
@@ -276,8 +642,30 @@
         <translation>Settings…</translation>
     </message>
     <message>
+        <source>转换</source>
+        <translation>Conversion</translation>
+    </message>
+    <message>
+        <source>追踪为矢量路径，预览后添加为候选</source>
+        <translation>Trace into vector paths, preview, then add as a candidate</translation>
+        <source>输出目录</source>
+        <translation>Output Folder</translation>
+        <source>载入示例</source>
+        <translation>Load Samples</translation>
+    </message>
+    <message>
         <source>退出 Nookly</source>
         <translation>Quit Nookly</translation>
+    </message>
+    <message>
+        <source>选择 %@ 用于菜单栏显示与批量导出</source>
+        <translation>Select %@ for the menu bar and batch export</translation>
+    </message>
+    <message>
+        <source>选择位图图标后可矢量化</source>
+        <translation>Select a bitmap icon to vectorize it</translation>
+        <source>选择</source>
+        <translation>Choose</translation>
     </message>
     <message>
         <source>选择图标文件</source>
@@ -286,6 +674,10 @@
     <message>
         <source>选择图标文件夹</source>
         <translation>Choose Icon Folder</translation>
+    </message>
+    <message>
+        <source>选择批量导出目录</source>
+        <translation>Choose the Batch Export Folder</translation>
     </message>
     <message>
         <source>重做</source>

@@ -7,6 +7,8 @@
 #include "tests/app/IconFiles.h"
 #include "tests/app/ModelRecorder.h"
 
+#include <QImageReader>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -182,7 +184,26 @@ TEST_F(NooklyModelLoadingTest, OpenPanelsAddTheChosenFilesAndRecordASession)
     EXPECT_EQ(files.title, text("选择图标文件"));
     EXPECT_TRUE(files.allowsMultipleSelection && files.canChooseFiles);
     EXPECT_FALSE(files.canChooseDirectories || files.canCreateDirectories);
-    EXPECT_EQ(files.nameFilters, supportedContentTypes());
+    // One filter offering the twelve extensions in both cases; WebP and ICO only where an image
+    // plugin reads them.
+    ASSERT_EQ(files.nameFilters.size(), 1);
+    const QString filter = files.nameFilters.first();
+    EXPECT_TRUE(filter.startsWith(text("图标文件") + QStringLiteral(" ("))) << filter.toStdString();
+    EXPECT_TRUE(filter.endsWith(u')'));
+    const QString inside = filter.section(u'(', 1).chopped(1);
+    const QStringList listed = inside.split(u' ', Qt::SkipEmptyParts);
+    const QSet<QString> patterns(listed.cbegin(), listed.cend());
+    QSet<QString> expected;
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    for (const char *extension :
+         {"pdf", "svg", "png", "jpg", "jpeg", "tif", "tiff", "heic", "gif", "bmp", "ico", "webp"}) {
+        const QString name = QString::fromLatin1(extension);
+        if ((name == QLatin1String("ico") || name == QLatin1String("webp")) && !readable.contains(extension))
+            continue;
+        expected << QStringLiteral("*.") + name << QStringLiteral("*.") + name.toUpper();
+    }
+    EXPECT_EQ(patterns, expected);
+    EXPECT_EQ(listed.size(), expected.size()) << "no pattern twice";
     const OpenPanelRequest &folder = panel.requests.at(1);
     EXPECT_EQ(folder.title, text("选择图标文件夹"));
     EXPECT_TRUE(folder.canChooseDirectories);
@@ -219,7 +240,9 @@ TEST_F(NooklyModelLoadingTest, StoredSettingsAreReadAtCreation)
         {"nothing stored", [] {}, defaults},
         {"missing key", [&] { prefs::setData(prefs::previewSettings, incomplete); }, defaults},
         {"not JSON", [] { prefs::setData(prefs::previewSettings, "\x01garbage"); }, defaults},
-        {"wrong type", [] { prefs::setString(prefs::previewSettings, "{}"); }, defaults},
+        // Valid settings, but stored as text rather than data: the type alone rules it out.
+        {"wrong type", [&] { prefs::setString(prefs::previewSettings, QString::fromUtf8(spaced)); },
+         defaults},
         {"complete", [&] { prefs::setData(prefs::previewSettings, spaced); },
          PreviewSettings{30, false, 3, false}},
     };

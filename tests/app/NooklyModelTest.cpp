@@ -243,3 +243,38 @@ TEST_F(NooklyModelTest, QueuedObserversSeeTheStateAfterTheOperation)
     EXPECT_EQ(seen, (QList<std::pair<Field, qsizetype>>{
                         {Field::candidates, 2}, {Field::selectedIDs, 2}, {Field::focusedID, 2}}));
 }
+
+TEST_F(NooklyModelTest, MovingCandidatesIsOneWriteThatKeepsChecksAndFocus)
+{
+    IconCandidate d = candidate("D");
+    model.setCandidates({a, b, c, d});
+    recorder.clear();
+    const auto names = [this] {
+        QString s;
+        for (const IconCandidate &x : model.candidates())
+            s += x.displayName;
+        return s;
+    };
+    struct Case {
+        QList<qsizetype> sources;
+        qsizetype destination;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{3}, 0, "DABC"},        // the last to the top
+        {{0}, 4, "BCDA"},        // the first to the end
+        {{0, 2}, 4, "BDAC"},     // several keep their relative order
+        {{2, 0}, 1, "ACBD"},     // given in any order; before B, which stood at 1
+        {{1}, 1, "ABCD"},        // onto itself
+        {{1, 1, 9, -1}, 3, "ACBD"}, // duplicates and offsets outside the list are ignored
+    };
+    for (const Case &c : cases) {
+        model.setCandidates({a, b, this->c, d});
+        recorder.clear();
+        model.moveCandidates(c.sources, c.destination);
+        EXPECT_EQ(names(), c.expected) << c.expected.toStdString();
+        EXPECT_EQ(recorder.fields, QList<Field>{Field::candidates});
+        EXPECT_EQ(model.selectedIDs(), (QSet<QUuid>{a.id, b.id}));
+        EXPECT_EQ(model.focusedID(), a.id);
+    }
+}

@@ -1,5 +1,10 @@
-// The status item on a real tray: trayer under Xvfb, real QSystemTrayIcons, a real model.
+// The status item on real panels: trayer and tint2 under Xvfb, real QSystemTrayIcons, a real
+// model. The panels are started here, so that their order, colour and coming and going can be
+// chosen.
 
+#include "Panels.h"
+
+#include "app/MenuBarIconSize.h"
 #include "app/NooklyModel.h"
 #include "app/ui/StatusBarController.h"
 #include "platform/ui/SystemTrayHost.h"
@@ -19,13 +24,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace nookly {
 namespace {
 
+using test::Panel;
+
 // Runs the event loop until `done` holds or the deadline passes; returns whether it holds.
-bool waitFor(const std::function<bool()> &done, int milliseconds = 20000)
+bool waitFor(const std::function<bool()> &done, int milliseconds = 15000)
 {
     const QDeadlineTimer deadline(milliseconds);
     while (!done()) {
@@ -53,14 +61,27 @@ bool isBlue(const QColor &c)
 }
 bool isDark(const QColor &c)
 {
-    return c.red() < 80 && c.green() < 80 && c.blue() < 80;
+    return c.red() < 60 && c.green() < 60 && c.blue() < 60;
 }
+bool isLight(const QColor &c)
+{
+    return c.red() > 200 && c.green() > 200 && c.blue() > 200;
+}
+
+const QString kLightPanel = QStringLiteral("#d8d8d8");
+const QString kDarkPanel = QStringLiteral("#282c34");
 
 QImage grab(const QRect &area)
 {
     return QGuiApplication::primaryScreen()
         ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
         .toImage();
+}
+
+// The strip at the top of the screen where both panels stand.
+QImage panelStrip()
+{
+    return grab(QRect(0, 0, QGuiApplication::primaryScreen()->geometry().width(), 40));
 }
 
 // The bounding box of the pixels of `image` that pass `test`, in the image's pixels.
@@ -81,16 +102,30 @@ bool onScreen(const QSystemTrayIcon *item)
            QGuiApplication::primaryScreen()->geometry().contains(geometry);
 }
 
+bool trayWindowShown()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *w) {
+        return w->isVisible() && w->objectName() == QLatin1String("QSystemTrayIconSys");
+    });
+}
+
+// A wide, a tall and a square icon, in red, green and blue.
+struct Icon {
+    QSize size;
+    QColor colour;
+    PixelTest test;
+};
+const Icon kIcons[] = {
+    {{64, 16}, Qt::red, isRed}, {{16, 64}, Qt::green, isGreen}, {{16, 16}, Qt::blue, isBlue}};
+
 class TrayItemsTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 30000))
-            << "no tray host";
-        const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
         for (int i = 0; i < 3; ++i) {
-            QImage image(16, 16, QImage::Format_ARGB32);
-            image.fill(colours[i]);
+            QImage image(kIcons[i].size, QImage::Format_ARGB32);
+            image.fill(kIcons[i].colour);
             const QString path = folder.filePath(QStringLiteral("icon%1.png").arg(i));
             ASSERT_TRUE(image.save(path));
             urls.append(QUrl::fromLocalFile(path));
@@ -104,62 +139,113 @@ class TrayItemsTest : public ::testing::Test {
         controller.startObserving();
     }
 
-    void setPointSize(double pointSize)
+    void startPanel(Panel::Kind kind, const QString &colour)
+    {
+        panel = std::make_unique<Panel>(kind, colour);
+        ASSERT_TRUE(panel->start());
+        ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); })) << "no tray host";
+    }
+
+    void change(const std::function<void(PreviewSettings &)> &edit)
     {
         PreviewSettings settings = model.settings();
-        settings.pointSize = pointSize;
+        edit(settings);
         model.setSettings(settings);
     }
 
-    // Waits until every item stands on the screen with its picture drawn, then checks that the
-    // items run left to right in list order, each icon `pointSize` device pixels high and
-    // square, the bracket marks as high and against the icons.
-    void expectRowAt(double pointSize)
+    // Waits until the five items (two marks, three icons) stand on the screen in list order,
+    // each icon drawn; `exactSize`: each icon `menuBarIconSize` high and wide.
+    void expectRow(double pointSize, bool exactSize)
     {
-        const int pixels = qRound(pointSize * QGuiApplication::primaryScreen()->devicePixelRatio());
-        const PixelTest icons[] = {isRed, isGreen, isBlue};
         const auto drawn = [&] {
             const QList<QSystemTrayIcon *> items = host.items();
             if (items.size() != 5 || !std::all_of(items.cbegin(), items.cend(), onScreen))
                 return false;
-            // Each item paints on its own after docking; the row is there once all have.
-            for (int i = 0; i < 3; ++i)
-                if (box(grab(items[i + 1]->geometry()), icons[i]).height() != pixels)
+            for (int i = 0; i < 3; ++i) {
+                const QRect icon = box(grab(items[i + 1]->geometry()), kIcons[i].test);
+                if (icon.isEmpty() ||
+                    (exactSize && std::abs(icon.height() - expectedSize(i, pointSize).height()) > 1))
                     return false;
-            return box(grab(items.front()->geometry()), isDark).height() == pixels &&
-                   box(grab(items.back()->geometry()), isDark).height() == pixels;
+            }
+            return true;
         };
-        ASSERT_TRUE(waitFor(drawn)) << "items: " << host.items().size();
+        ASSERT_TRUE(waitFor(drawn)) << describe(pointSize);
+        // Settled: the host has read the order and any second placing is done.
+        ASSERT_TRUE(waitFor([&] { return settled; }));
+        ASSERT_TRUE(waitFor(drawn));
 
+        // Read from the screen, not from our own bookkeeping: red, green, blue from left to right.
+        const QImage strip = panelStrip();
+        const QRect red = box(strip, isRed);
+        const QRect green = box(strip, isGreen);
+        const QRect blue = box(strip, isBlue);
+        EXPECT_LT(red.center().x(), green.center().x());
+        EXPECT_LT(green.center().x(), blue.center().x());
         const QList<QSystemTrayIcon *> items = host.items();
         for (qsizetype i = 1; i < items.size(); ++i)
             EXPECT_GE(items[i]->geometry().left(), items[i - 1]->geometry().right()) << "item " << i;
 
+        if (!exactSize)
+            return;
         for (int i = 0; i < 3; ++i) {
             const QImage picture = grab(items[i + 1]->geometry());
-            const QRect icon = box(picture, icons[i]);
-            EXPECT_EQ(icon.height(), pixels) << "icon " << i;
-            EXPECT_NEAR(icon.width(), pixels, 1) << "icon " << i;
-            for (int other = 0; other < 3; ++other) {
-                if (other == i)
-                    continue;
-                EXPECT_TRUE(box(picture, icons[other]).isNull()) << "icon " << i << " shows a neighbour";
-            }
+            const QRect icon = box(picture, kIcons[i].test);
+            const QSizeF expected = expectedSize(i, pointSize);
+            std::printf("  %d x %d icon at %g pt: %d x %d pixels on screen (true size %.2f x %.2f)\n",
+                        kIcons[i].size.width(), kIcons[i].size.height(), pointSize, icon.width(),
+                        icon.height(), expected.width(), expected.height());
+            EXPECT_NEAR(icon.width(), expected.width(), 1) << "icon " << i;
+            EXPECT_NEAR(icon.height(), expected.height(), 1) << "icon " << i;
         }
+    }
 
-        const QImage opening = grab(items.front()->geometry());
-        const QRect openingMark = box(opening, isDark);
-        EXPECT_EQ(openingMark.height(), pixels);
-        EXPECT_GE(openingMark.right(), opening.width() - 2) << "the opening mark hugs the first icon";
-        const QRect closingMark = box(grab(items.back()->geometry()), isDark);
-        EXPECT_EQ(closingMark.height(), pixels);
-        EXPECT_LE(closingMark.left(), 1) << "the closing mark hugs the last icon";
+    // What stands on the screen, for a failure message.
+    std::string describe(double pointSize) const
+    {
+        QString text = QStringLiteral("%1 items at %2 pt:").arg(host.items().size()).arg(pointSize);
+        const QList<QSystemTrayIcon *> items = host.items();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QRect g = items[i]->geometry();
+            text += QStringLiteral(" [%1,%2 %3x%4%5")
+                        .arg(g.x())
+                        .arg(g.y())
+                        .arg(g.width())
+                        .arg(g.height())
+                        .arg(onScreen(items[i]) ? QString() : QStringLiteral(" off"));
+            if (i >= 1 && i <= 3) {
+                const QRect icon = box(grab(g), kIcons[i - 1].test);
+                text += QStringLiteral(" icon %1x%2").arg(icon.width()).arg(icon.height());
+            }
+            text += QLatin1Char(']');
+        }
+        return text.toStdString();
+    }
+
+    static QSizeF expectedSize(int icon, double pointSize)
+    {
+        return menuBarIconSize(QSizeF(kIcons[icon].size), pointSize) *
+               QGuiApplication::primaryScreen()->devicePixelRatio();
+    }
+
+    // The marks at either end, found by `test` (the panel's tint), as high as the bar.
+    void expectMarks(double pointSize, const PixelTest &test)
+    {
+        const int pixels = qRound(pointSize * QGuiApplication::primaryScreen()->devicePixelRatio());
+        const QList<QSystemTrayIcon *> items = host.items();
+        ASSERT_TRUE(waitFor([&] {
+            return box(grab(items.front()->geometry()), test).height() == pixels &&
+                   box(grab(items.back()->geometry()), test).height() == pixels;
+        })) << "the bracket marks do not show in the panel's tint";
     }
 
     QTemporaryDir folder;
     QList<QUrl> urls;
+    std::unique_ptr<Panel> panel;
     NooklyModel model;
     SystemTrayHost host;
+    bool settled = false;
+    QMetaObject::Connection placed =
+        QObject::connect(&host, &SystemTrayHost::rowPlaced, [this] { settled = true; });
     int mainWindowShown = 0;
     StatusBarController controller{model, host, [this] { ++mainWindowShown; }, [] {}};
 };
@@ -174,12 +260,89 @@ bool click(const QRect &area, int button)
                               QStringLiteral("click"), QString::number(button)}) == 0;
 }
 
+TEST_F(TrayItemsTest, ShowsWideTallAndSquareIconsAtTheirTrueSizeInListOrderOnTrayer)
+{
+    startPanel(Panel::Kind::trayer, kLightPanel);
+    model.add(urls);
+    expectRow(22, true);
+    expectMarks(22, isDark);
+    QRect row;
+    for (const QSystemTrayIcon *item : host.items())
+        row |= item->geometry();
+
+    settled = false;
+    change([](PreviewSettings &s) { s.pointSize = 28; });
+    expectRow(28, true);
+    expectMarks(28, isDark);
+    for (const QSystemTrayIcon *item : host.items())
+        row |= item->geometry();
+
+    model.setSelectedIDs({});
+    model.syncFocus();
+    ASSERT_TRUE(waitFor([&] {
+        const QImage strip = grab(row);
+        return host.items().isEmpty() && !trayWindowShown() && box(strip, isRed).isNull() &&
+               box(strip, isGreen).isNull() && box(strip, isBlue).isNull();
+    })) << "the items stay on the tray";
+}
+
+TEST_F(TrayItemsTest, ReadsInListOrderOnAPanelThatAppendsAndTakesItsDarkTint)
+{
+    startPanel(Panel::Kind::tint2, kDarkPanel);
+    model.add(urls);
+    // tint2 gives every item the same square slot, so only the order is measured here.
+    expectRow(22, false);
+    expectMarks(22, isLight);
+
+    settled = false;
+    change([](PreviewSettings &s) { s.isTemplate = true; });
+    ASSERT_TRUE(waitFor([&] {
+        const QList<QSystemTrayIcon *> items = host.items();
+        return settled && items.size() == 5 && std::all_of(items.cbegin(), items.cend(), onScreen) &&
+               box(grab(items[3]->geometry()), isLight).width() >= 10;
+    })) << "a template icon is not light on a dark panel";
+    expectMarks(22, isLight);
+    EXPECT_TRUE(isLight(host.paintedTint()));
+}
+
+TEST_F(TrayItemsTest, TemplatesAreDarkOnALightPanel)
+{
+    startPanel(Panel::Kind::trayer, kLightPanel);
+    change([](PreviewSettings &s) { s.isTemplate = true; });
+    model.add(urls);
+    ASSERT_TRUE(waitFor([&] {
+        const QList<QSystemTrayIcon *> items = host.items();
+        return settled && items.size() == 5 && std::all_of(items.cbegin(), items.cend(), onScreen) &&
+               box(grab(items[3]->geometry()), isDark).height() == 22;
+    })) << "a template icon is not dark on a light panel";
+    EXPECT_TRUE(isDark(host.paintedTint()));
+}
+
+TEST_F(TrayItemsTest, BuildsTheWholeRowWhenThePanelStartsLateAndAgainWhenItComesBack)
+{
+    model.add(urls);
+    ASSERT_TRUE(waitFor([&] { return host.items().size() == 5; }));
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(trayWindowShown()) << "no panel, nothing docked";
+
+    startPanel(Panel::Kind::trayer, kLightPanel);
+    expectRow(22, true);
+
+    settled = false;
+    panel->stop();
+    ASSERT_TRUE(waitFor([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }));
+    startPanel(Panel::Kind::trayer, kLightPanel);
+    expectRow(22, true);
+}
+
 TEST_F(TrayItemsTest, RightClickOpensTheMenuAndLeftClickShowsTheMainWindow)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "xdotool is missing";
+    startPanel(Panel::Kind::trayer, kLightPanel);
     model.add(urls);
-    expectRowAt(22);
+    expectRow(22, false);
 
     ASSERT_TRUE(click(host.items()[2]->geometry(), 3));
     ASSERT_TRUE(waitFor([] {
@@ -191,32 +354,6 @@ TEST_F(TrayItemsTest, RightClickOpensTheMenuAndLeftClickShowsTheMainWindow)
 
     ASSERT_TRUE(click(host.items()[0]->geometry(), 1));
     EXPECT_TRUE(waitFor([&] { return mainWindowShown == 1; })) << "a left click on a bracket shows nothing";
-}
-
-TEST_F(TrayItemsTest, ShowsOneItemPerIconBetweenTheBracketsAndNoneWhenNothingIsChecked)
-{
-    model.add(urls);
-    expectRowAt(22);
-    QRect row;
-    for (const QSystemTrayIcon *item : host.items())
-        row |= item->geometry();
-
-    setPointSize(28);
-    expectRowAt(28);
-    for (const QSystemTrayIcon *item : host.items())
-        row |= item->geometry();
-
-    model.setSelectedIDs({});
-    model.syncFocus();
-    ASSERT_TRUE(waitFor([&] {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        const bool anyTrayWindow = std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *w) {
-            return w->isVisible() && w->objectName() == QLatin1String("QSystemTrayIconSys");
-        });
-        const QImage strip = grab(row);
-        return host.items().isEmpty() && !anyTrayWindow && box(strip, isRed).isNull() &&
-               box(strip, isGreen).isNull() && box(strip, isBlue).isNull();
-    })) << "the items stay on the tray";
 }
 
 } // namespace

@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Runs a command on a fresh Xvfb display with trayer as the system-tray host, then tears both
-# down. The display number is chosen by Xvfb itself, so parallel runs never collide.
+# Runs a command on a fresh Xvfb display, then tears it down. With trayer as the system-tray
+# host, unless the first argument is --no-panel: then the command starts its own panels. The
+# display number is chosen by Xvfb itself, so parallel runs never collide.
 set -euo pipefail
+
+panel=trayer
+if [ "${1:-}" = "--no-panel" ]; then
+  panel=
+  shift
+fi
 
 fdfile=$(mktemp)
 exec 3>"$fdfile"
@@ -22,14 +29,15 @@ done
 export DISPLAY=":$(head -n1 "$fdfile")"
 export QT_QPA_PLATFORM=xcb
 
-# The tray host must own the selection before any tray icon is created.
-trayer --edge top --align right --widthtype request --height 32 --transparent false \
-       --SetDockType true --expand true >/dev/null 2>&1 &
-trayer_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || true
-  if xwininfo -root -tree 2>/dev/null | grep -qi trayer; then break; fi
-  sleep 0.05
-done
+if [ "$panel" = trayer ]; then
+  # The tray host must own the selection before any tray icon is created.
+  trayer --edge top --align right --widthtype request --height 32 --transparent false \
+         --SetDockType true --expand true >/dev/null 2>&1 &
+  trayer_pid=$!
+  for _ in $(seq 100); do
+    if xwininfo -root -tree 2>/dev/null | grep -qi trayer; then break; fi
+    sleep 0.05
+  done
+fi
 
 "$@"

@@ -102,6 +102,31 @@ TEST_F(LanguageTest, PreferenceComesFromTheChoiceThenThePreferredLanguages)
     }
 }
 
+TEST_F(LanguageTest, ANewUserFollowsTheSystemLanguage)
+{
+    // Nothing stored: the choice is "system", and the system's language decides.
+    EXPECT_EQ(languagePreference(), QStringLiteral("system"));
+    const struct {
+        const char *language;
+        const char *system;
+        bool english;
+    } cases[] = {
+        {"system", "zh_CN", false},  {"system", "zh_TW", false}, {"system", "en_US", true},
+        {"system", "de_DE", true},   {"system", "C", true},      {"en", "zh_CN", true},
+        {"zh-Hans", "en_US", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(showsEnglish(QString::fromLatin1(c.language), QLocale(QString::fromLatin1(c.system))),
+                  c.english)
+            << c.language << " on " << c.system;
+
+    installTranslator();
+    const bool english = showsEnglish(QStringLiteral("system"), QLocale::system());
+    EXPECT_EQ(text("选择图标文件"),
+              english ? QStringLiteral("Choose Icon Files") : QStringLiteral("选择图标文件"))
+        << QLocale::system().name().toStdString();
+}
+
 TEST_F(LanguageTest, EnglishTranslatorIsInstalledOnlyWhenEnglishIsChosen)
 {
     prefs::setString(prefs::languagePreference, QStringLiteral("en"));
@@ -109,10 +134,21 @@ TEST_F(LanguageTest, EnglishTranslatorIsInstalledOnlyWhenEnglishIsChosen)
     EXPECT_EQ(text("选择图标文件"), QStringLiteral("Choose Icon Files"));
     EXPECT_EQ(text("源·矢量SVG"), QStringLiteral("Source · Vector SVG"));
     EXPECT_EQ(text("没有译文的文字"), QStringLiteral("没有译文的文字"));
+    EXPECT_EQ(catalogText("restore", "恢复"), QStringLiteral("Restore"));
+    // A counted text takes the English singular for one.
+    for (const qint64 n : {0, 1, 3}) {
+        const QString expected = n == 1 ? QStringLiteral("Export 1 Selected Icon…")
+                                        : QStringLiteral("Export %1 Selected Icons…").arg(n);
+        EXPECT_EQ(format(text("导出所选 %lld 个图标…", n), {n}), expected);
+    }
 
     prefs::setString(prefs::languagePreference, QStringLiteral("zh-Hans"));
     installTranslator(); // replaces the English one
     EXPECT_EQ(text("选择图标文件"), QStringLiteral("选择图标文件"));
+    EXPECT_EQ(catalogText("restore", "恢复"), QStringLiteral("恢复")); // the key is never shown
+    // Qt's own buttons and dialogs speak Chinese with it.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    EXPECT_EQ(format(text("导出所选 %lld 个图标…", 1), {1}), QStringLiteral("导出所选 1 个图标…"));
 }
 
 } // namespace

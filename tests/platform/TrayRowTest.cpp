@@ -43,7 +43,7 @@ std::pair<int, int> opaqueColumns(const QImage &image)
     return {first, last};
 }
 
-TEST(TrayRow, CutsEachPieceIntoASquareWithTheMarksAgainstTheIcons)
+TEST(TrayRow, CutsEachPieceAsWideAsItIsAndAsHighAsTheBar)
 {
     for (const int dpr : {1, 2}) {
         const TrayRow row = strip(dpr);
@@ -51,35 +51,35 @@ TEST(TrayRow, CutsEachPieceIntoASquareWithTheMarksAgainstTheIcons)
         const QImage icon = row.itemImage(1, Qt::black);
         const QImage closing = row.itemImage(2, Qt::black);
 
-        // The marks are as high as the row and sit at the inner edge of their square.
-        EXPECT_EQ(opening.size(), QSize(10 * dpr, 10 * dpr)) << dpr;
-        EXPECT_DOUBLE_EQ(opening.devicePixelRatio(), dpr);
-        EXPECT_EQ(opaqueColumns(opening), std::make_pair(10 * dpr - qRound(3.4 * dpr), 10 * dpr - 1)) << dpr;
-        EXPECT_EQ(opening.pixelColor(10 * dpr - 1, 0), QColor(Qt::blue));
-        EXPECT_EQ(opaqueColumns(closing).first, 0) << dpr;
-        EXPECT_EQ(closing.pixelColor(0, 0), QColor(Qt::blue));
+        // Each picture is its own cut, neither padded to a square nor rescaled: a wide icon keeps
+        // its width, so the panel shows it at its true size.
+        const auto cutWidth = [&](qsizetype i) {
+            return row.pixelColumns(i).second - row.pixelColumns(i).first;
+        };
+        EXPECT_EQ(opening.size(), QSize(cutWidth(0), 10 * dpr)) << dpr;
+        EXPECT_EQ(icon.size(), QSize(20 * dpr, 10 * dpr)) << dpr;
+        EXPECT_EQ(closing.size(), QSize(cutWidth(2), 10 * dpr)) << dpr;
+        EXPECT_NEAR(closing.width(), 3.4 * dpr, 1) << dpr;
+        EXPECT_DOUBLE_EQ(icon.devicePixelRatio(), dpr);
+        EXPECT_DOUBLE_EQ(row.itemWidth(1), 20);
+        EXPECT_NEAR(row.itemWidth(0), 3.4, 0.5 / dpr);
 
-        // The icon is wider than high: its square is as wide as it is, the icon centred
-        // vertically and nothing of its neighbours cut with it.
-        ASSERT_EQ(icon.size(), QSize(20 * dpr, 20 * dpr)) << dpr;
-        EXPECT_EQ(opaqueColumns(icon), std::make_pair(0, 20 * dpr - 1)) << dpr;
-        EXPECT_EQ(icon.pixelColor(0, 5 * dpr), QColor(Qt::red));
-        EXPECT_EQ(icon.pixelColor(20 * dpr - 1, 15 * dpr - 1), QColor(Qt::red));
-        EXPECT_EQ(icon.pixelColor(0, 5 * dpr - 1).alpha(), 0);
-        EXPECT_EQ(icon.pixelColor(0, 15 * dpr).alpha(), 0);
+        EXPECT_EQ(opaqueColumns(icon), std::make_pair(0, 20 * dpr - 1)) << "nothing of the neighbours";
+        EXPECT_EQ(icon.pixelColor(0, 0), QColor(Qt::red));
+        EXPECT_EQ(icon.pixelColor(20 * dpr - 1, 10 * dpr - 1), QColor(Qt::red));
     }
 }
 
-TEST(TrayRow, CentresANarrowIconAndTintsTemplates)
+TEST(TrayRow, TintsTemplatesAndTheMarksOfARowInOwnColours)
 {
+    const QColor panel(230, 240, 250);
     TrayRow row = strip(1);
-    row.pieces = {{Kind::icon, 23.4, 3.4}};
-    const QImage narrow = row.itemImage(0, Qt::black);
-    ASSERT_EQ(narrow.size(), QSize(10, 10));
-    EXPECT_EQ(opaqueColumns(narrow), std::make_pair(3, 6));
+    EXPECT_EQ(row.itemImage(1, panel).pixelColor(5, 5), QColor(Qt::red)) << "own colours kept";
+    EXPECT_EQ(row.itemImage(0, panel).pixelColor(1, 5), panel) << "a mark follows the panel";
+    EXPECT_EQ(row.itemImage(2, panel).pixelColor(1, 5), panel);
 
     row.isTemplate = true;
-    EXPECT_EQ(row.itemImage(0, QColor(10, 20, 30)).pixelColor(4, 4), QColor(10, 20, 30));
+    EXPECT_EQ(row.itemImage(1, QColor(10, 20, 30)).pixelColor(5, 5), QColor(10, 20, 30));
 }
 
 TEST(TrayRow, GivesEachColumnToOnePieceWithItsAntialiasedEdges)
@@ -91,7 +91,7 @@ TEST(TrayRow, GivesEachColumnToOnePieceWithItsAntialiasedEdges)
     struct Case {
         int dpr;
         Columns expected[4];
-        double firstIconSide; // points; a partly covered column can widen the square
+        double firstIconWidth; // points; a partly covered column widens the cut
     };
     const Case cases[] = {
         {1, {{0, 7}, {7, 29}, {30, 53}, {53, 60}}, 22},
@@ -108,8 +108,7 @@ TEST(TrayRow, GivesEachColumnToOnePieceWithItsAntialiasedEdges)
                            {Kind::closingMark, 53.72, 6.16}}};
         for (qsizetype i = 0; i < 4; ++i)
             EXPECT_EQ(row.pixelColumns(i), c.expected[i]) << "dpr " << c.dpr << ", piece " << i;
-        EXPECT_DOUBLE_EQ(row.itemSide(0), 22);
-        EXPECT_DOUBLE_EQ(row.itemSide(1), c.firstIconSide);
+        EXPECT_DOUBLE_EQ(row.itemWidth(1), c.firstIconWidth);
     }
 }
 

@@ -65,7 +65,11 @@ class ControlWindowViewTest : public ::testing::Test {
 
     NooklyModel model;
     ControlPanelState panelState;
-    ControlWindowView view{model, panelState};
+    test::ScriptedOpenPanel openPanel;
+    test::ScriptedSavePanel savePanel;
+    test::ScriptedAlerts alerts;
+    test::RecordingReveal reveal;
+    ControlWindowView view{model, panelState, {&openPanel, &savePanel, &alerts, &reveal}};
     QTemporaryDir dir;
 };
 

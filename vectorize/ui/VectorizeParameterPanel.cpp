@@ -63,9 +63,10 @@ VectorizeParameterPanel::VectorizeParameterPanel(VectorizerParams &params, std::
     rows->setSpacing(8);
 
     auto *modeRow = new QHBoxLayout;
-    modeRow->addWidget(header("曲线模式", NOOKLY_TEXT_NOOP("• 平滑曲线：贝塞尔样条（默认，适合大多数图标）\n"
-                                                         "• 折线：多边形锐利角点（pixel art 风格）\n"
-                                                         "• 像素：逐像素方块（复古 8-bit）")));
+    // One literal, so that it is one key of the translation file.
+    modeRow->addWidget(header(
+        "曲线模式",
+        "• 平滑曲线：贝塞尔样条（默认，适合大多数图标）\n• 折线：多边形锐利角点（pixel art 风格）\n• 像素：逐像素方块（复古 8-bit）"));
     modePicker_->setObjectName(QStringLiteral("picker.mode"));
     for (VectorizerCurveMode mode : allCurveModes)
         modePicker_->addSegment(title(mode), rawValue(mode));

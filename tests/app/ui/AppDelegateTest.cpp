@@ -1,4 +1,5 @@
 #include "app/ui/AppDelegate.h"
+#include "views/SettingsView.h"
 
 #include "app/ControlPanelState.h"
 #include "app/HelpLinks.h"
@@ -304,6 +305,14 @@ TEST_F(AppDelegateTest, TheMenuBarHoldsTheApplicationMenusAndHelpEntriesOpenThei
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(settings->size(), QSize(420, 320));
+    EXPECT_FALSE(settings->isModal());
+
+    // Asked again, the one window comes back.
+    settings->close();
+    findAction(app, QStringLiteral("设置…"))->trigger();
+    settle();
+    EXPECT_EQ(static_cast<QWidget *>(delegate.settingsWindow()), settings);
+    EXPECT_TRUE(settings->isVisible());
 }
 
 } // namespace

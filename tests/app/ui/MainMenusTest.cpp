@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -232,11 +233,14 @@ TEST_F(MainMenusTest, RecentSessionsListTheEightKeptNewestFirst)
     EXPECT_EQ(counts, QStringList({"9 图", "8 图", "7 图", "6 图", "5 图", "4 图", "3 图", "2 图"}));
 }
 
-TEST_F(MainMenusTest, StandardEditItemsActOnTheFocusedWidget)
+TEST_F(MainMenusTest, StandardEditItemsActOnTheFocusedWidgetWhenItCanDoWhatTheySay)
 {
     QMainWindow window;
-    auto *field = new QLineEdit(QStringLiteral("hello"));
-    window.setCentralWidget(field);
+    auto *content = new QWidget;
+    auto *field = new QLineEdit(QStringLiteral("hello"), content);
+    auto *button = new QPushButton(QStringLiteral("button"), content);
+    button->move(0, 40);
+    window.setCentralWidget(content);
     QMenu *edit = mainMenus::makeEditMenu(coordinator, window.menuBar());
     window.menuBar()->addMenu(edit);
     window.show();
@@ -245,16 +249,54 @@ TEST_F(MainMenusTest, StandardEditItemsActOnTheFocusedWidget)
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), field);
 
-    QAction *selectAll = edit->actions().at(8);
-    ASSERT_EQ(selectAll->text(), QStringLiteral("全选"));
-    EXPECT_TRUE(selectAll->isEnabled());
-    selectAll->trigger();
-    EXPECT_EQ(field->selectedText(), QStringLiteral("hello"));
+    const auto item = [&](const char *title) {
+        for (QAction *action : edit->actions())
+            if (action->text() == QString::fromUtf8(title))
+                return action;
+        ADD_FAILURE() << title;
+        return static_cast<QAction *>(nullptr);
+    };
+    // The enabled items as the menu shows them when it opens.
+    const auto enabled = [&] {
+        Q_EMIT edit->aboutToShow();
+        QStringList result;
+        for (const char *title : {"撤销", "重做", "剪切", "拷贝", "删除", "全选"})
+            if (item(title)->isEnabled())
+                result.append(QString::fromUtf8(title));
+        return result;
+    };
 
-    QAction *erase = edit->actions().at(6);
-    ASSERT_EQ(erase->text(), QStringLiteral("删除"));
-    erase->trigger();
+    EXPECT_EQ(enabled(), QStringList({"全选"})) << "nothing to undo, nothing selected";
+    item("全选")->trigger();
+    EXPECT_EQ(field->selectedText(), QStringLiteral("hello"));
+    EXPECT_EQ(enabled(), QStringList({"剪切", "拷贝", "删除", "全选"}));
+
+    // The menu bar taking the keyboard focus (F10, Alt) is no target: the items stay on the
+    // field, which drops its selection meanwhile.
+    window.menuBar()->setFocus(Qt::MenuBarFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), window.menuBar());
+    EXPECT_EQ(enabled(), QStringList({"全选"}));
+    item("全选")->trigger();
+    field->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(enabled(), QStringList({"剪切", "拷贝", "删除", "全选"}));
+
+    item("删除")->trigger();
     EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(enabled(), QStringList({"撤销"}));
+    item("撤销")->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral("hello"));
+    EXPECT_TRUE(enabled().contains(QStringLiteral("重做")));
+
+    field->setReadOnly(true);
+    field->selectAll();
+    EXPECT_EQ(enabled(), QStringList({"拷贝", "全选"})) << "a read-only field only copies";
+
+    // A widget that edits nothing offers nothing to delete.
+    button->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(enabled(), QStringList());
 }
 
 } // namespace

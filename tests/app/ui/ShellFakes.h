@@ -5,7 +5,10 @@
 
 #include "app/IconCandidate.h"
 #include "platform/Alerts.h"
+#include "platform/FileReveal.h"
 #include "platform/LinkOpener.h"
+#include "platform/OpenPanel.h"
+#include "platform/SavePanel.h"
 #include "platform/ui/TrayHost.h"
 
 #include <QImage>
@@ -27,6 +30,36 @@ class ScriptedAlerts : public Alerts {
 
     std::optional<qsizetype> answer;
     QList<AlertRequest> requests;
+};
+
+class ScriptedOpenPanel : public OpenPanel {
+  public:
+    std::optional<QList<QUrl>> run(const OpenPanelRequest &request) override
+    {
+        requests.append(request);
+        return answer;
+    }
+
+    std::optional<QList<QUrl>> answer;
+    QList<OpenPanelRequest> requests;
+};
+
+class ScriptedSavePanel : public SavePanel {
+  public:
+    std::optional<QUrl> run(const SavePanelRequest &request) override
+    {
+        requests.append(request);
+        return answer;
+    }
+
+    std::optional<QUrl> answer;
+    QList<SavePanelRequest> requests;
+};
+
+class RecordingReveal : public FileReveal {
+  public:
+    void reveal(const QList<QUrl> &items) override { revealed.append(items); }
+    QList<QList<QUrl>> revealed;
 };
 
 class RecordingLinkOpener : public LinkOpener {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -60,6 +61,36 @@ TEST(MessageBoxAlertsTest, AnswersTheChosenButtonAndCancelWhenClosedWithout)
     for (const auto &c : cases) {
         whenAlertShows(c.act);
         EXPECT_EQ(alerts.run(request), c.answer) << c.what;
+    }
+}
+
+TEST(MessageBoxAlertsTest, DetailsAreWideEnoughForChineseOnOneLineAndEnglishOnTwo)
+{
+    const struct {
+        const char *details;
+        int lines;
+    } cases[] = {
+        {"将清空已载入的图标列表（不会删除磁盘文件）。", 1},
+        {"The list of loaded icons will be cleared (files on disk are not deleted).", 2},
+    };
+    MessageBoxAlerts alerts;
+    for (const auto &c : cases) {
+        int lines = 0;
+        whenAlertShows([&](QMessageBox &box) {
+            const auto *details = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+            if (details && details->isVisible()) {
+                const int height = details->heightForWidth(details->width());
+                const int oneLine = details->heightForWidth(100000);
+                lines = qRound(static_cast<double>(height) / oneLine);
+            }
+            click(box, QStringLiteral("取消"));
+        });
+        alerts.run({QStringLiteral("移除所有图标？"),
+                    QString::fromUtf8(c.details),
+                    {QStringLiteral("移除"), QStringLiteral("取消")},
+                    1});
+        EXPECT_GE(lines, 1) << c.details;
+        EXPECT_LE(lines, c.lines) << c.details;
     }
 }
 

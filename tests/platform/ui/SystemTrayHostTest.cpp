@@ -1,6 +1,8 @@
 #include "platform/ui/SystemTrayHost.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QMenu>
 #include <QPalette>
@@ -86,6 +88,28 @@ TEST_F(SystemTrayHostTest, TintsTemplatesWithTheWindowTextColourAndAgainWhenItCh
     own.isTemplate = false;
     show(own);
     EXPECT_EQ(centreOf(host.items().back()), QColor(Qt::red));
+}
+
+TEST(SystemTrayHostTint, FollowsTheDesktopColourSchemeBeforeThePalette)
+{
+    // No panel to read offscreen: the desktop's preference comes before the palette's text colour.
+    const QString folder = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/gtk-3.0");
+    QDir().mkpath(folder);
+    QFile settings(folder + QStringLiteral("/settings.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write("[Settings]\ngtk-application-prefer-dark-theme=1\n");
+    settings.close();
+    QPalette palette = QApplication::palette();
+    const QPalette original = palette;
+    palette.setColor(QPalette::WindowText, QColor(10, 20, 30));
+    QApplication::setPalette(palette);
+    {
+        SystemTrayHost host;
+        host.showRow(templateRow(), QStringLiteral("tip"), {}, {});
+        EXPECT_EQ(centreOf(host.items().front()), QColor(255, 255, 255)) << "light on a dark desktop";
+    }
+    QApplication::setPalette(original);
+    settings.remove();
 }
 
 TEST_F(SystemTrayHostTest, LeftClickActivatesAndTheContextRequestPopsAFreshMenu)

@@ -147,7 +147,7 @@ TEST_F(VectorizePreviewSheetTest, ASheetClosedMidTraceAddsNothing)
 {
     NooklyModel model;
     ControlPanelState panelState;
-    ControlWindowView view(model, panelState);
+    ControlWindowView view(model, panelState, ControlWindowView::Services{});
     const IconCandidate source = test::bitmapCandidate(QStringLiteral("source"));
     model.setCandidates({source});
     panelState.setVectorizeSource(source);
@@ -166,7 +166,7 @@ TEST_F(VectorizePreviewSheetTest, CommittingARealTraceAddsOneVectorisedCandidate
 {
     NooklyModel model;
     ControlPanelState panelState;
-    ControlWindowView view(model, panelState);
+    ControlWindowView view(model, panelState, ControlWindowView::Services{});
     const IconCandidate source = test::bitmapCandidate(QStringLiteral("source"));
     const IconCandidate other = test::bitmapCandidate(QStringLiteral("other"));
     model.setCandidates({source, other});

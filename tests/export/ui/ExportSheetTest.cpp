@@ -1,0 +1,180 @@
+#include "export/ui/ExportSheet.h"
+
+#include "export/ui/StatusLine.h"
+#include "tests/app/ui/ShellFakes.h"
+#include "tests/export/ExportedFiles.h"
+#include "tests/export/ui/ExportCandidates.h"
+#include "views/SegmentedPicker.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace nookly {
+namespace {
+
+using test::exported::entriesIn;
+
+class ExportSheetTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<ExportSheet> sheetFor(const IconCandidate &candidate)
+    {
+        return std::make_unique<ExportSheet>(candidate, savePanel, reveal);
+    }
+
+    static QString summary(const ExportSheet &sheet)
+    {
+        return sheet.findChild<QLabel *>(QStringLiteral("summaryLine"))->text();
+    }
+
+    static QStringList plan(const ExportSheet &sheet)
+    {
+        QStringList lines;
+        for (const QLabel *line : sheet.findChildren<QLabel *>(QStringLiteral("plannedFile")))
+            lines << line->text();
+        return lines;
+    }
+
+    QTemporaryDir dir;
+    test::ScriptedSavePanel savePanel;
+    test::RecordingReveal reveal;
+};
+
+TEST_F(ExportSheetTest, TheNameFieldIsCleanedIntoTheExportName)
+{
+    auto sheet = sheetFor(test::exportCandidate(QStringLiteral("my icon (2)"), Derivation::sourceRaster));
+    auto *name = sheet->findChild<QLineEdit *>(QStringLiteral("nameField"));
+    EXPECT_EQ(name->text(), QStringLiteral("myicon2"));
+
+    name->setText(QStringLiteral("a b"));
+    EXPECT_EQ(summary(*sheet), QStringLiteral("将生成 ab.imageset/"));
+    sheet->runExport(); // the panel is cancelled
+    ASSERT_EQ(savePanel.requests.size(), 1);
+    EXPECT_EQ(savePanel.requests.first().proposedName, QStringLiteral("ab.imageset"));
+    EXPECT_EQ(savePanel.requests.first().title, QStringLiteral("导出 imageset"));
+    EXPECT_EQ(savePanel.requests.first().prompt, QStringLiteral("导出"));
+
+    for (const QString &typed : {QString(), QStringLiteral("(★ !)")}) {
+        name->setText(typed);
+        EXPECT_EQ(summary(*sheet), QStringLiteral("将生成 Icon.imageset/")) << typed.toStdString();
+        EXPECT_EQ(plan(*sheet).first(), QStringLiteral("•  Icon@1x.png"));
+        EXPECT_TRUE(sheet->findChild<QPushButton *>(QStringLiteral("exportButton"))->isEnabled());
+    }
+}
+
+TEST_F(ExportSheetTest, EachKindShowsItsOwnRowAndPlan)
+{
+    const struct {
+        Derivation derivation;
+        bool chooseSVG;
+        QStringList plan;
+    } cases[] = {
+        {Derivation::sourceRaster, false,
+         {"•  Star@1x.png", "•  Star@2x.png", "•  Star@3x.png", "•  Contents.json"}},
+        {Derivation::sourceVectorPDF, false, {"•  Star.pdf", "•  Contents.json"}},
+        {Derivation::sourceVectorSVG, false, {"•  Star.pdf", "•  Contents.json"}},
+        {Derivation::sourceVectorSVG, true, {"•  Star.svg", "•  Contents.json"}},
+    };
+    for (const auto &c : cases) {
+        auto sheet = sheetFor(test::exportCandidate(QStringLiteral("Star"), c.derivation));
+        const bool vector = isVector(c.derivation);
+        auto *format = sheet->findChild<SegmentedPicker *>(QStringLiteral("vectorFormat"));
+        EXPECT_EQ(format != nullptr, vector);
+        EXPECT_EQ(sheet->findChild<QComboBox *>(QStringLiteral("baseSize")) != nullptr, !vector);
+        if (c.chooseSVG)
+            format->findChild<QAbstractButton *>(QStringLiteral("segment1"))->click();
+        EXPECT_EQ(plan(*sheet), c.plan) << int(c.derivation) << c.chooseSVG;
+    }
+
+    // A PDF source has no SVG bytes: one segment and the caption saying why.
+    auto pdf = sheetFor(test::exportCandidate(QStringLiteral("Star"), Derivation::sourceVectorPDF));
+    EXPECT_EQ(pdf->findChild<SegmentedPicker *>(QStringLiteral("vectorFormat"))->count(), 1);
+    EXPECT_EQ(pdf->findChild<QLabel *>(QStringLiteral("svgCaption"))->text(),
+              QStringLiteral("源 PDF 无 SVG，仅 PDF 可用"));
+}
+
+TEST_F(ExportSheetTest, TheBaseSizeMenuShowsThePixelSides)
+{
+    auto sheet = sheetFor(test::exportCandidate(QStringLiteral("Star"), Derivation::sourceRaster));
+    auto *menu = sheet->findChild<QComboBox *>(QStringLiteral("baseSize"));
+    auto *pixels = sheet->findChild<QLabel *>(QStringLiteral("pixelLine"));
+    EXPECT_EQ(menu->currentText(), QStringLiteral("16 pt"));
+    EXPECT_EQ(pixels->text(), QStringLiteral("→ 16/32/48 px"));
+    EXPECT_EQ(menu->count(), 10);
+    menu->setCurrentIndex(menu->findText(QStringLiteral("48 pt")));
+    Q_EMIT menu->activated(menu->currentIndex());
+    EXPECT_EQ(pixels->text(), QStringLiteral("→ 48/96/144 px"));
+    EXPECT_EQ(sheet->options().baseSize, 48);
+}
+
+TEST_F(ExportSheetTest, APanelAnswerWithoutExtensionIsWrittenAsChosenAndRevealed)
+{
+    auto sheet = sheetFor(test::exportCandidate(QStringLiteral("Star"), Derivation::sourceRaster));
+    sheet->findChild<QLineEdit *>(QStringLiteral("nameField"))->setText(QStringLiteral("Moon"));
+    const QUrl chosen = QUrl::fromLocalFile(dir.filePath(QStringLiteral("out")));
+    savePanel.answer = chosen;
+
+    sheet->findChild<QPushButton *>(QStringLiteral("exportButton"))->click();
+
+    EXPECT_EQ(entriesIn(chosen.toLocalFile()),
+              QStringList({"Contents.json", "Moon@1x.png", "Moon@2x.png", "Moon@3x.png"}));
+    EXPECT_EQ(sheet->statusLine()->kind(), StatusLine::Kind::done);
+    EXPECT_EQ(sheet->statusLine()->text(), QStringLiteral("✓ 已导出：out"));
+    EXPECT_EQ(reveal.revealed, QList<QList<QUrl>>({{chosen}}));
+}
+
+TEST_F(ExportSheetTest, AFailureShowsARedLineAndACancelledPanelKeepsIt)
+{
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    auto sheet = sheetFor(test::exportCandidate(QStringLiteral("Star"), Derivation::sourceVectorPDF));
+    savePanel.answer = QUrl::fromLocalFile(dir.filePath(QStringLiteral("plain/Star.imageset")));
+
+    sheet->runExport();
+    EXPECT_EQ(sheet->statusLine()->kind(), StatusLine::Kind::failed);
+    EXPECT_TRUE(sheet->statusLine()->text().startsWith(QStringLiteral("✗ ")));
+    EXPECT_TRUE(reveal.revealed.isEmpty());
+
+    const QString failure = sheet->statusLine()->text();
+    savePanel.answer.reset();
+    sheet->runExport();
+    EXPECT_EQ(sheet->statusLine()->text(), failure);
+}
+
+TEST_F(ExportSheetTest, AnExistingImageSetIsReplacedAndAnyOtherFolderIsRefused)
+{
+    const QString imageset = dir.filePath(QStringLiteral("Star.imageset"));
+    const QString other = dir.filePath(QStringLiteral("Projects"));
+    for (const QString &folder : {imageset, other}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile keep(folder + QStringLiteral("/old.txt"));
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+        keep.write("old");
+    }
+    auto sheet = sheetFor(test::exportCandidate(QStringLiteral("Star"), Derivation::sourceVectorSVG));
+    sheet->findChild<SegmentedPicker *>(QStringLiteral("vectorFormat"))
+        ->findChild<QAbstractButton *>(QStringLiteral("segment1"))
+        ->click();
+
+    savePanel.answer = QUrl::fromLocalFile(imageset);
+    sheet->runExport();
+    EXPECT_EQ(savePanel.requests.last().replaceableFolderExtension, QStringLiteral("imageset"));
+    EXPECT_EQ(entriesIn(imageset), QStringList({"Contents.json", "Star.svg"}));
+    EXPECT_EQ(sheet->statusLine()->text(), QStringLiteral("✓ 已导出：Star.imageset"));
+
+    savePanel.answer = QUrl::fromLocalFile(other);
+    sheet->runExport();
+    EXPECT_EQ(sheet->statusLine()->kind(), StatusLine::Kind::failed);
+    EXPECT_EQ(entriesIn(other), QStringList({"old.txt"}));
+    EXPECT_EQ(reveal.revealed.size(), 1);
+}
+
+} // namespace
+} // namespace nookly

@@ -1,0 +1,54 @@
+#include "platform/ui/DesktopColorScheme.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace nookly {
+namespace {
+
+// Without a settings portal (none runs under the tests), the GTK settings file decides.
+class DesktopColorSchemeTest : public ::testing::Test {
+  protected:
+    void TearDown() override { QFile::remove(path); }
+
+    void write(const QByteArray &settings)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Settings]\n" + settings);
+    }
+
+    const QString path =
+        QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/gtk-3.0/settings.ini");
+};
+
+TEST_F(DesktopColorSchemeTest, ReadsTheGtkPreferenceWhenNoPortalAnswers)
+{
+    using Scheme = DesktopColorScheme::Scheme;
+    struct Case {
+        QByteArray settings;
+        Scheme expected;
+    };
+    const Case cases[] = {
+        {"gtk-application-prefer-dark-theme=1\n", Scheme::dark},
+        {"gtk-application-prefer-dark-theme=true\ngtk-theme-name=Adwaita\n", Scheme::dark},
+        {"gtk-theme-name=Adwaita-dark\n", Scheme::dark},
+        {"gtk-theme-name=Adwaita\n", Scheme::light},
+        {"gtk-application-prefer-dark-theme=0\n", Scheme::light},
+        {"gtk-font-name=Sans 10\n", Scheme::noPreference},
+    };
+    for (const Case &c : cases) {
+        write(c.settings);
+        EXPECT_EQ(DesktopColorScheme().scheme(), c.expected) << c.settings.constData();
+    }
+    QFile::remove(path);
+    EXPECT_EQ(DesktopColorScheme().scheme(), Scheme::noPreference);
+}
+
+} // namespace
+} // namespace nookly

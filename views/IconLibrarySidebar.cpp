@@ -1,0 +1,170 @@
+#include "views/IconLibrarySidebar.h"
+
+#include "app/NooklyModel.h"
+#include "platform/Palette.h"
+#include "platform/Text.h"
+#include "views/AppIcon.h"
+#include "views/LibraryListView.h"
+#include "views/Symbols.h"
+#include "views/TextStyle.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace nookly {
+
+namespace {
+
+QFrame *divider()
+{
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
+QWidget *emptyState(const QPalette &palette)
+{
+    const QColor secondary = Palette::of(palette).secondary;
+    auto *state = new QWidget;
+    state->setObjectName(QStringLiteral("libraryEmptyState"));
+    auto *layout = new QVBoxLayout(state);
+    layout->setSpacing(8);
+    layout->addStretch();
+    auto *glyph = new QLabel;
+    glyph->setPixmap(symbolPixmap(Symbol::tray, 28, secondary, qApp->devicePixelRatio()));
+    glyph->setAlignment(Qt::AlignCenter);
+    layout->addWidget(glyph);
+    auto *hint = new QLabel(text("拖入文件"));
+    applyTextStyle(hint, TextStyle::callout, secondary);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+    layout->addStretch();
+    return state;
+}
+
+} // namespace
+
+IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &panelState, QWidget *parent)
+    : QWidget(parent), model_(model)
+{
+    setObjectName(QStringLiteral("sidebarColumn"));
+    setMinimumWidth(columnMinimumWidth);
+    setMaximumWidth(columnMaximumWidth);
+    const QColor secondary = Palette::of(palette()).secondary;
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(12, 12, 12, 8);
+    header->setSpacing(6);
+    auto *icon = new QLabel;
+    icon->setPixmap(appIconPixmap(20, qApp->devicePixelRatio()));
+    icon->setFixedSize(20, 20);
+    header->addWidget(icon);
+    auto *title = new QLabel(text("图标"));
+    applyTextStyle(title, TextStyle::headline);
+    header->addWidget(title);
+    count_ = new QLabel;
+    count_->setObjectName(QStringLiteral("libraryCount"));
+    applyTextStyle(count_, TextStyle::headline, secondary);
+    header->addWidget(count_);
+    header->addSpacing(8);
+    header->addStretch();
+    selectedCount_ = new QLabel;
+    selectedCount_->setObjectName(QStringLiteral("librarySelectedCount"));
+    applyTextStyle(selectedCount_, TextStyle::caption, secondary);
+    header->addWidget(selectedCount_);
+
+    auto *actions = new QHBoxLayout;
+    actions->setContentsMargins(8, 6, 8, 6);
+    actions->setSpacing(4);
+    QToolButton *add = makeActionButton("添加", int(Symbol::plus), QStringLiteral("libraryAdd"));
+    connect(add, &QToolButton::clicked, this, [this] { model_.chooseFiles(); });
+    actions->addWidget(add);
+    actions->addSpacing(8);
+    actions->addStretch();
+    selectAll_ = makeActionButton("全选", int(Symbol::checkmarkCircle), QStringLiteral("librarySelectAll"));
+    connect(selectAll_, &QToolButton::clicked, this, [this] { model_.selectAll(); });
+    actions->addWidget(selectAll_);
+    invert_ = makeActionButton("反选", int(Symbol::arrowLeftArrowRight), QStringLiteral("libraryInvert"));
+    connect(invert_, &QToolButton::clicked, this, [this] { model_.invertSelection(); });
+    actions->addWidget(invert_);
+    remove_ = makeActionButton("移除", int(Symbol::trash), QStringLiteral("libraryRemove"));
+    connect(remove_, &QToolButton::clicked, this, &IconLibrarySidebar::removeCheckedCandidates);
+    actions->addWidget(remove_);
+
+    list_ = new LibraryListView(model, panelState);
+    content_ = new QStackedWidget;
+    content_->addWidget(emptyState(palette()));
+    content_->addWidget(list_);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(header);
+    layout->addWidget(divider());
+    layout->addLayout(actions);
+    layout->addWidget(divider());
+    layout->addWidget(content_, 1);
+
+    // The action bar's titles are never shortened: in a language with longer titles (English)
+    // the column's minimum, and where needed its maximum, grow to hold them.
+    const int needed = layout->minimumSize().width();
+    setMinimumWidth(std::max(columnMinimumWidth, needed));
+    setMaximumWidth(std::max(columnMaximumWidth, needed));
+
+    connect(&model_, &NooklyModel::objectWillChange, this, [this] { refresh_.schedule(); });
+    refresh();
+}
+
+QSize IconLibrarySidebar::sizeHint() const
+{
+    return {columnIdealWidth, QWidget::sizeHint().height()};
+}
+
+QToolButton *IconLibrarySidebar::makeActionButton(const char *title, int symbol, const QString &objectName)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setText(text(title));
+    button->setToolTip(text(title));
+    button->setIcon(symbolIcon(static_cast<Symbol>(symbol), Palette::of(palette()).primary));
+    button->setIconSize(QSize(14, 14));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFont(nookly::font(TextStyle::caption2));
+    // At least 44 × 34, and never narrower than its title: an explicit minimum would otherwise
+    // let the layout squeeze the title into an elided one.
+    button->setMinimumSize(std::max(44, button->sizeHint().width()), std::max(34, button->sizeHint().height()));
+    return button;
+}
+
+void IconLibrarySidebar::refresh()
+{
+    const qsizetype total = model_.candidates().size();
+    const qsizetype checked = model_.selectedIDs().size();
+    count_->setText(QString::number(total));
+    selectedCount_->setVisible(checked > 0);
+    selectedCount_->setText(formatKey("preview.selectedCount.format", "已选 %lld", {qint64(checked)}));
+    selectAll_->setEnabled(total > 0);
+    invert_->setEnabled(total > 0);
+    remove_->setEnabled(checked > 0);
+    remove_->setToolTip(format(text("移除所选 %lld 项"), {qint64(checked)}));
+    content_->setCurrentIndex(total > 0 ? 1 : 0);
+}
+
+void IconLibrarySidebar::removeCheckedCandidates()
+{
+    if (!model_.selectedIDs().isEmpty())
+        model_.remove(model_.selectedIDs());
+}
+
+} // namespace nookly

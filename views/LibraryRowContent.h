@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+namespace nookly {
+
+struct IconCandidate;
+
+// What a library row shows of its candidate, apart from how it is drawn.
+
+// The thumbnail's size in points: the picture fitted to a 16-point square, small pictures
+// enlarged as well as large ones reduced. A side that is not positive counts as 1 × 1.
+QSizeF thumbnailSize(const IconCandidate &candidate);
+
+// The upper-cased extension of the candidate's file ("x.Png" gives "PNG").
+QString extensionTag(const IconCandidate &candidate);
+
+// The pixel size as "W×H", whole numbers truncated toward zero; none without a pixel size.
+std::optional<QString> pixelSizeText(const IconCandidate &candidate);
+
+} // namespace nookly

@@ -1,0 +1,354 @@
+#include "views/PreviewInspector.h"
+
+#include "app/ControlPanelState.h"
+#include "app/NooklyModel.h"
+#include "platform/Palette.h"
+#include "platform/Text.h"
+#include "views/ElidedLabel.h"
+#include "views/InspectorValues.h"
+#include "views/LibraryRowContent.h"
+#include "views/ProminentButton.h"
+#include "views/Symbols.h"
+#include "views/TextStyle.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace nookly {
+
+namespace {
+
+constexpr int sliderMinimum = 8;
+constexpr int sliderMaximum = 36;
+constexpr int actualSizeLineHeight = 32;
+constexpr int padding = 16;
+
+QFrame *divider()
+{
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
+// A titled section: the looked-up title above its content, leading-aligned.
+QWidget *inspectorSection(const char *title, QWidget *content)
+{
+    auto *section = new QWidget;
+    auto *layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto *label = new QLabel(text(title));
+    QFont titleFont = font(TextStyle::callout);
+    titleFont.setWeight(QFont::DemiBold);
+    label->setFont(titleFont);
+    layout->addWidget(label);
+    layout->addWidget(content);
+    return section;
+}
+
+QLabel *captionNote(const char *note, const QPalette &palette)
+{
+    auto *label = new QLabel(text(note));
+    applyTextStyle(label, TextStyle::caption, Palette::of(palette).secondary);
+    label->setWordWrap(true);
+    return label;
+}
+
+QVBoxLayout *stack(QWidget *owner, int spacing)
+{
+    auto *layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+} // namespace
+
+PreviewInspector::PreviewInspector(NooklyModel &model, ControlPanelState &panelState, QWidget *parent)
+    : QWidget(parent), model_(model), panelState_(panelState)
+{
+    setObjectName(QStringLiteral("inspectorColumn"));
+    setFixedWidth(columnWidth);
+
+    auto *scrolled = new QWidget;
+    auto *sections = new QVBoxLayout(scrolled);
+    sections->setContentsMargins(padding, padding, padding, padding);
+    sections->setSpacing(16);
+    sections->addWidget(inspectorSection("预览", makePreviewSection()));
+    sections->addWidget(divider());
+    sections->addWidget(inspectorSection("转换", makeConversionSection()));
+    sections->addWidget(divider());
+    sections->addWidget(inspectorSection("文件信息", makeFileSection()));
+    sections->addStretch();
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("inspectorScroll"));
+    scroll->setWidget(scrolled);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto *exportArea = new QWidget;
+    auto *exportLayout = stack(exportArea, 0);
+    exportLayout->setContentsMargins(padding, padding, padding, padding);
+    exportLayout->addWidget(inspectorSection("导出", makeExportSection()));
+    exportArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    auto *layout = stack(this, 0);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(divider());
+    layout->addWidget(exportArea);
+
+    connect(&model_, &NooklyModel::objectWillChange, this, [this] { refresh_.schedule(); });
+    refresh();
+}
+
+QWidget *PreviewInspector::makePreviewSection()
+{
+    auto *content = new QWidget;
+    auto *layout = stack(content, 10);
+
+    auto *heading = new QLabel(text("图标高度"));
+    QFont headingFont = nookly::font(TextStyle::callout);
+    headingFont.setWeight(QFont::Medium);
+    heading->setFont(headingFont);
+    heading->setToolTip(text("pt 是菜单栏中的逻辑高度，宽度由原图比例自动计算"));
+    layout->addWidget(heading);
+
+    auto *sliderRow = new QHBoxLayout;
+    sliderRow->setSpacing(8);
+    slider_ = new QSlider(Qt::Horizontal);
+    slider_->setObjectName(QStringLiteral("pointSizeSlider"));
+    slider_->setRange(sliderMinimum, sliderMaximum);
+    slider_->setSingleStep(1);
+    slider_->setPageStep(1);
+    slider_->setTracking(true); // every step of a drag is written
+    slider_->setAccessibleName(text("图标高度"));
+    connect(slider_, &QSlider::valueChanged, this, &PreviewInspector::writePointSize);
+    sliderRow->addWidget(slider_, 1);
+    sliderValue_ = new QLabel;
+    sliderValue_->setObjectName(QStringLiteral("pointSizeValue"));
+    sliderValue_->setFixedWidth(44);
+    sliderValue_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sliderRow->addWidget(sliderValue_);
+    layout->addLayout(sliderRow);
+
+    auto *presetRow = new QHBoxLayout;
+    presetRow->setSpacing(6);
+    for (std::size_t i = 0; i < pointSizePresets.size(); ++i) {
+        const double preset = pointSizePresets[i];
+        auto *button = new QPushButton(format(text("%lld"), {qint64(preset)}));
+        button->setObjectName(QStringLiteral("pointSizePreset%1").arg(qint64(preset)));
+        button->setFont(nookly::font(TextStyle::callout));
+        button->setMinimumHeight(22);
+        button->setMinimumWidth(0);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        connect(button, &QPushButton::clicked, this, [this, preset] { setPointSizePreset(preset); });
+        presetRow->addWidget(button, 1);
+        presets_[i] = button;
+    }
+    layout->addLayout(presetRow);
+
+    actualSize_ = new QLabel;
+    actualSize_->setObjectName(QStringLiteral("actualSizeLine"));
+    applyTextStyle(actualSize_, TextStyle::caption, Palette::of(palette()).secondary);
+    actualSize_->setFixedHeight(actualSizeLineHeight);
+    actualSize_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    actualSize_->setWordWrap(true);
+    layout->addWidget(actualSize_);
+
+    template_ = new QCheckBox(text("模板图标"));
+    template_->setObjectName(QStringLiteral("templateToggle"));
+    template_->setFont(nookly::font(TextStyle::callout));
+    connect(template_, &QCheckBox::toggled, this, [this](bool on) {
+        PreviewSettings settings = model_.settings();
+        settings.isTemplate = on;
+        model_.setSettings(settings);
+        model_.saveSettings();
+    });
+    layout->addWidget(template_);
+
+    bracket_ = new QCheckBox(text("分组括号"));
+    bracket_->setObjectName(QStringLiteral("bracketToggle"));
+    bracket_->setFont(nookly::font(TextStyle::callout));
+    bracket_->setToolTip(text("在菜单栏图标组两端显示括号"));
+    connect(bracket_, &QCheckBox::toggled, this, [this](bool on) {
+        PreviewSettings settings = model_.settings();
+        settings.showGroupBracket = on;
+        model_.setSettings(settings);
+        model_.saveSettings();
+    });
+    layout->addWidget(bracket_);
+    return content;
+}
+
+QWidget *PreviewInspector::makeConversionSection()
+{
+    auto *content = new QWidget;
+    auto *layout = stack(content, 8);
+    noSource_ = captionNote("选择位图图标后可矢量化", palette());
+    noSource_->setObjectName(QStringLiteral("conversionNoSource"));
+    layout->addWidget(noSource_);
+    alreadyVector_ = captionNote("已是矢量格式", palette());
+    alreadyVector_->setObjectName(QStringLiteral("conversionAlreadyVector"));
+    layout->addWidget(alreadyVector_);
+    vectorize_ = new QPushButton(symbolIcon(Symbol::wandAndStars, Palette::of(palette()).primary), text("矢量化…"));
+    vectorize_->setObjectName(QStringLiteral("inspectorVectorize"));
+    vectorize_->setFont(nookly::font(TextStyle::callout));
+    vectorize_->setToolTip(text("追踪为矢量路径，预览后添加为候选"));
+    vectorize_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(vectorize_, &QPushButton::clicked, this, [this] {
+        if (model_.focusedID())
+            if (const std::optional<IconCandidate> focused = model_.candidate(*model_.focusedID()))
+                panelState_.setVectorizeSource(*focused);
+    });
+    layout->addWidget(vectorize_);
+    return content;
+}
+
+QWidget *PreviewInspector::makeFileSection()
+{
+    auto *content = new QWidget;
+    auto *layout = stack(content, 0);
+    noFile_ = captionNote("未选择图标", palette());
+    noFile_->setObjectName(QStringLiteral("fileNoFocus"));
+    layout->addWidget(noFile_);
+
+    facts_ = new QWidget;
+    auto *rows = stack(facts_, 6);
+    const char *labels[] = {"格式", "原始尺寸", "类型", "来源", "源文件"};
+    for (std::size_t i = 0; i < factRows_.size(); ++i) {
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("fact%1").arg(i + 1));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(0);
+        auto *label = new QLabel(text(labels[i]));
+        applyTextStyle(label, TextStyle::callout, Palette::of(palette()).secondary);
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        line->addWidget(label, 0, Qt::AlignBaseline);
+        line->addSpacing(6);
+        auto *value = new ElidedLabel;
+        applyTextStyle(value, TextStyle::callout);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        line->addWidget(value, 1, Qt::AlignBaseline);
+        rows->addWidget(row);
+        factRows_[i] = row;
+        factValues_[i] = value;
+    }
+    layout->addWidget(facts_);
+    return content;
+}
+
+QWidget *PreviewInspector::makeExportSection()
+{
+    auto *content = new QWidget;
+    auto *layout = stack(content, 8);
+    exportFocused_ = new QPushButton(symbolIcon(Symbol::squareAndArrowUp, Qt::white), text("导出当前项…"));
+    exportFocused_->setObjectName(QStringLiteral("inspectorExportFocused"));
+    setProminent(exportFocused_, true);
+    connect(exportFocused_, &QPushButton::clicked, this, [this] {
+        if (model_.focusedID())
+            if (const std::optional<IconCandidate> focused = model_.candidate(*model_.focusedID()))
+                panelState_.setExportCandidate(*focused);
+    });
+    layout->addWidget(exportFocused_);
+    exportBatch_ = new QPushButton(symbolIcon(Symbol::squareAndArrowUpOnSquare, Palette::of(palette()).primary), {});
+    exportBatch_->setObjectName(QStringLiteral("inspectorExportBatch"));
+    connect(exportBatch_, &QPushButton::clicked, this, [this] { panelState_.setShowBatch(true); });
+    layout->addWidget(exportBatch_);
+    return content;
+}
+
+void PreviewInspector::writePointSize(int value)
+{
+    PreviewSettings settings = model_.settings();
+    settings.pointSize = value;
+    model_.setSettings(settings);
+    model_.saveSettings();
+}
+
+void PreviewInspector::setPointSizePreset(double preset)
+{
+    PreviewSettings settings = model_.settings();
+    settings.pointSize = preset;
+    model_.setSettings(settings);
+    model_.saveSettings();
+}
+
+void PreviewInspector::refresh()
+{
+    const PreviewSettings &settings = model_.settings();
+    std::optional<IconCandidate> focused;
+    if (model_.focusedID())
+        focused = model_.candidate(*model_.focusedID());
+
+    {
+        // The slider stands as near the stored size as its range allows; the stored size is
+        // only ever written by the user moving it.
+        const QSignalBlocker blocker(slider_);
+        slider_->setValue(int(std::clamp<qint64>(saturatingRound(settings.pointSize), sliderMinimum, sliderMaximum)));
+    }
+    sliderValue_->setText(pointSizeText(settings.pointSize));
+    for (std::size_t i = 0; i < presets_.size(); ++i)
+        setProminent(presets_[i], isCurrentPreset(settings.pointSize, pointSizePresets[i]));
+    actualSize_->setText(focused ? actualSizeText(*focused, settings.pointSize) : QString());
+    {
+        const QSignalBlocker blocker(template_);
+        template_->setChecked(settings.isTemplate);
+    }
+    template_->setToolTip(settings.isTemplate ? text("单色显示，自动适配浅色与深色菜单栏")
+                                              : text("保留原始颜色，不随菜单栏变色"));
+    {
+        const QSignalBlocker blocker(bracket_);
+        bracket_->setChecked(settings.showGroupBracket);
+    }
+
+    const bool vector = focused && isVector(focused->derivation);
+    noSource_->setVisible(!focused);
+    alreadyVector_->setVisible(vector);
+    vectorize_->setVisible(focused && !vector);
+
+    noFile_->setVisible(!focused);
+    facts_->setVisible(focused.has_value());
+    if (focused) {
+        const QString values[] = {
+            extensionTag(*focused),
+            focused->naturalPixelSize ? QStringLiteral("%1 × %2 px")
+                                            .arg(saturatingTruncate(focused->naturalPixelSize->width()))
+                                            .arg(saturatingTruncate(focused->naturalPixelSize->height()))
+                                      : QString(),
+            kindLabel(focused->derivation),
+            badgeText(focused->derivation),
+            QFileInfo(focused->url.path()).fileName(),
+        };
+        for (std::size_t i = 0; i < factValues_.size(); ++i)
+            factValues_[i]->setFullText(values[i]);
+        factRows_[1]->setVisible(focused->naturalPixelSize.has_value());
+        const QString path = focused->url.isLocalFile() ? focused->url.toLocalFile() : focused->url.toString();
+        factRows_[4]->setToolTip(path);
+        factValues_[4]->setToolTip(path);
+    }
+
+    exportFocused_->setEnabled(focused.has_value());
+    const qint64 checked = model_.selectedIDs().size();
+    exportBatch_->setText(formatKey("export.batch.count.format", "批量导出（%lld）…", {checked}));
+    exportBatch_->setEnabled(checked > 0);
+}
+
+} // namespace nookly

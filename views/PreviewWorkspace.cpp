@@ -1,0 +1,82 @@
+#include "views/PreviewWorkspace.h"
+
+#include "app/CandidateLoading.h"
+#include "app/ControlPanelState.h"
+#include "app/NooklyModel.h"
+#include "views/EmptyPreview.h"
+#include "views/FocusedPreview.h"
+
+#include <QStackedLayout>
+
+namespace nookly {
+
+PreviewWorkspace::PreviewWorkspace(NooklyModel &model, ControlPanelState &panelState, QWidget *parent)
+    : QWidget(parent), model_(model), panelState_(panelState), stack_(new QStackedLayout(this)),
+      focused_(new FocusedPreview), empty_(new EmptyPreview(model, panelState, [this] { loadSampleIcons(); })),
+      showStartup_(panelState.showStartup())
+{
+    setObjectName(QStringLiteral("previewWorkspace"));
+    stack_->addWidget(focused_);
+    stack_->addWidget(empty_);
+
+    // Announcements come before the writes: read the state once this turn's writes are done.
+    connect(&model_, &NooklyModel::objectWillChange, this, [this] { refreshSoon_.schedule(); });
+    connect(&panelState_, &ControlPanelState::objectWillChange, this, [this](ControlPanelState::Field field) {
+        if (field == ControlPanelState::Field::showStartup)
+            startupSoon_.schedule();
+    });
+    refresh();
+}
+
+bool PreviewWorkspace::refresh()
+{
+    const std::optional<QUuid> &id = model_.focusedID();
+    const std::optional<IconCandidate> focused = id ? model_.candidate(*id) : std::nullopt;
+    if (focused) {
+        state_ = State::focused;
+        chosen_ = true;
+        focused_->show(*focused, model_.selectedCandidates(), model_.settings());
+        stack_->setCurrentWidget(focused_);
+        return false;
+    }
+    const bool entering = !chosen_ || state_ != State::empty;
+    state_ = State::empty;
+    chosen_ = true;
+    stack_->setCurrentWidget(empty_);
+    if (entering)
+        reloadSessions();
+    return entering;
+}
+
+void PreviewWorkspace::showStartupChanged()
+{
+    const bool now = panelState_.showStartup();
+    const bool closed = showStartup_ && !now;
+    showStartup_ = now;
+    if (!closed)
+        return;
+    // The sheet may have restored a session (then the focused state comes, and no reload), or
+    // deleted or cleared sessions. The state is brought up to date first, so a session restored
+    // in the same turn never reloads the list behind the focused state.
+    if (refresh())
+        return;
+    if (state_ == State::empty)
+        reloadSessions();
+}
+
+void PreviewWorkspace::reloadSessions()
+{
+    recentSessions_ = loadSessions();
+    empty_->setSessions(recentSessions_);
+}
+
+void PreviewWorkspace::loadSampleIcons()
+{
+    const QList<QUrl> urls = demoURLs();
+    if (urls.isEmpty())
+        return;
+    model_.add(urls);
+    model_.recordSession();
+}
+
+} // namespace nookly

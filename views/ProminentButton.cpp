@@ -1,0 +1,36 @@
+#include "views/ProminentButton.h"
+
+#include "platform/Palette.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QVariant>
+
+namespace nookly {
+
+namespace {
+constexpr char property[] = "prominent";
+} // namespace
+
+void setProminent(QAbstractButton *button, bool prominent)
+{
+    if (isProminent(button) == prominent && button->property(property).isValid())
+        return;
+    button->setProperty(property, prominent);
+    QPalette palette = button->parentWidget() ? button->parentWidget()->palette() : QApplication::palette();
+    if (prominent) {
+        const QColor accent = Palette::of(palette).accent;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Button, accent);
+            palette.setColor(group, QPalette::ButtonText, Qt::white);
+        }
+    }
+    button->setPalette(palette);
+}
+
+bool isProminent(const QAbstractButton *button)
+{
+    return button->property(property).toBool();
+}
+
+} // namespace nookly
