@@ -5,6 +5,7 @@
 #include "export/ExportOptions.h"
 #include "export/IconExporter.h"
 #include "export/ImagesetBatch.h"
+#include "platform/UserFolders.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -6,8 +6,12 @@
     <message>
         <source>%lld</source>
         <translation>%lld</translation>
+    </message>
+    <message>
         <source>@1x 基准</source>
         <translation>@1x Base</translation>
+    </message>
+    <message>
         <source>%lld 项</source>
         <translation>%lld items</translation>
     </message>
@@ -122,6 +126,8 @@
     <message>
         <source>takesEffectAfterReopen</source>
         <translation>Takes effect the next time Nookly starts.</translation>
+    </message>
+    <message>
         <source>export.batch.count.format</source>
         <translation>Batch Export (%lld)…</translation>
     </message>
@@ -136,6 +142,8 @@
     <message>
         <source>renderSize.actual.format</source>
         <translation>Actual size about %lld × %lld pt</translation>
+    </message>
+    <message>
         <source>export.batch.done.format</source>
         <translation>✓ Exported %lld imagesets to %@</translation>
     </message>
@@ -155,6 +163,8 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>summary.generate.format</source>
         <translation>Creates %@.imageset/</translation>
+    </message>
+    <message>
         <source>appearance.dark</source>
         <translation>Dark</translation>
     </message>
@@ -165,10 +175,6 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>preview.compareCount.format</source>
         <translation>%lld compared</translation>
-    </message>
-    <message>
-        <source>preview.iconCount.format</source>
-        <translation>%lld icon(s)</translation>
     </message>
     <message>
         <source>preview.menuBarHeight.format</source>
@@ -213,8 +219,12 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>保留原始颜色，不随菜单栏变色</source>
         <translation>Keeps its original colours, whatever the menu bar’s appearance</translation>
+    </message>
+    <message>
         <source>位图 → PNG @1x/@2x/@3x</source>
         <translation>Bitmap → PNG @1x/@2x/@3x</translation>
+    </message>
+    <message>
         <source>像素检视</source>
         <translation>Pixel Inspection</translation>
     </message>
@@ -297,6 +307,8 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>在真实菜单栏中预览、比较与导出图标。</source>
         <translation>Preview, compare and export icons in a real menu bar.</translation>
+    </message>
+    <message>
         <source>图标高度</source>
         <translation>Icon Height</translation>
     </message>
@@ -342,6 +354,8 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>导出此项…</source>
         <translation>Export This Item…</translation>
+    </message>
+    <message>
         <source>导出选项</source>
         <translation>Export Options</translation>
     </message>
@@ -424,6 +438,8 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>文件信息</source>
         <translation>File Info</translation>
+    </message>
+    <message>
         <source>无 SVG 字节的候选会自动降级为 PDF</source>
         <translation>Icons without SVG data fall back to PDF</translation>
     </message>
@@ -466,12 +482,16 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>格式</source>
         <translation>Format</translation>
+    </message>
+    <message>
         <source>更改…</source>
         <translation>Change…</translation>
     </message>
     <message>
         <source>替换</source>
         <translation>Replace</translation>
+    </message>
+    <message>
         <source>显示放大后的菜单栏像素</source>
         <translation>Shows the menu bar pixels enlarged</translation>
     </message>
@@ -490,6 +510,8 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>添加</source>
         <translation>Add</translation>
+    </message>
+    <message>
         <source>正在导出 %lld / %lld…</source>
         <translation>Exporting %lld / %lld…</translation>
     </message>
@@ -500,6 +522,8 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>没有矢量图</source>
         <translation>No vector icons</translation>
+    </message>
+    <message>
         <source>浅色</source>
         <translation>Light</translation>
     </message>
@@ -558,8 +582,12 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>版本 %@</source>
         <translation>Version %@</translation>
+    </message>
+    <message>
         <source>源文件</source>
         <translation>Source File</translation>
+    </message>
+    <message>
         <source>目标目录已有 %lld 个同名 imageset</source>
         <translation>The folder already has %lld imagesets of the same name</translation>
     </message>
@@ -630,6 +658,8 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>设为当前预览</source>
         <translation>Set as Current Preview</translation>
+    </message>
+    <message>
         <source>覆盖导出</source>
         <translation>Overwrite</translation>
     </message>
@@ -648,8 +678,12 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>追踪为矢量路径，预览后添加为候选</source>
         <translation>Trace into vector paths, preview, then add as a candidate</translation>
+    </message>
+    <message>
         <source>输出目录</source>
         <translation>Output Folder</translation>
+    </message>
+    <message>
         <source>载入示例</source>
         <translation>Load Samples</translation>
     </message>
@@ -664,6 +698,8 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>选择位图图标后可矢量化</source>
         <translation>Select a bitmap icon to vectorize it</translation>
+    </message>
+    <message>
         <source>选择</source>
         <translation>Choose</translation>
     </message>

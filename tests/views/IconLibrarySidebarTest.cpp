@@ -352,7 +352,7 @@ TEST(IconLibraryInWindow, FilesDraggedOverTheListReachTheWindow)
     QTemporaryDir dir;
     NooklyModel model;
     ControlPanelState panelState;
-    ControlWindowView view(model, panelState);
+    ControlWindowView view(model, panelState, {});
     view.show();
     model.add({test::iconFile(dir, QStringLiteral("a.png"))});
     test::settle();

@@ -219,7 +219,7 @@ TEST(PreviewInspectorColumn, StaysThreeHundredWideAtEveryWindowSize)
 {
     NooklyModel model;
     ControlPanelState panelState;
-    ControlWindowView view(model, panelState);
+    ControlWindowView view(model, panelState, {});
     view.show();
     for (int width : {1020, 1400, 1900}) {
         view.resize(width, 700);
