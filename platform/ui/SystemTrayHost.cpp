@@ -111,7 +111,7 @@ void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFac
                 break;
             }
         });
-        items_.push_back({std::move(icon), {}});
+        items_.push_back({std::move(icon), {}, {}});
     }
     paintItems();
     placedAgain_ = false;
