@@ -77,7 +77,8 @@ ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &pane
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setStretchFactor(2, 0);
-    splitter_->setSizes({IconLibrarySidebar::columnIdealWidth, minimumContentSize.width(), PreviewInspector::columnWidth});
+    splitter_->setSizes(
+        {IconLibrarySidebar::columnIdealWidth, minimumContentSize.width(), PreviewInspector::columnWidth});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -511,6 +511,7 @@ void BatchExportSheet::runBatchExport()
 
 void BatchExportSheet::setExporting(bool exporting)
 {
+    exporting_ = exporting;
     body_->setEnabled(!exporting);
     status_->setVisible(!exporting);
     progress_->setVisible(exporting);

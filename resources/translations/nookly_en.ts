@@ -16,6 +16,10 @@
         <translation>%lld items</translation>
     </message>
     <message>
+        <source>@1x 基准</source>
+        <translation>@1x Base</translation>
+    </message>
+    <message>
         <source>Kalmora 官网</source>
         <translation>Kalmora Website</translation>
     </message>
@@ -28,12 +32,24 @@
         <translation>Nookly Help</translation>
     </message>
     <message>
+        <source>SVG → PDF 转换失败</source>
+        <translation>SVG → PDF conversion failed</translation>
+    </message>
+    <message>
         <source>appName</source>
         <translation>Nookly</translation>
     </message>
     <message>
         <source>appTagline</source>
         <translation>Preview, compare and export icons in a real menu bar</translation>
+    </message>
+    <message>
+        <source>appearance.dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>appearance.light</source>
+        <translation>Light</translation>
     </message>
     <message>
         <source>cancel</source>
@@ -68,6 +84,23 @@
         <translation>English</translation>
     </message>
     <message>
+        <source>export.batch.count.format</source>
+        <translation>Batch Export (%lld)…</translation>
+    </message>
+    <message>
+        <source>export.batch.done.format</source>
+        <translation>✓ Exported %lld imagesets to %@</translation>
+    </message>
+    <message>
+        <source>export.batch.overwriteConfirm.format</source>
+        <translation>%@
+Exporting will overwrite the existing files.</translation>
+    </message>
+    <message>
+        <source>export.bitmap.pixelSizes.format</source>
+        <translation>→ %1$lld/%2$lld/%3$lld px</translation>
+    </message>
+    <message>
         <source>followSystem</source>
         <translation>Follow System</translation>
     </message>
@@ -96,8 +129,28 @@
         <translation>Batch exports are offered this folder first.</translation>
     </message>
     <message>
+        <source>preview.checkedCount.format</source>
+        <translation>%lld / %lld checked</translation>
+    </message>
+    <message>
+        <source>preview.compareCount.format</source>
+        <translation>%lld compared</translation>
+    </message>
+    <message>
         <source>preview.iconCount.format</source>
-        <translation>Icons: %lld</translation>
+        <translation>%lld icon(s)</translation>
+    </message>
+    <message>
+        <source>preview.menuBarHeight.format</source>
+        <translation>Height %lld pt</translation>
+    </message>
+    <message>
+        <source>preview.selectedCount.format</source>
+        <translation>%lld selected</translation>
+    </message>
+    <message>
+        <source>pt 是菜单栏中的逻辑高度，宽度由原图比例自动计算</source>
+        <translation>pt is the logical height in the menu bar; the width follows the image’s proportions</translation>
     </message>
     <message>
         <source>recentSessions</source>
@@ -106,6 +159,10 @@
     <message>
         <source>removeFromHistory</source>
         <translation>Remove from History</translation>
+    </message>
+    <message>
+        <source>renderSize.actual.format</source>
+        <translation>Actual size about %lld × %lld pt</translation>
     </message>
     <message>
         <source>restore</source>
@@ -179,6 +236,12 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>preview.menuBarHeight.format</source>
         <translation>Height %lld pt</translation>
+        <source>summary.generate.format</source>
+        <translation>Creates %@.imageset/</translation>
+    </message>
+    <message>
+        <source>takesEffectAfterReopen</source>
+        <translation>Takes effect the next time Nookly starts.</translation>
     </message>
     <message>
         <source>“%1$@”没有可导出的 %2$@ 数据。</source>
@@ -223,6 +286,14 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>位图 → PNG @1x/@2x/@3x</source>
         <translation>Bitmap → PNG @1x/@2x/@3x</translation>
+    </message>
+    <message>
+        <source>保留原始颜色，不随菜单栏变色</source>
+        <translation>Keeps its original colours, whatever the menu bar’s appearance</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation>Pixels</translation>
     </message>
     <message>
         <source>像素检视</source>
@@ -313,6 +384,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Icon Height</translation>
     </message>
     <message>
+        <source>在真实菜单栏中预览、比较与导出图标。</source>
+        <translation>Preview, compare and export icons in a real menu bar.</translation>
+    </message>
+    <message>
         <source>在菜单栏图标组两端显示括号</source>
         <translation>Show brackets at both ends of the menu-bar icon group</translation>
     </message>
@@ -376,6 +451,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Help</translation>
     </message>
     <message>
+        <source>平滑曲线</source>
+        <translation>Smooth Curves</translation>
+    </message>
+    <message>
         <source>并排 #%lld</source>
         <translation>Side by Side #%lld</translation>
     </message>
@@ -402,6 +481,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>批量导出</source>
         <translation>Batch Export</translation>
+    </message>
+    <message>
+        <source>折线</source>
+        <translation>Polyline</translation>
     </message>
     <message>
         <source>拖入文件</source>
@@ -472,6 +555,22 @@ Exporting will overwrite the existing files.</translation>
         <translation>Show Main Window</translation>
     </message>
     <message>
+        <source>显示放大后的菜单栏像素</source>
+        <translation>Shows the menu bar pixels enlarged</translation>
+    </message>
+    <message>
+        <source>更改…</source>
+        <translation>Change…</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>最近会话</source>
+        <translation>Recent Sessions</translation>
+    </message>
+    <message>
         <source>未选择图标</source>
         <translation>No icon selected</translation>
     </message>
@@ -540,6 +639,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Dark Background</translation>
     </message>
     <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
         <source>添加图标…</source>
         <translation>Add Icons…</translation>
     </message>
@@ -588,6 +691,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Source File</translation>
     </message>
     <message>
+        <source>版本 %@</source>
+        <translation>Version %@</translation>
+    </message>
+    <message>
         <source>目标目录已有 %lld 个同名 imageset</source>
         <translation>The folder already has %lld imagesets of the same name</translation>
     </message>
@@ -598,6 +705,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>矢量化…</source>
         <translation>Vectorize…</translation>
+    </message>
+    <message>
+        <source>矢量化失败：%@</source>
+        <translation>Vectorization failed: %@</translation>
     </message>
     <message>
         <source>矢量化预览 · ombrel</source>
@@ -664,6 +775,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Overwrite</translation>
     </message>
     <message>
+        <source>设为当前预览</source>
+        <translation>Set as Current Preview</translation>
+    </message>
+    <message>
         <source>设置</source>
         <translation>Settings</translation>
     </message>
@@ -688,8 +803,20 @@ Exporting will overwrite the existing files.</translation>
         <translation>Load Samples</translation>
     </message>
     <message>
+        <source>输出目录</source>
+        <translation>Output Folder</translation>
+    </message>
+    <message>
+        <source>追踪为矢量路径，预览后添加为候选</source>
+        <translation>Trace into vector paths, preview, then add as a candidate</translation>
+    </message>
+    <message>
         <source>退出 Nookly</source>
         <translation>Quit Nookly</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>Choose</translation>
     </message>
     <message>
         <source>选择 %@ 用于菜单栏显示与批量导出</source>
@@ -730,26 +857,6 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>（暂无）</source>
         <translation>(None)</translation>
-    </message>
-    <message>
-        <source>矢量化失败：%@</source>
-        <translation>Vectorization failed: %@</translation>
-    </message>
-    <message>
-        <source>SVG → PDF 转换失败</source>
-        <translation>SVG → PDF conversion failed</translation>
-    </message>
-    <message>
-        <source>平滑曲线</source>
-        <translation>Smooth Curves</translation>
-    </message>
-    <message>
-        <source>折线</source>
-        <translation>Polyline</translation>
-    </message>
-    <message>
-        <source>像素</source>
-        <translation>Pixels</translation>
     </message>
 </context>
 </TS>

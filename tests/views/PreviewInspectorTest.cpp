@@ -197,7 +197,8 @@ TEST_F(PreviewInspectorTest, AFocusedBitmapAndAFocusedVector)
     EXPECT_EQ(child<QLabel>("actualSizeLine")->text(), QStringLiteral("实际约 22 × 22 pt"));
     EXPECT_TRUE(shown("inspectorVectorize"));
     EXPECT_TRUE(shown("fact2"));
-    EXPECT_TRUE(child<QWidget>("fact2")->findChildren<QLabel *>().last()->text().contains(QStringLiteral("64 × 64 px")));
+    EXPECT_TRUE(child<QWidget>("fact2")->findChildren<QLabel *>().last()->text().contains(
+        QStringLiteral("64 × 64 px")));
     EXPECT_EQ(child<QWidget>("fact5")->toolTip(), dir.filePath(QStringLiteral("square.png")));
     EXPECT_EQ(child<QPushButton>("inspectorExportBatch")->text(), QStringLiteral("批量导出（2）…"));
 
