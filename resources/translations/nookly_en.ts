@@ -181,6 +181,61 @@ Exporting will overwrite the existing files.</translation>
         <translation>Files that were moved, renamed or deleted were skipped.</translation>
     </message>
     <message>
+        <source>takesEffectAfterReopen</source>
+        <translation>Takes effect the next time Nookly starts.</translation>
+    </message>
+    <message>
+        <source>export.batch.count.format</source>
+        <translation>Batch Export (%lld)…</translation>
+    </message>
+    <message>
+        <source>preview.selectedCount.format</source>
+        <translation>%lld selected</translation>
+    </message>
+    <message>
+        <source>pt 是菜单栏中的逻辑高度，宽度由原图比例自动计算</source>
+        <translation>pt is the logical height in the menu bar; the width follows the image’s proportions</translation>
+    </message>
+    <message>
+        <source>renderSize.actual.format</source>
+        <translation>Actual size about %lld × %lld pt</translation>
+    </message>
+    <message>
+        <source>export.batch.done.format</source>
+        <translation>✓ Exported %lld imagesets to %@</translation>
+    </message>
+    <message>
+        <source>export.batch.overwriteConfirm.format</source>
+        <translation>%@
+Exporting will overwrite the existing files.</translation>
+    </message>
+    <message>
+        <source>export.bitmap.pixelSizes.format</source>
+        <translation>→ %1$lld/%2$lld/%3$lld px</translation>
+    </message>
+    <message>
+        <source>preview.checkedCount.format</source>
+        <translation>%lld / %lld checked</translation>
+    </message>
+    <message>
+        <source>summary.generate.format</source>
+        <translation>Creates %@.imageset/</translation>
+    </message>
+    <message>
+        <source>appearance.dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>appearance.light</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>preview.compareCount.format</source>
+        <translation>%lld compared</translation>
+    </message>
+    <message>
+        <source>preview.menuBarHeight.format</source>
+        <translation>Height %lld pt</translation>
         <source>summary.generate.format</source>
         <translation>Creates %@.imageset/</translation>
     </message>
