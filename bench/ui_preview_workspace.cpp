@@ -32,9 +32,10 @@ using namespace nookly;
 
 QByteArray svgIcon(int variant)
 {
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"22\" height=\"22\" viewBox=\"0 0 22 22\">"
-                          "<path d=\"M11 2 L20 19 L2 19 Z\"/><circle cx=\"11\" cy=\"14\" r=\"%1\" fill=\"#fff\"/>"
-                          "</svg>")
+    return QStringLiteral(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"22\" height=\"22\" viewBox=\"0 0 22 22\">"
+               "<path d=\"M11 2 L20 19 L2 19 Z\"/><circle cx=\"11\" cy=\"14\" r=\"%1\" fill=\"#fff\"/>"
+               "</svg>")
         .arg(2 + variant)
         .toUtf8();
 }

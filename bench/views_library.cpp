@@ -56,7 +56,8 @@ const QList<IconCandidate> &icons()
             painter.setBrush(Qt::black);
             painter.drawEllipse(QRectF(w * 0.1, h * 0.1, w * 0.8, h * 0.8));
             painter.end();
-            const QString path = folder.filePath(QStringLiteral("icon%1.png").arg(i, 4, 10, QLatin1Char('0')));
+            const QString path =
+                folder.filePath(QStringLiteral("icon%1.png").arg(i, 4, 10, QLatin1Char('0')));
             image.save(path, "PNG");
             urls.append(QUrl::fromLocalFile(path));
         }

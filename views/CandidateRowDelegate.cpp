@@ -64,8 +64,8 @@ QRectF CandidateRowDelegate::checkBoxRect(const QRect &rowRect, const QWidget *w
 
 QRectF CandidateRowDelegate::removeRect(const QRect &rowRect) const
 {
-    return QRectF(rowRect.right() + 1 - horizontalInset - removeSide, rowRect.center().y() + 0.5 - removeSide / 2,
-                  removeSide, removeSide);
+    return QRectF(rowRect.right() + 1 - horizontalInset - removeSide,
+                  rowRect.center().y() + 0.5 - removeSide / 2, removeSide, removeSide);
 }
 
 CandidateRowDelegate::Part CandidateRowDelegate::partAt(const QRect &rowRect, const QPoint &pos,
@@ -96,7 +96,8 @@ QPixmap CandidateRowDelegate::thumbnail(const IconCandidate &candidate, bool isT
         return *kept;
     ++renders_;
     const QPixmap pixmap = renderedIconPixmap(candidate.image, size, isTemplate, tint, dpr);
-    thumbnails_.insert(key, new QPixmap(pixmap), qMax<qsizetype>(1, qsizetype(pixmap.width()) * pixmap.height() * 4));
+    thumbnails_.insert(key, new QPixmap(pixmap),
+                       qMax<qsizetype>(1, qsizetype(pixmap.width()) * pixmap.height() * 4));
     return pixmap;
 }
 
@@ -126,8 +127,9 @@ void CandidateRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
     QStyleOptionButton box;
     box.rect = checkBoxRect(option.rect, widget).toRect();
-    box.state = QStyle::State_Enabled |
-                (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+    box.state =
+        QStyle::State_Enabled |
+        (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
     box.palette = option.palette;
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
 
@@ -136,8 +138,9 @@ void CandidateRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                        thumbnailFrame, thumbnailFrame);
     const QPixmap picture = thumbnail(*candidate, model_.settings().isTemplate, primary, dpr);
     const QSizeF pictureSize = picture.deviceIndependentSize();
-    painter->drawPixmap(QRectF(frame.center() - QPointF(pictureSize.width(), pictureSize.height()) / 2, pictureSize),
-                        picture, QRectF(picture.rect()));
+    painter->drawPixmap(
+        QRectF(frame.center() - QPointF(pictureSize.width(), pictureSize.height()) / 2, pictureSize), picture,
+        QRectF(picture.rect()));
 
     const QRectF remove = removeRect(option.rect);
     const double textLeft = frame.right() + spacing;
@@ -147,8 +150,8 @@ void CandidateRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setFont(font(TextStyle::callout));
     painter->setPen(primary);
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(painter->font()).elidedText(candidate->displayName, Qt::ElideRight,
-                                                               int(nameRect.width())));
+                      QFontMetrics(painter->font())
+                          .elidedText(candidate->displayName, Qt::ElideRight, int(nameRect.width())));
 
     // The tags stay on one line; what does not fit is clipped at the remove button.
     painter->setClipRect(QRectF(textLeft, option.rect.top(), textRight - textLeft, option.rect.height()));
@@ -165,7 +168,8 @@ void CandidateRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     if (const std::optional<QString> pixels = pixelSizeText(*candidate)) {
         painter->setFont(font(TextStyle::caption2));
         painter->setPen(secondary);
-        painter->drawText(QRectF(x, tagTop, textRight - x, tagHeight()), Qt::AlignLeft | Qt::AlignVCenter, *pixels);
+        painter->drawText(QRectF(x, tagTop, textRight - x, tagHeight()), Qt::AlignLeft | Qt::AlignVCenter,
+                          *pixels);
     }
     painter->setClipping(false);
 
@@ -173,8 +177,8 @@ void CandidateRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->restore();
 }
 
-bool CandidateRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                                     const QModelIndex &index)
+bool CandidateRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                     const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     if (!event || event->type() != QEvent::ToolTip || !index.isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);

@@ -10,6 +10,7 @@
 #include "platform/OpenPanel.h"
 #include "platform/SavePanel.h"
 #include "platform/Text.h"
+#include "vectorize/ui/VectorizePreviewSheet.h"
 #include "views/StartupSheet.h"
 #include "views/IconLibrarySidebar.h"
 #include "views/PreviewInspector.h"
@@ -104,7 +105,8 @@ ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &pane
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setStretchFactor(2, 0);
-    splitter_->setSizes({IconLibrarySidebar::columnIdealWidth, minimumContentSize.width(), PreviewInspector::columnWidth});
+    splitter_->setSizes(
+        {IconLibrarySidebar::columnIdealWidth, minimumContentSize.width(), PreviewInspector::columnWidth});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -208,6 +210,14 @@ QDialog *ControlWindowView::makeSheet(Sheet sheet)
     case Sheet::batch:
         dialog = new BatchExportSheet(model_, *services_.openPanel, *services_.alerts, *services_.reveal, this);
         break;
+    case Sheet::vectorizeSource: {
+        const IconCandidate source = *panelState_.vectorizeSource();
+        dialog = new VectorizePreviewSheet(
+            source,
+            [this, source](const QByteArray &pdf, const QByteArray &svg) { addVectorizedCandidate(source, pdf, svg); },
+            this);
+        break;
+    }
     default:
         dialog = makePlaceholderSheet(sheet);
         break;

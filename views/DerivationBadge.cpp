@@ -19,7 +19,8 @@ DerivationBadge::DerivationBadge(Derivation derivation, QWidget *parent)
 
 QColor DerivationBadge::colour(Derivation derivation)
 {
-    return isVector(derivation) ? QColor::fromRgbF(0.16F, 0.55F, 0.30F) : QColor::fromRgbF(0.40F, 0.42F, 0.47F);
+    return isVector(derivation) ? QColor::fromRgbF(0.16F, 0.55F, 0.30F)
+                                : QColor::fromRgbF(0.40F, 0.42F, 0.47F);
 }
 
 } // namespace nookly

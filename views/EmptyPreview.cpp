@@ -30,8 +30,8 @@ QColor shifted(const QColor &window, ColorScheme scheme)
 
 } // namespace
 
-EmptyPreview::EmptyPreview(NooklyModel &model, ControlPanelState &panelState, std::function<void()> loadSampleIcons,
-                           QWidget *parent)
+EmptyPreview::EmptyPreview(NooklyModel &model, ControlPanelState &panelState,
+                           std::function<void()> loadSampleIcons, QWidget *parent)
     : QWidget(parent), model_(model), panelState_(panelState), loadSampleIcons_(std::move(loadSampleIcons))
 {
     setObjectName(QStringLiteral("emptyState"));
@@ -145,7 +145,8 @@ void EmptyPreview::changeEvent(QEvent *event)
 void EmptyPreview::applyColours()
 {
     const Palette colours = Palette::of(palette());
-    glyph_->setPixmap(symbolPixmap(Symbol::menubarRectangle, kGlyphSide, colours.secondary, devicePixelRatioF()));
+    glyph_->setPixmap(
+        symbolPixmap(Symbol::menubarRectangle, kGlyphSide, colours.secondary, devicePixelRatioF()));
     QFont titleFont = nookly::font(TextStyle::title3);
     titleFont.setWeight(QFont::Medium);
     title_->setFont(titleFont);

@@ -75,8 +75,8 @@ FocusedPreview::AppearanceRow FocusedPreview::makeRow(ColorScheme scheme, QWidge
 {
     const bool light = scheme == ColorScheme::light;
     AppearanceRow row;
-    row.label = new QLabel(light ? formatKey("appearance.light", "浅色", {}) : formatKey("appearance.dark", "深色", {}),
-                           parent);
+    row.label = new QLabel(
+        light ? formatKey("appearance.light", "浅色", {}) : formatKey("appearance.dark", "深色", {}), parent);
     row.label->setFixedWidth(kRowLabelWidth);
     row.label->setFixedHeight(kMockBarHeight);
     row.single = new MenuBarMock(IconCandidate{}, PreviewSettings{}, scheme, false, parent);
@@ -138,12 +138,13 @@ void FocusedPreview::chooseZoom(double zoom)
     zoomed_->setZoom(zoom);
 }
 
-void FocusedPreview::show(const IconCandidate &focused, const QList<IconCandidate> &checked,
-                          const PreviewSettings &settings)
+void FocusedPreview::showCandidate(const IconCandidate &focused, const QList<IconCandidate> &checked,
+                                   const PreviewSettings &settings)
 {
     status_->setStatus(focused, settings, checked.size());
     const bool compare = checked.size() > 1;
-    const QList<IconCandidate> shown = compare ? shownBarCandidates(checked, settings.maxBarItems) : QList<IconCandidate>{};
+    const QList<IconCandidate> shown =
+        compare ? shownBarCandidates(checked, settings.maxBarItems) : QList<IconCandidate>{};
     for (const AppearanceRow &row : rows_) {
         row.single->setVisible(!compare);
         row.compare->setVisible(compare);

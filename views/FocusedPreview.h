@@ -27,7 +27,8 @@ class FocusedPreview : public QWidget {
     explicit FocusedPreview(QWidget *parent = nullptr);
 
     // Shows `focused`; the mock bars compare the checked icons when there are several.
-    void show(const IconCandidate &focused, const QList<IconCandidate> &checked, const PreviewSettings &settings);
+    void showCandidate(const IconCandidate &focused, const QList<IconCandidate> &checked,
+                       const PreviewSettings &settings);
 
     double inspectionZoom() const { return zoom_; }
 

@@ -143,7 +143,8 @@ QToolButton *IconLibrarySidebar::makeActionButton(const char *title, int symbol,
     button->setFont(nookly::font(TextStyle::caption2));
     // At least 44 × 34, and never narrower than its title: an explicit minimum would otherwise
     // let the layout squeeze the title into an elided one.
-    button->setMinimumSize(std::max(44, button->sizeHint().width()), std::max(34, button->sizeHint().height()));
+    button->setMinimumSize(std::max(44, button->sizeHint().width()),
+                           std::max(34, button->sizeHint().height()));
     return button;
 }
 

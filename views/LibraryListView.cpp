@@ -263,7 +263,9 @@ void LibraryListView::startRowDrag(int row)
     drag->setMimeData(mime);
     const QRect rect = visualRect(index);
     drag->setPixmap(viewport()->grab(rect));
-    drag->setHotSpot(pressPos_ - rect.topLeft());
+    // The row's picture hangs right of and below the pointer, so the insertion line under the
+    // pointer stays in sight.
+    drag->setHotSpot(QPoint(-12, -12));
     drag->exec(Qt::MoveAction);
     dropIndicator_ = -1;
     viewport()->update();

@@ -9,9 +9,11 @@
 
 namespace nookly {
 
-MenuBarCompareMock::MenuBarCompareMock(const QList<IconCandidate> &candidates, const PreviewSettings &settings,
-                                       ColorScheme scheme, bool showsLabels, QWidget *parent)
-    : QWidget(parent), candidates_(candidates), settings_(settings), scheme_(scheme), showsLabels_(showsLabels)
+MenuBarCompareMock::MenuBarCompareMock(const QList<IconCandidate> &candidates,
+                                       const PreviewSettings &settings, ColorScheme scheme, bool showsLabels,
+                                       QWidget *parent)
+    : QWidget(parent), candidates_(candidates), settings_(settings), scheme_(scheme),
+      showsLabels_(showsLabels)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kMockBarHeight);
@@ -90,8 +92,8 @@ void MenuBarCompareMock::paintEvent(QPaintEvent *)
     if (showsLabels_) {
         paintStripLabel(painter, rect(), scheme_ == ColorScheme::dark ? text("深色背景") : text("浅色背景"),
                         Qt::AlignLeft, scheme_);
-        paintStripLabel(painter, rect(), format(text("%lld 项"), {qint64(candidates_.size())}), Qt::AlignRight,
-                        scheme_);
+        paintStripLabel(painter, rect(), format(text("%lld 项"), {qint64(candidates_.size())}),
+                        Qt::AlignRight, scheme_);
     }
 }
 

@@ -16,8 +16,8 @@ class MenuBarCompareMock : public QWidget {
     Q_OBJECT
 
   public:
-    MenuBarCompareMock(const QList<IconCandidate> &candidates, const PreviewSettings &settings, ColorScheme scheme,
-                       bool showsLabels = false, QWidget *parent = nullptr);
+    MenuBarCompareMock(const QList<IconCandidate> &candidates, const PreviewSettings &settings,
+                       ColorScheme scheme, bool showsLabels = false, QWidget *parent = nullptr);
 
     const QList<IconCandidate> &candidates() const { return candidates_; }
     const PreviewSettings &settings() const { return settings_; }

@@ -61,8 +61,8 @@ void MenuBarMock::paintEvent(QPaintEvent *)
     if (!icon.isNull())
         painter.drawPixmap(iconRect().topLeft(), icon);
     if (showsLabels_)
-        paintStripLabel(painter, rect(), scheme_ == ColorScheme::dark ? text("深色") : text("浅色"), Qt::AlignLeft,
-                        scheme_);
+        paintStripLabel(painter, rect(), scheme_ == ColorScheme::dark ? text("深色") : text("浅色"),
+                        Qt::AlignLeft, scheme_);
 }
 
 } // namespace nookly

@@ -33,7 +33,8 @@ void paintStripLabel(QPainter &painter, const QRectF &strip, const QString &text
     painter.save();
     painter.setFont(nookly::font(TextStyle::caption2));
     painter.setPen(Palette::of(scheme).secondary);
-    painter.drawText(strip.adjusted(6, 2, -6, -2), (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop, text);
+    painter.drawText(strip.adjusted(6, 2, -6, -2), (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop,
+                     text);
     painter.restore();
 }
 

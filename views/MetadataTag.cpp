@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-
 namespace nookly {
 
 namespace {
@@ -61,8 +60,9 @@ void paintMetadataTag(QPainter &painter, const QRectF &rect, const QString &text
     painter.fillPath(capsule, faint(colours.primary));
     painter.setPen(colours.secondary);
     painter.setFont(tagFont());
-    painter.drawText(rect.adjusted(kHorizontalPadding, kVerticalPadding, -kHorizontalPadding, -kVerticalPadding),
-                     Qt::AlignCenter, text);
+    painter.drawText(
+        rect.adjusted(kHorizontalPadding, kVerticalPadding, -kHorizontalPadding, -kVerticalPadding),
+        Qt::AlignCenter, text);
     painter.restore();
 }
 
@@ -70,7 +70,8 @@ QSizeF metadataTagSize(const QString &text)
 {
     // Integer metrics, as the widget measures itself, so painted rows and widgets line up.
     const QFontMetrics metrics(tagFont());
-    return QSizeF(metrics.horizontalAdvance(text) + 2 * kHorizontalPadding, metrics.height() + 2 * kVerticalPadding);
+    return QSizeF(metrics.horizontalAdvance(text) + 2 * kHorizontalPadding,
+                  metrics.height() + 2 * kVerticalPadding);
 }
 
 } // namespace nookly

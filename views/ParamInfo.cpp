@@ -91,14 +91,15 @@ void ParamInfo::openPopup()
     layout->addWidget(title);
     layout->addWidget(detail);
     popup->setFixedHeight(popup->heightForWidth(popupWidth) > 0 ? popup->heightForWidth(popupWidth)
-                                                                 : popup->sizeHint().height());
+                                                                : popup->sizeHint().height());
 
     // Under the button, centred on it, kept on the button's screen.
     const QPoint below = mapToGlobal(QPoint(width() / 2, height()));
     QPoint topLeft(below.x() - popupWidth / 2, below.y() + 2);
     if (const QScreen *screen = this->screen()) {
         const QRect available = screen->availableGeometry();
-        topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() - popupWidth)));
+        topLeft.setX(std::clamp(topLeft.x(), available.left(),
+                                std::max(available.left(), available.right() - popupWidth)));
     }
     popup->move(topLeft);
     popup_ = popup;

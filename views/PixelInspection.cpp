@@ -42,8 +42,9 @@ double drawnInspectionZoom(const QSizeF &iconPoints, double zoom)
 
 PixelInspectionSizes pixelInspectionSizes(const QSizeF &iconPoints, double zoom, double displayScale)
 {
-    const double scale =
-        std::isfinite(displayScale) && displayScale > 0 ? std::min(displayScale, kDensestScale) : kDefaultScale;
+    const double scale = std::isfinite(displayScale) && displayScale > 0
+                             ? std::min(displayScale, kDensestScale)
+                             : kDefaultScale;
     const auto side = [](double points) { return std::isfinite(points) && points > 0 ? points : 0.0; };
     const double w = side(iconPoints.width());
     const double h = side(iconPoints.height());
@@ -52,7 +53,8 @@ PixelInspectionSizes pixelInspectionSizes(const QSizeF &iconPoints, double zoom,
     };
     const QSize display(pixels(scale * w), pixels(scale * h));
     const double z = drawnInspectionZoom(QSizeF(w, h), zoom);
-    const QSize zoomed(std::max(display.width(), roundedPixels(z * w)), std::max(display.height(), roundedPixels(z * h)));
+    const QSize zoomed(std::max(display.width(), roundedPixels(z * w)),
+                       std::max(display.height(), roundedPixels(z * h)));
     return {display, zoomed};
 }
 

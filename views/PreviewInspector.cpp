@@ -206,7 +206,8 @@ QWidget *PreviewInspector::makeConversionSection()
     alreadyVector_ = captionNote("已是矢量格式", palette());
     alreadyVector_->setObjectName(QStringLiteral("conversionAlreadyVector"));
     layout->addWidget(alreadyVector_);
-    vectorize_ = new QPushButton(symbolIcon(Symbol::wandAndStars, Palette::of(palette()).primary), text("矢量化…"));
+    vectorize_ =
+        new QPushButton(symbolIcon(Symbol::wandAndStars, Palette::of(palette()).primary), text("矢量化…"));
     vectorize_->setObjectName(QStringLiteral("inspectorVectorize"));
     vectorize_->setFont(nookly::font(TextStyle::callout));
     vectorize_->setToolTip(text("追踪为矢量路径，预览后添加为候选"));
@@ -268,7 +269,8 @@ QWidget *PreviewInspector::makeExportSection()
                 panelState_.setExportCandidate(*focused);
     });
     layout->addWidget(exportFocused_);
-    exportBatch_ = new QPushButton(symbolIcon(Symbol::squareAndArrowUpOnSquare, Palette::of(palette()).primary), {});
+    exportBatch_ =
+        new QPushButton(symbolIcon(Symbol::squareAndArrowUpOnSquare, Palette::of(palette()).primary), {});
     exportBatch_->setObjectName(QStringLiteral("inspectorExportBatch"));
     connect(exportBatch_, &QPushButton::clicked, this, [this] { panelState_.setShowBatch(true); });
     layout->addWidget(exportBatch_);
@@ -302,7 +304,8 @@ void PreviewInspector::refresh()
         // The slider stands as near the stored size as its range allows; the stored size is
         // only ever written by the user moving it.
         const QSignalBlocker blocker(slider_);
-        slider_->setValue(int(std::clamp<qint64>(saturatingRound(settings.pointSize), sliderMinimum, sliderMaximum)));
+        slider_->setValue(
+            int(std::clamp<qint64>(saturatingRound(settings.pointSize), sliderMinimum, sliderMaximum)));
     }
     sliderValue_->setText(pointSizeText(settings.pointSize));
     for (std::size_t i = 0; i < presets_.size(); ++i)
@@ -340,7 +343,8 @@ void PreviewInspector::refresh()
         for (std::size_t i = 0; i < factValues_.size(); ++i)
             factValues_[i]->setFullText(values[i]);
         factRows_[1]->setVisible(focused->naturalPixelSize.has_value());
-        const QString path = focused->url.isLocalFile() ? focused->url.toLocalFile() : focused->url.toString();
+        const QString path =
+            focused->url.isLocalFile() ? focused->url.toLocalFile() : focused->url.toString();
         factRows_[4]->setToolTip(path);
         factValues_[4]->setToolTip(path);
     }

@@ -12,7 +12,8 @@ namespace nookly {
 
 PreviewWorkspace::PreviewWorkspace(NooklyModel &model, ControlPanelState &panelState, QWidget *parent)
     : QWidget(parent), model_(model), panelState_(panelState), stack_(new QStackedLayout(this)),
-      focused_(new FocusedPreview), empty_(new EmptyPreview(model, panelState, [this] { loadSampleIcons(); })),
+      focused_(new FocusedPreview),
+      empty_(new EmptyPreview(model, panelState, [this] { loadSampleIcons(); })),
       showStartup_(panelState.showStartup())
 {
     setObjectName(QStringLiteral("previewWorkspace"));
@@ -34,14 +35,12 @@ bool PreviewWorkspace::refresh()
     const std::optional<IconCandidate> focused = id ? model_.candidate(*id) : std::nullopt;
     if (focused) {
         state_ = State::focused;
-        chosen_ = true;
-        focused_->show(*focused, model_.selectedCandidates(), model_.settings());
+        focused_->showCandidate(*focused, model_.selectedCandidates(), model_.settings());
         stack_->setCurrentWidget(focused_);
         return false;
     }
-    const bool entering = !chosen_ || state_ != State::empty;
+    const bool entering = state_ != State::empty;
     state_ = State::empty;
-    chosen_ = true;
     stack_->setCurrentWidget(empty_);
     if (entering)
         reloadSessions();

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <optional>
 
 class QStackedLayout;
 
@@ -28,7 +29,7 @@ class PreviewWorkspace : public QWidget {
     PreviewWorkspace(NooklyModel &model, ControlPanelState &panelState, QWidget *parent = nullptr);
 
     enum class State { focused, empty };
-    State state() const { return state_; }
+    State state() const { return state_.value_or(State::empty); }
     const QList<SessionRecord> &recentSessions() const { return recentSessions_; }
 
     // "载入示例": the demo icons beside the application, as one recorded session; nothing when
@@ -46,8 +47,7 @@ class PreviewWorkspace : public QWidget {
     QStackedLayout *stack_;
     FocusedPreview *focused_;
     EmptyPreview *empty_;
-    State state_ = State::focused; // until the first refresh chooses
-    bool chosen_ = false;
+    std::optional<State> state_; // none until the first refresh chooses
     bool showStartup_;
     QList<SessionRecord> recentSessions_;
     OncePerTurn refreshSoon_{this, [this] { static_cast<void>(refresh()); }};

@@ -88,7 +88,9 @@ RenderedIcon::RenderedIcon(const Image &image, QSizeF size, bool isTemplate, QWi
 QSize RenderedIcon::sizeHint() const
 {
     const auto side = [](double points) {
-        return std::isfinite(points) && points > 0 ? static_cast<int>(std::ceil(std::min(points, kLargestSide))) : 0;
+        return std::isfinite(points) && points > 0
+                   ? static_cast<int>(std::ceil(std::min(points, kLargestSide)))
+                   : 0;
     };
     return {side(size_.width()), side(size_.height())};
 }

@@ -27,21 +27,24 @@ QColor withAlpha(QColor colour, double alpha)
 }
 
 // The three texts after the glyph, with their fonts.
-struct Part {
+struct Piece {
     QString text;
     QFont font;
 };
 
 } // namespace
 
-SessionChip::SessionChip(const SessionRecord &session, QWidget *parent) : QAbstractButton(parent), session_(session)
+SessionChip::SessionChip(const SessionRecord &session, QWidget *parent)
+    : QAbstractButton(parent), session_(session)
 {
     setObjectName(QStringLiteral("sessionChip"));
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Chips share a narrow column: they may shrink below their natural width, eliding the date.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
     setAccessibleName(format(nookly::text("恢复会话 %lld 个文件"), {qint64(session.files.size())}));
-    setToolTip(accessibleName());
+    // The whole date, which a narrow column elides on the chip.
+    setToolTip(dateText() + QLatin1Char('\n') + accessibleName());
 }
 
 QString SessionChip::dateText() const
@@ -58,6 +61,16 @@ QColor SessionChip::fill() const
 {
     const Palette colours = Palette::of(palette());
     return hovering_ ? withAlpha(colours.accent, 0.12) : withAlpha(colours.primary, 0.05);
+}
+
+QSize SessionChip::minimumSizeHint() const
+{
+    // The glyph, the dot and the count; the date may shrink to nothing.
+    const QFont caption2 = nookly::font(TextStyle::caption2);
+    const int width = static_cast<int>(std::ceil(kGlyphSide)) + 2 * kSpacing +
+                      QFontMetrics(caption2).horizontalAdvance(QStringLiteral("·")) + kSpacing +
+                      QFontMetrics(caption2).horizontalAdvance(countText());
+    return {width + 2 * kHorizontalPadding, sizeHint().height()};
 }
 
 QSize SessionChip::sizeHint() const
@@ -82,21 +95,29 @@ void SessionChip::paintEvent(QPaintEvent *)
     painter.fillPath(capsule, fill());
 
     const Palette colours = Palette::of(palette());
-    QRectF content = bounds.adjusted(kHorizontalPadding, kVerticalPadding, -kHorizontalPadding, -kVerticalPadding);
+    QRectF content =
+        bounds.adjusted(kHorizontalPadding, kVerticalPadding, -kHorizontalPadding, -kVerticalPadding);
     paintSymbol(painter, Symbol::clockArrowCirclepath,
                 QRectF(content.left(), content.center().y() - kGlyphSide / 2, kGlyphSide, kGlyphSide),
                 colours.primary);
+    const Piece pieces[] = {{dateText(), nookly::font(TextStyle::caption)},
+                            {QStringLiteral("·"), nookly::font(TextStyle::caption2)},
+                            {countText(), nookly::font(TextStyle::caption2)}};
+    double widths[3];
+    for (int i = 0; i < 3; ++i)
+        widths[i] = QFontMetricsF(pieces[i].font).horizontalAdvance(pieces[i].text);
+    // The count and its dot always show; the date gives up what does not fit.
     double x = content.left() + kGlyphSide + kSpacing;
-    const Part parts[] = {{dateText(), nookly::font(TextStyle::caption)},
-                          {QStringLiteral("·"), nookly::font(TextStyle::caption2)},
-                          {countText(), nookly::font(TextStyle::caption2)}};
+    widths[0] = std::max(0.0, std::min(widths[0], content.right() - x - widths[1] - widths[2] - 2 * kSpacing));
     for (int i = 0; i < 3; ++i) {
-        painter.setFont(parts[i].font);
+        painter.setFont(pieces[i].font);
         painter.setPen(i == 0 ? colours.primary : colours.secondary);
-        const double width = QFontMetricsF(parts[i].font).horizontalAdvance(parts[i].text);
-        painter.drawText(QRectF(x, content.top(), width + 1, content.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         parts[i].text);
-        x += width + kSpacing;
+        const QString shown =
+            i == 0 ? QFontMetricsF(pieces[i].font).elidedText(pieces[i].text, Qt::ElideRight, widths[i] + 0.5)
+                   : pieces[i].text;
+        painter.drawText(QRectF(x, content.top(), widths[i] + 1, content.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         shown);
+        x += widths[i] + kSpacing;
     }
 }
 

@@ -20,6 +20,7 @@ class SessionChip : public QAbstractButton {
     QColor fill() const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent *event) override;

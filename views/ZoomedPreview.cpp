@@ -1,6 +1,5 @@
 #include "views/ZoomedPreview.h"
 
-#include "app/StatusBarImage.h"
 #include "platform/Palette.h"
 #include "platform/TemplateTint.h"
 #include "views/CheckerboardBackground.h"

@@ -111,12 +111,13 @@ void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFac
                 break;
             }
         });
-        items_.push_back({std::move(icon), {}});
+        items_.push_back({std::move(icon), {}, {}});
     }
     paintItems();
     placedAgain_ = false;
     placeItems();
     appearanceTimer_.start();
+    watcher_.watch(true);
 }
 
 void SystemTrayHost::placeItems()
@@ -267,6 +268,7 @@ void SystemTrayHost::hideAll()
 {
     placementTimer_.stop();
     appearanceTimer_.stop();
+    watcher_.watch(false);
     hideItems();
     items_.clear();
     row_ = {};

@@ -8,12 +8,12 @@
         <translation>%lld</translation>
     </message>
     <message>
-        <source>@1x 基准</source>
-        <translation>@1x Base</translation>
-    </message>
-    <message>
         <source>%lld 项</source>
         <translation>%lld items</translation>
+    </message>
+    <message>
+        <source>@1x 基准</source>
+        <translation>@1x Base</translation>
     </message>
     <message>
         <source>Kalmora 官网</source>
@@ -28,12 +28,28 @@
         <translation>Nookly Help</translation>
     </message>
     <message>
+        <source>SVG → PDF 转换失败</source>
+        <translation>SVG → PDF conversion failed</translation>
+    </message>
+    <message>
+        <source>SVG 小数位数。越低文件越小，越高越精确。推荐 8。</source>
+        <translation>Decimals in the SVG. Lower gives smaller files, higher more precision. Recommended: 8.</translation>
+    </message>
+    <message>
         <source>appName</source>
         <translation>Nookly</translation>
     </message>
     <message>
         <source>appTagline</source>
         <translation>Preview, compare and export icons in a real menu bar</translation>
+    </message>
+    <message>
+        <source>appearance.dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>appearance.light</source>
+        <translation>Light</translation>
     </message>
     <message>
         <source>cancel</source>
@@ -68,6 +84,23 @@
         <translation>English</translation>
     </message>
     <message>
+        <source>export.batch.count.format</source>
+        <translation>Batch Export (%lld)…</translation>
+    </message>
+    <message>
+        <source>export.batch.done.format</source>
+        <translation>✓ Exported %lld imagesets to %@</translation>
+    </message>
+    <message>
+        <source>export.batch.overwriteConfirm.format</source>
+        <translation>%@
+Exporting will overwrite the existing files.</translation>
+    </message>
+    <message>
+        <source>export.bitmap.pixelSizes.format</source>
+        <translation>→ %1$lld/%2$lld/%3$lld px</translation>
+    </message>
+    <message>
         <source>followSystem</source>
         <translation>Follow System</translation>
     </message>
@@ -96,8 +129,28 @@
         <translation>Batch exports are offered this folder first.</translation>
     </message>
     <message>
+        <source>preview.checkedCount.format</source>
+        <translation>%lld / %lld checked</translation>
+    </message>
+    <message>
+        <source>preview.compareCount.format</source>
+        <translation>%lld compared</translation>
+    </message>
+    <message>
         <source>preview.iconCount.format</source>
-        <translation>Icons: %lld</translation>
+        <translation>%lld icon(s)</translation>
+    </message>
+    <message>
+        <source>preview.menuBarHeight.format</source>
+        <translation>Height %lld pt</translation>
+    </message>
+    <message>
+        <source>preview.selectedCount.format</source>
+        <translation>%lld selected</translation>
+    </message>
+    <message>
+        <source>pt 是菜单栏中的逻辑高度，宽度由原图比例自动计算</source>
+        <translation>pt is the logical height in the menu bar; the width follows the image’s proportions</translation>
     </message>
     <message>
         <source>recentSessions</source>
@@ -106,6 +159,10 @@
     <message>
         <source>removeFromHistory</source>
         <translation>Remove from History</translation>
+    </message>
+    <message>
+        <source>renderSize.actual.format</source>
+        <translation>Actual size about %lld × %lld pt</translation>
     </message>
     <message>
         <source>restore</source>
@@ -124,61 +181,16 @@
         <translation>Files that were moved, renamed or deleted were skipped.</translation>
     </message>
     <message>
-        <source>takesEffectAfterReopen</source>
-        <translation>Takes effect the next time Nookly starts.</translation>
-    </message>
-    <message>
-        <source>export.batch.count.format</source>
-        <translation>Batch Export (%lld)…</translation>
-    </message>
-    <message>
-        <source>preview.selectedCount.format</source>
-        <translation>%lld selected</translation>
-    </message>
-    <message>
-        <source>pt 是菜单栏中的逻辑高度，宽度由原图比例自动计算</source>
-        <translation>pt is the logical height in the menu bar; the width follows the image’s proportions</translation>
-    </message>
-    <message>
-        <source>renderSize.actual.format</source>
-        <translation>Actual size about %lld × %lld pt</translation>
-    </message>
-    <message>
-        <source>export.batch.done.format</source>
-        <translation>✓ Exported %lld imagesets to %@</translation>
-    </message>
-    <message>
-        <source>export.batch.overwriteConfirm.format</source>
-        <translation>%@
-Exporting will overwrite the existing files.</translation>
-    </message>
-    <message>
-        <source>export.bitmap.pixelSizes.format</source>
-        <translation>→ %1$lld/%2$lld/%3$lld px</translation>
-    </message>
-    <message>
-        <source>preview.checkedCount.format</source>
-        <translation>%lld / %lld checked</translation>
-    </message>
-    <message>
         <source>summary.generate.format</source>
         <translation>Creates %@.imageset/</translation>
     </message>
     <message>
-        <source>appearance.dark</source>
-        <translation>Dark</translation>
+        <source>takesEffectAfterReopen</source>
+        <translation>Takes effect the next time Nookly starts.</translation>
     </message>
     <message>
-        <source>appearance.light</source>
-        <translation>Light</translation>
-    </message>
-    <message>
-        <source>preview.compareCount.format</source>
-        <translation>%lld compared</translation>
-    </message>
-    <message>
-        <source>preview.menuBarHeight.format</source>
-        <translation>Height %lld pt</translation>
+        <source>vectorize.source.format</source>
+        <translation>Source: %@ (%@)</translation>
     </message>
     <message>
         <source>“%1$@”没有可导出的 %2$@ 数据。</source>
@@ -193,6 +205,14 @@ Exporting will overwrite the existing files.</translation>
         <translation>“%@” already exists. Do you want to replace it?</translation>
     </message>
     <message>
+        <source>• 平滑曲线：贝塞尔样条（默认，适合大多数图标）
+• 折线：多边形锐利角点（pixel art 风格）
+• 像素：逐像素方块（复古 8-bit）</source>
+        <translation>• Smooth Curves: Bézier splines (default, suits most icons)
+• Polyline: polygons with sharp corners (pixel-art style)
+• Pixels: one square per pixel (retro 8-bit)</translation>
+    </message>
+    <message>
         <source>✓ 已导出：%@</source>
         <translation>✓ Exported: %@</translation>
     </message>
@@ -201,8 +221,16 @@ Exporting will overwrite the existing files.</translation>
         <translation>✗ %@</translation>
     </message>
     <message>
+        <source>丢弃小于该值的孤立色块。过高会丢失细节。推荐 4。</source>
+        <translation>Drops isolated patches smaller than this. Too high loses detail. Recommended: 4.</translation>
+    </message>
+    <message>
         <source>产品主页</source>
         <translation>Product Page</translation>
+    </message>
+    <message>
+        <source>仅 color 模式生效。推荐 6。</source>
+        <translation>Only used in colour mode. Recommended: 6.</translation>
     </message>
     <message>
         <source>从列表移除</source>
@@ -217,12 +245,28 @@ Exporting will overwrite the existing files.</translation>
         <translation>Bitmap</translation>
     </message>
     <message>
+        <source>位图 → PNG @1x/@2x/@3x</source>
+        <translation>Bitmap → PNG @1x/@2x/@3x</translation>
+    </message>
+    <message>
         <source>保留原始颜色，不随菜单栏变色</source>
         <translation>Keeps its original colours, whatever the menu bar’s appearance</translation>
     </message>
     <message>
-        <source>位图 → PNG @1x/@2x/@3x</source>
-        <translation>Bitmap → PNG @1x/@2x/@3x</translation>
+        <source>值越大段合并越多，越小越碎。推荐 45。</source>
+        <translation>Higher merges more segments, lower leaves them fragmented. Recommended: 45.</translation>
+    </message>
+    <message>
+        <source>值越小越多尖角，越大越流畅。推荐 60。</source>
+        <translation>Lower gives more sharp corners, higher smoother lines. Recommended: 60.</translation>
+    </message>
+    <message>
+        <source>值越小越贴轮廓，但路径更多。推荐 4。</source>
+        <translation>Lower follows the outline more closely but gives more path data. Recommended: 4.</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation>Pixels</translation>
     </message>
     <message>
         <source>像素检视</source>
@@ -245,6 +289,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Close</translation>
     </message>
     <message>
+        <source>分段长度</source>
+        <translation>Segment Length</translation>
+    </message>
+    <message>
         <source>分组括号</source>
         <translation>Group Brackets</translation>
     </message>
@@ -265,12 +313,24 @@ Exporting will overwrite the existing files.</translation>
         <translation>Shown in one colour, adapting to light and dark menu bars</translation>
     </message>
     <message>
+        <source>原始位图</source>
+        <translation>Original Bitmap</translation>
+    </message>
+    <message>
         <source>原始尺寸</source>
         <translation>Original Size</translation>
     </message>
     <message>
         <source>原色</source>
         <translation>Original Color</translation>
+    </message>
+    <message>
+        <source>去斑点</source>
+        <translation>Speckle Filter</translation>
+    </message>
+    <message>
+        <source>反转</source>
+        <translation>Invert</translation>
     </message>
     <message>
         <source>反转顺序</source>
@@ -289,6 +349,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Deselect All</translation>
     </message>
     <message>
+        <source>叠加比较</source>
+        <translation>Overlay</translation>
+    </message>
+    <message>
         <source>名称</source>
         <translation>Name</translation>
     </message>
@@ -305,12 +369,12 @@ Exporting will overwrite the existing files.</translation>
         <translation>Icon Files</translation>
     </message>
     <message>
-        <source>在真实菜单栏中预览、比较与导出图标。</source>
-        <translation>Preview, compare and export icons in a real menu bar.</translation>
-    </message>
-    <message>
         <source>图标高度</source>
         <translation>Icon Height</translation>
+    </message>
+    <message>
+        <source>在真实菜单栏中预览、比较与导出图标。</source>
+        <translation>Preview, compare and export icons in a real menu bar.</translation>
     </message>
     <message>
         <source>在菜单栏图标组两端显示括号</source>
@@ -376,6 +440,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Help</translation>
     </message>
     <message>
+        <source>平滑曲线</source>
+        <translation>Smooth Curves</translation>
+    </message>
+    <message>
         <source>并排 #%lld</source>
         <translation>Side by Side #%lld</translation>
     </message>
@@ -404,12 +472,24 @@ Exporting will overwrite the existing files.</translation>
         <translation>Batch Export</translation>
     </message>
     <message>
+        <source>把输入当作单色二值图追踪。菜单栏模板图标应保持开启。</source>
+        <translation>Traces the input as a one-colour black-and-white image. Keep it on for menu-bar template icons.</translation>
+    </message>
+    <message>
+        <source>折线</source>
+        <translation>Polyline</translation>
+    </message>
+    <message>
         <source>拖入文件</source>
         <translation>Drop Files Here</translation>
     </message>
     <message>
         <source>拖入文件或文件夹开始</source>
         <translation>Drop files or folders to start</translation>
+    </message>
+    <message>
+        <source>拖动滑块后开始追踪</source>
+        <translation>Drag a slider to start tracing</translation>
     </message>
     <message>
         <source>拷贝</source>
@@ -472,16 +552,12 @@ Exporting will overwrite the existing files.</translation>
         <translation>Show Main Window</translation>
     </message>
     <message>
-        <source>未选择图标</source>
-        <translation>No icon selected</translation>
+        <source>显示放大后的菜单栏像素</source>
+        <translation>Shows the menu bar pixels enlarged</translation>
     </message>
     <message>
-        <source>来源</source>
-        <translation>Source</translation>
-    </message>
-    <message>
-        <source>格式</source>
-        <translation>Format</translation>
+        <source>曲线模式</source>
+        <translation>Curve Mode</translation>
     </message>
     <message>
         <source>更改…</source>
@@ -492,12 +568,24 @@ Exporting will overwrite the existing files.</translation>
         <translation>Replace</translation>
     </message>
     <message>
-        <source>显示放大后的菜单栏像素</source>
-        <translation>Shows the menu bar pixels enlarged</translation>
-    </message>
-    <message>
         <source>最近会话</source>
         <translation>Recent Sessions</translation>
+    </message>
+    <message>
+        <source>未选择图标</source>
+        <translation>No icon selected</translation>
+    </message>
+    <message>
+        <source>来源</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>样条拼接</source>
+        <translation>Splice Threshold</translation>
+    </message>
+    <message>
+        <source>格式</source>
+        <translation>Format</translation>
     </message>
     <message>
         <source>模板</source>
@@ -506,10 +594,6 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>模板图标</source>
         <translation>Template Icon</translation>
-    </message>
-    <message>
-        <source>添加</source>
-        <translation>Add</translation>
     </message>
     <message>
         <source>正在导出 %lld / %lld…</source>
@@ -540,6 +624,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Dark Background</translation>
     </message>
     <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
         <source>添加图标…</source>
         <translation>Add Icons…</translation>
     </message>
@@ -550,6 +638,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>添加文件夹…</source>
         <translation>Add Folder…</translation>
+    </message>
+    <message>
+        <source>添加矢量候选</source>
+        <translation>Add Vector Candidate</translation>
     </message>
     <message>
         <source>源 PDF</source>
@@ -580,12 +672,12 @@ Exporting will overwrite the existing files.</translation>
         <translation>Source · Vector SVG</translation>
     </message>
     <message>
-        <source>版本 %@</source>
-        <translation>Version %@</translation>
-    </message>
-    <message>
         <source>源文件</source>
         <translation>Source File</translation>
+    </message>
+    <message>
+        <source>版本 %@</source>
+        <translation>Version %@</translation>
     </message>
     <message>
         <source>目标目录已有 %lld 个同名 imageset</source>
@@ -598,6 +690,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>矢量化…</source>
         <translation>Vectorize…</translation>
+    </message>
+    <message>
+        <source>矢量化失败：%@</source>
+        <translation>Vectorization failed: %@</translation>
     </message>
     <message>
         <source>矢量化预览 · ombrel</source>
@@ -614,6 +710,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>矢量格式</source>
         <translation>Vector Format</translation>
+    </message>
+    <message>
+        <source>矢量结果</source>
+        <translation>Vector Result</translation>
     </message>
     <message>
         <source>移除</source>
@@ -644,8 +744,16 @@ Exporting will overwrite the existing files.</translation>
         <translation>Paste</translation>
     </message>
     <message>
+        <source>线条粗细</source>
+        <translation>Stroke Thickness</translation>
+    </message>
+    <message>
         <source>编辑</source>
         <translation>Edit</translation>
+    </message>
+    <message>
+        <source>羽化</source>
+        <translation>Feather</translation>
     </message>
     <message>
         <source>联系支持</source>
@@ -656,12 +764,20 @@ Exporting will overwrite the existing files.</translation>
         <translation>Contact Support…</translation>
     </message>
     <message>
-        <source>设为当前预览</source>
-        <translation>Set as Current Preview</translation>
-    </message>
-    <message>
         <source>覆盖导出</source>
         <translation>Overwrite</translation>
+    </message>
+    <message>
+        <source>角点阈值</source>
+        <translation>Corner Threshold</translation>
+    </message>
+    <message>
+        <source>计算中…</source>
+        <translation>Computing…</translation>
+    </message>
+    <message>
+        <source>设为当前预览</source>
+        <translation>Set as Current Preview</translation>
     </message>
     <message>
         <source>设置</source>
@@ -672,24 +788,48 @@ Exporting will overwrite the existing files.</translation>
         <translation>Settings…</translation>
     </message>
     <message>
+        <source>路径精度</source>
+        <translation>Path Precision</translation>
+    </message>
+    <message>
         <source>转换</source>
         <translation>Conversion</translation>
-    </message>
-    <message>
-        <source>追踪为矢量路径，预览后添加为候选</source>
-        <translation>Trace into vector paths, preview, then add as a candidate</translation>
-    </message>
-    <message>
-        <source>输出目录</source>
-        <translation>Output Folder</translation>
     </message>
     <message>
         <source>载入示例</source>
         <translation>Load Samples</translation>
     </message>
     <message>
+        <source>输出目录</source>
+        <translation>Output Folder</translation>
+    </message>
+    <message>
+        <source>追踪中…</source>
+        <translation>Tracing…</translation>
+    </message>
+    <message>
+        <source>追踪为矢量路径，预览后添加为候选</source>
+        <translation>Trace into vector paths, preview, then add as a candidate</translation>
+    </message>
+    <message>
+        <source>追踪前加粗（正）或变细（负）笔画。推荐 0。</source>
+        <translation>Thickens (positive) or thins (negative) strokes before tracing. Recommended: 0.</translation>
+    </message>
+    <message>
+        <source>追踪前反转亮度（黑↔白）。仅在源图明暗与预期相反时开启。</source>
+        <translation>Inverts brightness (black ↔ white) before tracing. Turn it on only when the source's light and dark are the wrong way round.</translation>
+    </message>
+    <message>
+        <source>追踪前轻微模糊，平滑锯齿边缘。过高丢细节。推荐 0–1。</source>
+        <translation>Blurs slightly before tracing to smooth jagged edges. Too high loses detail. Recommended: 0–1.</translation>
+    </message>
+    <message>
         <source>退出 Nookly</source>
         <translation>Quit Nookly</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>Choose</translation>
     </message>
     <message>
         <source>选择 %@ 用于菜单栏显示与批量导出</source>
@@ -698,10 +838,6 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>选择位图图标后可矢量化</source>
         <translation>Select a bitmap icon to vectorize it</translation>
-    </message>
-    <message>
-        <source>选择</source>
-        <translation>Choose</translation>
     </message>
     <message>
         <source>选择图标文件</source>
@@ -720,6 +856,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Redo</translation>
     </message>
     <message>
+        <source>重置参数</source>
+        <translation>Reset Parameters</translation>
+    </message>
+    <message>
         <source>隐私政策</source>
         <translation>Privacy Policy</translation>
     </message>
@@ -728,28 +868,16 @@ Exporting will overwrite the existing files.</translation>
         <translation>Preview</translation>
     </message>
     <message>
+        <source>颜色精度</source>
+        <translation>Colour Precision</translation>
+    </message>
+    <message>
+        <source>黑白模式</source>
+        <translation>Black and White</translation>
+    </message>
+    <message>
         <source>（暂无）</source>
         <translation>(None)</translation>
-    </message>
-    <message>
-        <source>矢量化失败：%@</source>
-        <translation>Vectorization failed: %@</translation>
-    </message>
-    <message>
-        <source>SVG → PDF 转换失败</source>
-        <translation>SVG → PDF conversion failed</translation>
-    </message>
-    <message>
-        <source>平滑曲线</source>
-        <translation>Smooth Curves</translation>
-    </message>
-    <message>
-        <source>折线</source>
-        <translation>Polyline</translation>
-    </message>
-    <message>
-        <source>像素</source>
-        <translation>Pixels</translation>
     </message>
 </context>
 </TS>

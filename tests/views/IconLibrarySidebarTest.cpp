@@ -94,7 +94,10 @@ class IconLibrarySidebarTest : public ::testing::Test {
         const QModelIndexList selected = list->selectionModel()->selectedIndexes();
         return selected.size() == 1 ? selected.first().row() : -1;
     }
-    QToolButton *button(const char *name) const { return sidebar->findChild<QToolButton *>(QLatin1String(name)); }
+    QToolButton *button(const char *name) const
+    {
+        return sidebar->findChild<QToolButton *>(QLatin1String(name));
+    }
     QLabel *label(const char *name) const { return sidebar->findChild<QLabel *>(QLatin1String(name)); }
 
     QTemporaryDir dir;
@@ -261,7 +264,8 @@ TEST_F(IconLibrarySidebarTest, DraggingTheLastRowToTheTopMovesOnlyTheOrder)
 
 TEST_F(IconLibrarySidebarTest, ContextMenuItemsDependOnFocusAndKind)
 {
-    QList<QUrl> urls = {test::iconFile(dir, QStringLiteral("v.svg")), test::iconFile(dir, QStringLiteral("b.png"))};
+    QList<QUrl> urls = {test::iconFile(dir, QStringLiteral("v.svg")),
+                        test::iconFile(dir, QStringLiteral("b.png"))};
     model.add(urls);
     model.focus(id(0));
     settle();
@@ -276,9 +280,9 @@ TEST_F(IconLibrarySidebarTest, ContextMenuItemsDependOnFocusAndKind)
     EXPECT_EQ(titles(vector.get()), QStringList{QStringLiteral("导出此项…")});
 
     std::unique_ptr<QMenu> bitmap(list->makeContextMenu(list->rows().index(1), nullptr));
-    EXPECT_EQ(titles(bitmap.get()), (QStringList{QStringLiteral("设为当前预览"), QStringLiteral("-"),
-                                                 QStringLiteral("导出此项…"), QStringLiteral("-"),
-                                                 QStringLiteral("矢量化…")}));
+    EXPECT_EQ(titles(bitmap.get()),
+              (QStringList{QStringLiteral("设为当前预览"), QStringLiteral("-"), QStringLiteral("导出此项…"),
+                           QStringLiteral("-"), QStringLiteral("矢量化…")}));
     bitmap->actions().at(4)->trigger();
     ASSERT_TRUE(panelState.vectorizeSource());
     EXPECT_EQ(panelState.vectorizeSource()->id, id(1));
@@ -326,7 +330,7 @@ TEST(LibraryRowContent, ThumbnailAndTags)
         {"a.png", QSizeF(64, 32), QSizeF(16, 8), "PNG", QStringLiteral("64×32")},
         {"b.png", QSizeF(8, 8), QSizeF(16, 16), "PNG", QStringLiteral("8×8")},
         {"x.Png", QSizeF(20.7, 40.2), QSizeF(20.7 * 16 / 40.2, 16), "PNG", QStringLiteral("20×40")},
-        {"c.pdf", std::nullopt, QSizeF(16, 16), "PDF", std::nullopt},   // the null image: 1 × 1
+        {"c.pdf", std::nullopt, QSizeF(16, 16), "PDF", std::nullopt}, // the null image: 1 × 1
         {"d.svg", QSizeF(0, 10), QSizeF(16, 16), "SVG", QStringLiteral("0×10")},
     };
     for (const Case &c : cases) {
@@ -352,7 +356,7 @@ TEST(IconLibraryInWindow, FilesDraggedOverTheListReachTheWindow)
     QTemporaryDir dir;
     NooklyModel model;
     ControlPanelState panelState;
-    ControlWindowView view(model, panelState);
+    ControlWindowView view(model, panelState, {});
     view.show();
     model.add({test::iconFile(dir, QStringLiteral("a.png"))});
     test::settle();

@@ -1,5 +1,5 @@
-#include "views/MenuBarCompareMock.h"
 #include "views/MenuBarMock.h"
+#include "views/MenuBarCompareMock.h"
 #include "views/MenuBarStrip.h"
 #include "views/PixelInspection.h"
 #include "views/ZoomedPreview.h"

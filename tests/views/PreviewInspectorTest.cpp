@@ -197,7 +197,8 @@ TEST_F(PreviewInspectorTest, AFocusedBitmapAndAFocusedVector)
     EXPECT_EQ(child<QLabel>("actualSizeLine")->text(), QStringLiteral("实际约 22 × 22 pt"));
     EXPECT_TRUE(shown("inspectorVectorize"));
     EXPECT_TRUE(shown("fact2"));
-    EXPECT_TRUE(child<QWidget>("fact2")->findChildren<QLabel *>().last()->text().contains(QStringLiteral("64 × 64 px")));
+    EXPECT_TRUE(child<QWidget>("fact2")->findChildren<QLabel *>().last()->text().contains(
+        QStringLiteral("64 × 64 px")));
     EXPECT_EQ(child<QWidget>("fact5")->toolTip(), dir.filePath(QStringLiteral("square.png")));
     EXPECT_EQ(child<QPushButton>("inspectorExportBatch")->text(), QStringLiteral("批量导出（2）…"));
 
@@ -219,7 +220,7 @@ TEST(PreviewInspectorColumn, StaysThreeHundredWideAtEveryWindowSize)
 {
     NooklyModel model;
     ControlPanelState panelState;
-    ControlWindowView view(model, panelState);
+    ControlWindowView view(model, panelState, {});
     view.show();
     for (int width : {1020, 1400, 1900}) {
         view.resize(width, 700);

@@ -47,9 +47,9 @@ TEST(PixelInspectionTest, SizesFollowTheDisplayPixelsAndTheZoom)
     const double inf = std::numeric_limits<double>::infinity();
     const SizeCase cases[] = {
         {{22, 22}, 8, 2, {44, 44}, {176, 176}},
-        {{22, 22}, 8, 0, {44, 44}, {176, 176}},     // no scale known: 2
+        {{22, 22}, 8, 0, {44, 44}, {176, 176}}, // no scale known: 2
         {{22, 22}, 8, -1, {44, 44}, {176, 176}},
-        {{22, 22}, 1, 2, {44, 44}, {44, 44}},       // never smaller than the display pixels
+        {{22, 22}, 1, 2, {44, 44}, {44, 44}}, // never smaller than the display pixels
         {{35, 7}, 4, 2, {70, 14}, {140, 28}},
         {{22.25, 22.25}, 4, 2, {45, 45}, {89, 89}}, // halves away from zero
         {{22, 22}, 0, 2, {44, 44}, {44, 44}},
@@ -108,8 +108,12 @@ TEST(CheckerboardTest, GridHasOneMoreRowAndColumnThanFitWhole)
         CheckerboardGrid grid;
     };
     const Case cases[] = {
-        {{30, 30}, 12, {3, 3}}, {{24, 36}, 12, {4, 3}}, {{0, 0}, 12, {1, 1}},
-        {{30, 30}, 0, {0, 0}},  {{30, 30}, -12, {0, 0}}, {{30, 30}, std::nan(""), {0, 0}},
+        {{30, 30}, 12, {3, 3}},
+        {{24, 36}, 12, {4, 3}},
+        {{0, 0}, 12, {1, 1}},
+        {{30, 30}, 0, {0, 0}},
+        {{30, 30}, -12, {0, 0}},
+        {{30, 30}, std::nan(""), {0, 0}},
         {{1e9, 1e9}, 1e-9, {2048, 2048}},
     };
     for (const Case &c : cases)
@@ -179,6 +183,24 @@ TEST(RenderedIconTest, TemplateTakesTheTintAndColourKeepsItsOwn)
     EXPECT_EQ(widget.sizeHint(), QSize(22, 11));
 }
 
+TEST(RenderedIconTest, CandidateIconsAreDrawnOncePerSizeRatioAndTint)
+{
+    IconCandidate svg;
+    svg.id = QUuid::createUuid();
+    svg.derivation = Derivation::sourceVectorSVG;
+    svg.image = Image::fromData("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"22\" height=\"22\">"
+                                "<circle cx=\"11\" cy=\"11\" r=\"9\"/></svg>",
+                                "svg");
+    ASSERT_FALSE(svg.image.isNull());
+    const QColor black = Qt::black;
+    const qint64 first = candidateIconPixmap(svg, {22, 22}, true, black, 2).cacheKey();
+    EXPECT_EQ(candidateIconPixmap(svg, {22, 22}, true, black, 2).cacheKey(), first);
+    EXPECT_NE(candidateIconPixmap(svg, {22, 22}, true, Qt::white, 2).cacheKey(), first);
+    EXPECT_NE(candidateIconPixmap(svg, {22, 22}, true, black, 1).cacheKey(), first);
+    EXPECT_NE(candidateIconPixmap(svg, {24, 24}, true, black, 2).cacheKey(), first);
+    EXPECT_NE(candidateIconPixmap(svg, {22, 22}, false, black, 2).cacheKey(), first);
+}
+
 TEST(CapsuleViewsTest, TagAndBadgeShowTheirTextsOnTheirColours)
 {
     MetadataTag tag(QStringLiteral("44×44 px"));
@@ -195,7 +217,8 @@ TEST(CapsuleViewsTest, TagAndBadgeShowTheirTextsOnTheirColours)
     // The badge's colour behind its white text.
     raster.resize(raster.sizeHint());
     const QImage shot = raster.grab().toImage();
-    EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, 1)).rgb(), DerivationBadge::colour(Derivation::sourceRaster).rgb());
+    EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, 1)).rgb(),
+              DerivationBadge::colour(Derivation::sourceRaster).rgb());
 }
 
 TEST(ParamInfoTest, OpensUnderItsButtonAndClosingResetsIt)

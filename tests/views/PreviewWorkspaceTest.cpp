@@ -74,7 +74,10 @@ class PreviewWorkspaceTest : public ::testing::Test {
         settle();
     }
 
-    template <typename T> T *find(const char *name) const { return workspace->findChild<T *>(QString::fromLatin1(name)); }
+    template <typename T> T *find(const char *name) const
+    {
+        return workspace->findChild<T *>(QString::fromLatin1(name));
+    }
     QString label(const char *name) const { return find<QLabel>(name)->text(); }
 
     QList<SessionChip *> chips() const { return workspace->findChildren<SessionChip *>(); }
@@ -112,7 +115,8 @@ TEST_F(PreviewWorkspaceTest, OneCheckedShowsTheSingleMockSeveralTheFirstMaxBarIt
     settle();
     for (const char *row : {"light", "dark"}) {
         const auto *single = workspace->findChild<MenuBarMock *>(QStringLiteral("mock.%1").arg(row));
-        const auto *compare = workspace->findChild<MenuBarCompareMock *>(QStringLiteral("compareMock.%1").arg(row));
+        const auto *compare =
+            workspace->findChild<MenuBarCompareMock *>(QStringLiteral("compareMock.%1").arg(row));
         EXPECT_TRUE(single->isVisible()) << row;
         EXPECT_FALSE(compare->isVisible()) << row;
         EXPECT_EQ(single->candidate().id, all[1].id);
@@ -126,7 +130,8 @@ TEST_F(PreviewWorkspaceTest, OneCheckedShowsTheSingleMockSeveralTheFirstMaxBarIt
     model.selectAll();
     settle();
     for (const char *row : {"light", "dark"}) {
-        const auto *compare = workspace->findChild<MenuBarCompareMock *>(QStringLiteral("compareMock.%1").arg(row));
+        const auto *compare =
+            workspace->findChild<MenuBarCompareMock *>(QStringLiteral("compareMock.%1").arg(row));
         EXPECT_TRUE(compare->isVisible()) << row;
         ASSERT_EQ(compare->candidates().size(), 2);
         EXPECT_EQ(compare->candidates()[0].id, all[0].id);
@@ -205,6 +210,8 @@ TEST_F(PreviewWorkspaceTest, ChipsShowTheThreeNewestSessions)
     EXPECT_EQ(ordered[1]->session().id, saved[1].id);
     EXPECT_EQ(ordered[2]->session().id, saved[2].id);
     EXPECT_EQ(ordered[0]->accessibleName(), "恢复会话 1 个文件");
+    // The centre column of a window at its minimum width (1020 less 220 and 300) holds them.
+    EXPECT_LE(workspace->minimumSizeHint().width(), 500);
 
     saveSessions({});
     workspace = std::make_unique<PreviewWorkspace>(model, panelState);
