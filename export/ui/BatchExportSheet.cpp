@@ -151,7 +151,12 @@ BatchExportSheet::BatchExportSheet(NooklyModel &model, OpenPanel &openPanel, Ale
     connect(progressTimer_, &QTimer::timeout, this, [this] { showProgress(); });
     connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] { finishExport(); });
     // The library can change under the sheet (the status item's menu); the rows follow it.
-    connect(&model_, &NooklyModel::objectWillChange, this, [this] { rowsSync_.schedule(); });
+    // Only the list matters: the check marks of the sheet are its own, and a change of the
+    // preview settings must not reset the rows (and their scroll position).
+    connect(&model_, &NooklyModel::objectWillChange, this, [this](NooklyModel::Field field) {
+        if (field == NooklyModel::Field::candidates)
+            rowsSync_.schedule();
+    });
 
     prepareBatchOnAppear();
 }
