@@ -8,10 +8,6 @@
         <translation>%lld</translation>
     </message>
     <message>
-        <source>@1x 基准</source>
-        <translation>@1x Base</translation>
-    </message>
-    <message>
         <source>%lld 项</source>
         <translation>%lld items</translation>
     </message>
@@ -34,6 +30,10 @@
     <message>
         <source>SVG → PDF 转换失败</source>
         <translation>SVG → PDF conversion failed</translation>
+    </message>
+    <message>
+        <source>SVG 小数位数。越低文件越小，越高越精确。推荐 8。</source>
+        <translation>Decimals in the SVG. Lower gives smaller files, higher more precision. Recommended: 8.</translation>
     </message>
     <message>
         <source>appName</source>
@@ -181,67 +181,16 @@ Exporting will overwrite the existing files.</translation>
         <translation>Files that were moved, renamed or deleted were skipped.</translation>
     </message>
     <message>
-        <source>takesEffectAfterReopen</source>
-        <translation>Takes effect the next time Nookly starts.</translation>
-    </message>
-    <message>
-        <source>export.batch.count.format</source>
-        <translation>Batch Export (%lld)…</translation>
-    </message>
-    <message>
-        <source>preview.selectedCount.format</source>
-        <translation>%lld selected</translation>
-    </message>
-    <message>
-        <source>pt 是菜单栏中的逻辑高度，宽度由原图比例自动计算</source>
-        <translation>pt is the logical height in the menu bar; the width follows the image’s proportions</translation>
-    </message>
-    <message>
-        <source>renderSize.actual.format</source>
-        <translation>Actual size about %lld × %lld pt</translation>
-    </message>
-    <message>
-        <source>export.batch.done.format</source>
-        <translation>✓ Exported %lld imagesets to %@</translation>
-    </message>
-    <message>
-        <source>export.batch.overwriteConfirm.format</source>
-        <translation>%@
-Exporting will overwrite the existing files.</translation>
-    </message>
-    <message>
-        <source>export.bitmap.pixelSizes.format</source>
-        <translation>→ %1$lld/%2$lld/%3$lld px</translation>
-    </message>
-    <message>
-        <source>preview.checkedCount.format</source>
-        <translation>%lld / %lld checked</translation>
-    </message>
-    <message>
-        <source>summary.generate.format</source>
-        <translation>Creates %@.imageset/</translation>
-    </message>
-    <message>
-        <source>appearance.dark</source>
-        <translation>Dark</translation>
-    </message>
-    <message>
-        <source>appearance.light</source>
-        <translation>Light</translation>
-    </message>
-    <message>
-        <source>preview.compareCount.format</source>
-        <translation>%lld compared</translation>
-    </message>
-    <message>
-        <source>preview.menuBarHeight.format</source>
-        <translation>Height %lld pt</translation>
         <source>summary.generate.format</source>
         <translation>Creates %@.imageset/</translation>
     </message>
     <message>
         <source>takesEffectAfterReopen</source>
         <translation>Takes effect the next time Nookly starts.</translation>
+    </message>
+    <message>
+        <source>vectorize.source.format</source>
+        <translation>Source: %@ (%@)</translation>
     </message>
     <message>
         <source>“%1$@”没有可导出的 %2$@ 数据。</source>
@@ -256,6 +205,14 @@ Exporting will overwrite the existing files.</translation>
         <translation>“%@” already exists. Do you want to replace it?</translation>
     </message>
     <message>
+        <source>• 平滑曲线：贝塞尔样条（默认，适合大多数图标）
+• 折线：多边形锐利角点（pixel art 风格）
+• 像素：逐像素方块（复古 8-bit）</source>
+        <translation>• Smooth Curves: Bézier splines (default, suits most icons)
+• Polyline: polygons with sharp corners (pixel-art style)
+• Pixels: one square per pixel (retro 8-bit)</translation>
+    </message>
+    <message>
         <source>✓ 已导出：%@</source>
         <translation>✓ Exported: %@</translation>
     </message>
@@ -264,8 +221,16 @@ Exporting will overwrite the existing files.</translation>
         <translation>✗ %@</translation>
     </message>
     <message>
+        <source>丢弃小于该值的孤立色块。过高会丢失细节。推荐 4。</source>
+        <translation>Drops isolated patches smaller than this. Too high loses detail. Recommended: 4.</translation>
+    </message>
+    <message>
         <source>产品主页</source>
         <translation>Product Page</translation>
+    </message>
+    <message>
+        <source>仅 color 模式生效。推荐 6。</source>
+        <translation>Only used in colour mode. Recommended: 6.</translation>
     </message>
     <message>
         <source>从列表移除</source>
@@ -280,16 +245,24 @@ Exporting will overwrite the existing files.</translation>
         <translation>Bitmap</translation>
     </message>
     <message>
-        <source>保留原始颜色，不随菜单栏变色</source>
-        <translation>Keeps its original colours, whatever the menu bar’s appearance</translation>
-    </message>
-    <message>
         <source>位图 → PNG @1x/@2x/@3x</source>
         <translation>Bitmap → PNG @1x/@2x/@3x</translation>
     </message>
     <message>
         <source>保留原始颜色，不随菜单栏变色</source>
         <translation>Keeps its original colours, whatever the menu bar’s appearance</translation>
+    </message>
+    <message>
+        <source>值越大段合并越多，越小越碎。推荐 45。</source>
+        <translation>Higher merges more segments, lower leaves them fragmented. Recommended: 45.</translation>
+    </message>
+    <message>
+        <source>值越小越多尖角，越大越流畅。推荐 60。</source>
+        <translation>Lower gives more sharp corners, higher smoother lines. Recommended: 60.</translation>
+    </message>
+    <message>
+        <source>值越小越贴轮廓，但路径更多。推荐 4。</source>
+        <translation>Lower follows the outline more closely but gives more path data. Recommended: 4.</translation>
     </message>
     <message>
         <source>像素</source>
@@ -316,6 +289,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Close</translation>
     </message>
     <message>
+        <source>分段长度</source>
+        <translation>Segment Length</translation>
+    </message>
+    <message>
         <source>分组括号</source>
         <translation>Group Brackets</translation>
     </message>
@@ -336,12 +313,24 @@ Exporting will overwrite the existing files.</translation>
         <translation>Shown in one colour, adapting to light and dark menu bars</translation>
     </message>
     <message>
+        <source>原始位图</source>
+        <translation>Original Bitmap</translation>
+    </message>
+    <message>
         <source>原始尺寸</source>
         <translation>Original Size</translation>
     </message>
     <message>
         <source>原色</source>
         <translation>Original Color</translation>
+    </message>
+    <message>
+        <source>去斑点</source>
+        <translation>Speckle Filter</translation>
+    </message>
+    <message>
+        <source>反转</source>
+        <translation>Invert</translation>
     </message>
     <message>
         <source>反转顺序</source>
@@ -360,6 +349,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Deselect All</translation>
     </message>
     <message>
+        <source>叠加比较</source>
+        <translation>Overlay</translation>
+    </message>
+    <message>
         <source>名称</source>
         <translation>Name</translation>
     </message>
@@ -374,10 +367,6 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>图标文件</source>
         <translation>Icon Files</translation>
-    </message>
-    <message>
-        <source>在真实菜单栏中预览、比较与导出图标。</source>
-        <translation>Preview, compare and export icons in a real menu bar.</translation>
     </message>
     <message>
         <source>图标高度</source>
@@ -483,6 +472,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Batch Export</translation>
     </message>
     <message>
+        <source>把输入当作单色二值图追踪。菜单栏模板图标应保持开启。</source>
+        <translation>Traces the input as a one-colour black-and-white image. Keep it on for menu-bar template icons.</translation>
+    </message>
+    <message>
         <source>折线</source>
         <translation>Polyline</translation>
     </message>
@@ -493,6 +486,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>拖入文件或文件夹开始</source>
         <translation>Drop files or folders to start</translation>
+    </message>
+    <message>
+        <source>拖动滑块后开始追踪</source>
+        <translation>Drag a slider to start tracing</translation>
     </message>
     <message>
         <source>拷贝</source>
@@ -559,6 +556,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Shows the menu bar pixels enlarged</translation>
     </message>
     <message>
+        <source>曲线模式</source>
+        <translation>Curve Mode</translation>
+    </message>
+    <message>
         <source>更改…</source>
         <translation>Change…</translation>
     </message>
@@ -579,24 +580,12 @@ Exporting will overwrite the existing files.</translation>
         <translation>Source</translation>
     </message>
     <message>
+        <source>样条拼接</source>
+        <translation>Splice Threshold</translation>
+    </message>
+    <message>
         <source>格式</source>
         <translation>Format</translation>
-    </message>
-    <message>
-        <source>更改…</source>
-        <translation>Change…</translation>
-    </message>
-    <message>
-        <source>替换</source>
-        <translation>Replace</translation>
-    </message>
-    <message>
-        <source>显示放大后的菜单栏像素</source>
-        <translation>Shows the menu bar pixels enlarged</translation>
-    </message>
-    <message>
-        <source>最近会话</source>
-        <translation>Recent Sessions</translation>
     </message>
     <message>
         <source>模板</source>
@@ -605,10 +594,6 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>模板图标</source>
         <translation>Template Icon</translation>
-    </message>
-    <message>
-        <source>添加</source>
-        <translation>Add</translation>
     </message>
     <message>
         <source>正在导出 %lld / %lld…</source>
@@ -655,6 +640,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Add Folder…</translation>
     </message>
     <message>
+        <source>添加矢量候选</source>
+        <translation>Add Vector Candidate</translation>
+    </message>
+    <message>
         <source>源 PDF</source>
         <translation>Source PDF</translation>
     </message>
@@ -681,10 +670,6 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>源·矢量SVG</source>
         <translation>Source · Vector SVG</translation>
-    </message>
-    <message>
-        <source>版本 %@</source>
-        <translation>Version %@</translation>
     </message>
     <message>
         <source>源文件</source>
@@ -727,6 +712,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Vector Format</translation>
     </message>
     <message>
+        <source>矢量结果</source>
+        <translation>Vector Result</translation>
+    </message>
+    <message>
         <source>移除</source>
         <translation>Remove</translation>
     </message>
@@ -755,8 +744,16 @@ Exporting will overwrite the existing files.</translation>
         <translation>Paste</translation>
     </message>
     <message>
+        <source>线条粗细</source>
+        <translation>Stroke Thickness</translation>
+    </message>
+    <message>
         <source>编辑</source>
         <translation>Edit</translation>
+    </message>
+    <message>
+        <source>羽化</source>
+        <translation>Feather</translation>
     </message>
     <message>
         <source>联系支持</source>
@@ -767,12 +764,16 @@ Exporting will overwrite the existing files.</translation>
         <translation>Contact Support…</translation>
     </message>
     <message>
-        <source>设为当前预览</source>
-        <translation>Set as Current Preview</translation>
-    </message>
-    <message>
         <source>覆盖导出</source>
         <translation>Overwrite</translation>
+    </message>
+    <message>
+        <source>角点阈值</source>
+        <translation>Corner Threshold</translation>
+    </message>
+    <message>
+        <source>计算中…</source>
+        <translation>Computing…</translation>
     </message>
     <message>
         <source>设为当前预览</source>
@@ -787,16 +788,12 @@ Exporting will overwrite the existing files.</translation>
         <translation>Settings…</translation>
     </message>
     <message>
+        <source>路径精度</source>
+        <translation>Path Precision</translation>
+    </message>
+    <message>
         <source>转换</source>
         <translation>Conversion</translation>
-    </message>
-    <message>
-        <source>追踪为矢量路径，预览后添加为候选</source>
-        <translation>Trace into vector paths, preview, then add as a candidate</translation>
-    </message>
-    <message>
-        <source>输出目录</source>
-        <translation>Output Folder</translation>
     </message>
     <message>
         <source>载入示例</source>
@@ -807,8 +804,24 @@ Exporting will overwrite the existing files.</translation>
         <translation>Output Folder</translation>
     </message>
     <message>
+        <source>追踪中…</source>
+        <translation>Tracing…</translation>
+    </message>
+    <message>
         <source>追踪为矢量路径，预览后添加为候选</source>
         <translation>Trace into vector paths, preview, then add as a candidate</translation>
+    </message>
+    <message>
+        <source>追踪前加粗（正）或变细（负）笔画。推荐 0。</source>
+        <translation>Thickens (positive) or thins (negative) strokes before tracing. Recommended: 0.</translation>
+    </message>
+    <message>
+        <source>追踪前反转亮度（黑↔白）。仅在源图明暗与预期相反时开启。</source>
+        <translation>Inverts brightness (black ↔ white) before tracing. Turn it on only when the source's light and dark are the wrong way round.</translation>
+    </message>
+    <message>
+        <source>追踪前轻微模糊，平滑锯齿边缘。过高丢细节。推荐 0–1。</source>
+        <translation>Blurs slightly before tracing to smooth jagged edges. Too high loses detail. Recommended: 0–1.</translation>
     </message>
     <message>
         <source>退出 Nookly</source>
@@ -827,10 +840,6 @@ Exporting will overwrite the existing files.</translation>
         <translation>Select a bitmap icon to vectorize it</translation>
     </message>
     <message>
-        <source>选择</source>
-        <translation>Choose</translation>
-    </message>
-    <message>
         <source>选择图标文件</source>
         <translation>Choose Icon Files</translation>
     </message>
@@ -847,12 +856,24 @@ Exporting will overwrite the existing files.</translation>
         <translation>Redo</translation>
     </message>
     <message>
+        <source>重置参数</source>
+        <translation>Reset Parameters</translation>
+    </message>
+    <message>
         <source>隐私政策</source>
         <translation>Privacy Policy</translation>
     </message>
     <message>
         <source>预览</source>
         <translation>Preview</translation>
+    </message>
+    <message>
+        <source>颜色精度</source>
+        <translation>Colour Precision</translation>
+    </message>
+    <message>
+        <source>黑白模式</source>
+        <translation>Black and White</translation>
     </message>
     <message>
         <source>（暂无）</source>
