@@ -14,6 +14,7 @@
 #include "platform/Palette.h"
 #include "platform/Preferences.h"
 #include "platform/Text.h"
+#include "views/ProminentButton.h"
 #include "views/SegmentedPicker.h"
 #include "views/Symbols.h"
 #include "views/TextStyle.h"
@@ -188,10 +189,8 @@ QWidget *BatchExportSheet::makeListColumn()
     counts->setSpacing(4);
     count_ = new QLabel;
     count_->setObjectName(QStringLiteral("countLine"));
+    applyTextStyle(count_, TextStyle::caption, secondaryColour(this));
     count_->setFont(monospaced(TextStyle::caption));
-    QPalette countPalette = count_->palette();
-    countPalette.setColor(QPalette::WindowText, secondaryColour(this));
-    count_->setPalette(countPalette);
     counts->addWidget(count_);
     counts->addStretch();
     counts->addSpacing(8);
@@ -365,6 +364,7 @@ QWidget *BatchExportSheet::makeFooter()
     export_ = new QPushButton(text("导出"));
     export_->setObjectName(QStringLiteral("exportButton"));
     export_->setDefault(true);
+    setProminent(export_, true);
     connect(export_, &QPushButton::clicked, this, [this] { runBatchExport(); });
     layout->addWidget(close);
     layout->addWidget(export_);
