@@ -14,6 +14,7 @@
 #include "tracer/nookly_trace.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QSlider>
@@ -168,16 +169,20 @@ void BM_ColourIconPdfFromSvg(benchmark::State &state)
 }
 BENCHMARK(BM_ColourIconPdfFromSvg)->Unit(benchmark::kMillisecond);
 
-// Release of the "线条粗细" slider to the new vector picture painted, less the wait.
+// Release of the "线条粗细" slider to the new vector picture painted, less the wait: the glyph
+// in black and white (0), the photo-like icon in colour (1).
 void BM_DragEndToPicture(benchmark::State &state)
 {
+    const bool colour = state.range(0) == 1;
     IconCandidate source;
     source.id = QUuid::createUuid();
     source.sourceID = source.id;
-    source.displayName = QStringLiteral("glyph");
-    source.image = glyph();
+    source.displayName = QStringLiteral("icon");
+    source.image = colour ? photoLikeIcon() : glyph();
     VectorizePreviewSheet sheet(source, [](const QByteArray &, const QByteArray &) {});
     sheet.show();
+    if (colour)
+        sheet.findChild<QCheckBox *>(QStringLiteral("toggle.binaryMode"))->click();
     const TraceRuns &runs = sheet.runs();
     const auto settle = [&] {
         while (runs.isComputing())
@@ -202,7 +207,7 @@ void BM_DragEndToPicture(benchmark::State &state)
     }
     QThreadPool::globalInstance()->waitForDone();
 }
-BENCHMARK(BM_DragEndToPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_DragEndToPicture)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

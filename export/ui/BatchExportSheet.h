@@ -61,8 +61,7 @@ class BatchExportSheet : public QDialog {
     void setOutputDir(std::optional<QUrl> folder);
     StatusLine *statusLine() const { return status_; }
     BatchRowsModel *rows() const { return rows_; }
-    // Until the outcome is shown: the worker may already have ended while its result waits in
-    // the event queue.
+    // From the start of a batch until its outcome is shown.
     bool isExporting() const { return exporting_; }
 
     // The tab's check marks become all its candidates, or exactly those not checked.
@@ -130,9 +129,9 @@ class BatchExportSheet : public QDialog {
     QPushButton *export_ = nullptr;
 
     QFutureWatcher<Outcome> watcher_;
-    bool exporting_ = false;
     std::shared_ptr<std::atomic_bool> stop_;
     std::shared_ptr<std::atomic<qsizetype>> finished_;
+    bool exporting_ = false;
     qsizetype total_ = 0;
     QUrl exportFolder_;
     QTimer *progressTimer_;

@@ -12,8 +12,6 @@ class QLabel;
 
 namespace nookly {
 
-class Spinner;
-
 // The vectorise sheet's picture: a square on a checkerboard, rounded and outlined, showing the
 // source raster, the traced PDF, or the traced SVG tinted red over the faded source raster.
 class VectorizePreviewBox : public QWidget {
