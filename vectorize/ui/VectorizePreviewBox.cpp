@@ -102,24 +102,13 @@ QRectF VectorizePreviewBox::square() const
 
 QImage VectorizePreviewBox::multipliedWithRed(const QImage &image)
 {
+    // Multiplying with pure red keeps the red channel and clears green and blue; premultiplied
+    // values multiply the same way, so alpha needs no undoing.
     QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // Black multiplied with red stays black, and a black-and-white trace is all black: over its
-    // own faded black source it could not be told apart. Such a trace is drawn in red instead,
-    // its alpha kept; a colour trace is multiplied with red as it stands.
-    bool allBlack = true;
-    for (int y = 0; allBlack && y < out.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(out.constScanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            if ((line[x] & 0x00ffffffu) != 0) {
-                allBlack = false;
-                break;
-            }
-        }
-    }
     for (int y = 0; y < out.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x)
-            line[x] = qRgba(allBlack ? qAlpha(line[x]) : qRed(line[x]), 0, 0, qAlpha(line[x]));
+            line[x] = qRgba(qRed(line[x]), 0, 0, qAlpha(line[x]));
     }
     return out;
 }
