@@ -69,6 +69,14 @@ void NooklyModel::setSettings(const PreviewSettings &settings)
     settings_ = settings;
 }
 
+void NooklyModel::updateSettings(const std::function<void(PreviewSettings &)> &change)
+{
+    PreviewSettings settings = settings_;
+    change(settings);
+    setSettings(settings);
+    saveSettings();
+}
+
 void NooklyModel::setFocusedID(std::optional<QUuid> id)
 {
     Q_EMIT objectWillChange(Field::focusedID);

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -45,10 +46,13 @@ public:
 
     // Direct writes, for the few callers that may make them: sorting, reversing and reordering
     // rewrite the list in place (no focus rule); emptying the check marks writes the set and
-    // then calls syncFocus; writers of the settings assign them whole and call saveSettings.
+    // then calls syncFocus; writers of the settings assign them whole and call saveSettings
+    // (updateSettings does both).
     void setCandidates(QList<IconCandidate> candidates);
     void setSelectedIDs(QSet<QUuid> ids);
     void setSettings(const PreviewSettings &settings);
+    // The usual settings write: `change` edits a copy, which is then assigned whole and saved.
+    void updateSettings(const std::function<void(PreviewSettings &)> &change);
     // The library's drag-to-reorder: the candidates at `sourceOffsets` (duplicates and offsets
     // outside the list are ignored) keep their relative order and go before the candidate that
     // stood at `destination` before the move, or to the end when `destination` is the count.

@@ -170,26 +170,18 @@ std::unique_ptr<QMenu> StatusBarController::makeStatusMenu()
 
 void StatusBarController::toggleTemplate()
 {
-    PreviewSettings settings = model_.settings();
-    settings.isTemplate = !settings.isTemplate;
-    model_.setSettings(settings);
-    model_.saveSettings();
+    model_.updateSettings([](PreviewSettings &settings) { settings.isTemplate = !settings.isTemplate; });
 }
 
 void StatusBarController::toggleBracket()
 {
-    PreviewSettings settings = model_.settings();
-    settings.showGroupBracket = !settings.showGroupBracket;
-    model_.setSettings(settings);
-    model_.saveSettings();
+    model_.updateSettings(
+        [](PreviewSettings &settings) { settings.showGroupBracket = !settings.showGroupBracket; });
 }
 
 void StatusBarController::setPointSize(double pointSize)
 {
-    PreviewSettings settings = model_.settings();
-    settings.pointSize = pointSize;
-    model_.setSettings(settings);
-    model_.saveSettings();
+    model_.updateSettings([pointSize](PreviewSettings &settings) { settings.pointSize = pointSize; });
 }
 
 void StatusBarController::clearSelection()

@@ -275,4 +275,7 @@ TEST_F(NooklyModelLoadingTest, SavingSettingsStoresTheAssignedValue)
     model.saveSettings();
     EXPECT_EQ(PreviewSettings::fromJson(prefs::data(prefs::previewSettings).value_or(QByteArray())), changed);
     EXPECT_EQ(NooklyModel().settings(), changed);
+
+    model.updateSettings([](PreviewSettings &settings) { settings.pointSize = 20; });
+    EXPECT_EQ(NooklyModel().settings().pointSize, 20);
 }

@@ -118,6 +118,10 @@ TEST_F(NooklyModelTest, EachOperationAnnouncesItsWritesInOrder)
          0},
         {"sync focus", [](NooklyModel &m) { m.syncFocus(); }, {}, 0},
         {"settings", [](NooklyModel &m) { m.setSettings(m.settings()); }, {Field::settings}, 0},
+        {"update settings",
+         [](NooklyModel &m) { m.updateSettings([](PreviewSettings &) {}); },
+         {Field::settings},
+         0},
         {"queries and saving",
          [&](NooklyModel &m) {
              m.candidate(a.id);
