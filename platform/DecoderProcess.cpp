@@ -1,5 +1,6 @@
 #include "platform/DecoderProcess.h"
 
+#include "platform/FdTransfer.h"
 #include "platform/SvgSanitizer.h"
 
 #include <QElapsedTimer>
@@ -143,36 +144,20 @@ void DecoderProcess::stop()
 
 bool DecoderProcess::send(const QByteArray &bytes, qint64 deadline)
 {
-    const char *from = bytes.constData();
-    size_t left = size_t(bytes.size());
-    while (left > 0) {
+    return transferFully(size_t(bytes.size()), [&](size_t done, size_t left) -> ssize_t {
         if (!waitFor(fd_, POLLOUT, deadline))
-            return false;
-        const ssize_t n = ::send(fd_, from, left, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (n <= 0)
-            return false;
-        from += n;
-        left -= size_t(n);
-    }
-    return true;
+            return 0;
+        return ::send(fd_, bytes.constData() + done, left, MSG_NOSIGNAL | MSG_DONTWAIT);
+    });
 }
 
 bool DecoderProcess::receive(char *into, size_t size, qint64 deadline)
 {
-    while (size > 0) {
+    return transferFully(size, [&](size_t done, size_t left) -> ssize_t {
         if (!waitFor(fd_, POLLIN, deadline))
-            return false;
-        const ssize_t n = ::recv(fd_, into, size, MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (n <= 0)
-            return false;
-        into += n;
-        size -= size_t(n);
-    }
-    return true;
+            return 0;
+        return ::recv(fd_, into + done, left, MSG_DONTWAIT);
+    });
 }
 
 std::optional<vectorexamination::Examination> DecoderProcess::readAnswer(qint64 deadline)

@@ -1,12 +1,12 @@
 #include "platform/VectorExamination.h"
 
+#include "platform/FdTransfer.h"
 #include "platform/Image.h"
 #include "platform/ImageDecoding.h"
 #include "platform/SvgPdf.h"
 #include "platform/SvgSanitizer.h"
 #include "platform/VectorRendering.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -30,32 +30,14 @@ void appendBlock(QByteArray &out, const QByteArray &bytes)
 
 bool readFully(int fd, char *into, size_t size)
 {
-    while (size > 0) {
-        const ssize_t n = ::read(fd, into, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        into += n;
-        size -= size_t(n);
-    }
-    return true;
+    return transferFully(size, [&](size_t done, size_t left) { return ::read(fd, into + done, left); });
 }
 
 bool writeFully(int fd, const QByteArray &bytes)
 {
-    const char *from = bytes.constData();
-    size_t left = size_t(bytes.size());
-    while (left > 0) {
-        const ssize_t n = ::send(fd, from, left, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        from += n;
-        left -= size_t(n);
-    }
-    return true;
+    return transferFully(size_t(bytes.size()), [&](size_t done, size_t left) {
+        return ::send(fd, bytes.constData() + done, left, MSG_NOSIGNAL);
+    });
 }
 
 template <typename T> bool readValue(int fd, T &value)
