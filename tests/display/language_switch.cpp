@@ -2,46 +2,22 @@
 // settings window's picker chooses Chinese, and the next start speaks Chinese. Driven from
 // outside with xdotool; the window titles tell the language.
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include "Driving.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int milliseconds = 15000)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-QString xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
+using namespace nookly::test;
 
 // The first mapped window whose title is exactly `title`, or empty.
 QString windowTitled(const QString &title)
 {
-    const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
-    return out.section(QLatin1Char('\n'), 0, 0);
+    return visibleWindowsTitled(title).value(0);
 }
 
 void type(const QString &window, const QString &keys)
@@ -57,33 +33,18 @@ class LanguageSwitchTest : public ::testing::Test {
     {
         ASSERT_TRUE(home.isValid());
         const QString root = home.path();
-        environment.insert(QStringLiteral("HOME"), root);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/.local/share"));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/.cache"));
-        const QString runtime = root + QStringLiteral("/run");
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        environment.remove(QStringLiteral("TESSELKO_SMOKE"));
+        environment = isolatedEnvironment(root);
         QDir().mkpath(root + QStringLiteral("/.config/Nookly"));
         preferences.setFileName(root + QStringLiteral("/.config/Nookly/Nookly.conf"));
     }
 
-    void TearDown() override
-    {
-        if (app.state() != QProcess::NotRunning) {
-            app.kill();
-            app.waitForFinished(5000);
-        }
-    }
+    void TearDown() override { killIfRunning(app); }
 
     void start()
     {
-        app.setProcessEnvironment(environment);
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.start(QStringLiteral(NOOKLY_APP_PATH), {});
-        ASSERT_TRUE(app.waitForStarted(10000));
+        launchApp(app, environment);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(waitFor([] { return !windowTitled(QStringLiteral("Nookly")).isEmpty(); }))
             << "no main window appeared";
     }
@@ -112,7 +73,7 @@ class LanguageSwitchTest : public ::testing::Test {
     }
 
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
     QFile preferences;
     QProcess app;
 };

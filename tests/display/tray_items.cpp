@@ -2,6 +2,7 @@
 // model. The panels are started here, so that their order, colour and coming and going can be
 // chosen.
 
+#include "Driving.h"
 #include "Panels.h"
 
 #include "app/MenuBarIconSize.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/SystemTrayHost.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
@@ -32,17 +32,11 @@ namespace {
 
 using test::Panel;
 
-// Runs the event loop until `done` holds or the deadline passes; returns whether it holds.
-bool waitFor(const std::function<bool()> &done, int milliseconds = 15000)
+// The tray checks poll more often than the out-of-process ones: they wait on pixels, not on
+// windows looked up through xdotool.
+bool waitFor(const std::function<bool()> &done)
 {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
+    return test::waitFor(done, 15000, 10);
 }
 
 using PixelTest = std::function<bool(const QColor &)>;
