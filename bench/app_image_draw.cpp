@@ -2,14 +2,13 @@
 // bars' case. Vector drawings are kept per size in the shared drawing cache, so after the first
 // draw of each size this measures a cache hit. Prints microseconds per draw of each kind.
 
+#include "icon_files.h"
 #include "platform/Image.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,29 +16,6 @@
 namespace {
 
 constexpr int rounds = 500;
-
-QByteArray svgIcon()
-{
-    return QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"22\" height=\"22\" "
-                             "viewBox=\"0 0 22 22\"><path d=\"M11 2 L20 19 L2 19 Z\"/>"
-                             "<circle cx=\"11\" cy=\"14\" r=\"3\" fill=\"#fff\"/></svg>");
-}
-
-QByteArray pdfIcon()
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(22, 22), QPageSize::Point));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(QRectF(2, 2, 18, 18));
-    painter.end();
-    return bytes;
-}
 
 QImage photo()
 {
@@ -75,8 +51,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
-    const nookly::Image svg = nookly::Image::fromData(svgIcon());
-    const nookly::Image pdf = nookly::Image::fromData(pdfIcon());
+    const nookly::Image svg = nookly::Image::fromData(nookly::bench::svgIcon(3));
+    const nookly::Image pdf = nookly::Image::fromData(nookly::bench::pdfIcon(QRectF(2, 2, 18, 18)));
     const nookly::Image bitmap = nookly::Image::fromBitmap(photo());
     if (svg.isNull() || pdf.isNull() || bitmap.isNull())
         return EXIT_FAILURE;

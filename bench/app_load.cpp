@@ -3,10 +3,10 @@
 // the "choose folder" panel does. Prints the time per icon of each kind.
 
 #include "app/NooklyModel.h"
+#include "icon_files.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -35,20 +35,6 @@ void writePngs(const QString &folder)
         painter.drawEllipse(QRectF(side * 0.1, side * 0.1, side * 0.8, side * 0.8));
         painter.end();
         image.save(QStringLiteral("%1/icon%2.png").arg(folder).arg(i, 4, 10, QLatin1Char('0')), "PNG");
-    }
-}
-
-void writeSvgs(const QString &folder)
-{
-    for (int i = 0; i < svgCount; ++i) {
-        QFile file(QStringLiteral("%1/icon%2.svg").arg(folder).arg(i, 3, 10, QLatin1Char('0')));
-        if (!file.open(QIODevice::WriteOnly))
-            std::exit(1);
-        file.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"22\" height=\"22\" "
-                                  "viewBox=\"0 0 22 22\"><path d=\"M11 2 L20 19 L2 19 Z\"/>"
-                                  "<circle cx=\"11\" cy=\"14\" r=\"%1\" fill=\"#fff\"/></svg>")
-                       .arg(1 + i % 4)
-                       .toUtf8());
     }
 }
 
@@ -84,9 +70,9 @@ int main(int argc, char **argv)
     const QString pngs = root.path() + QStringLiteral("/png");
     const QString svgs = root.path() + QStringLiteral("/svg");
     QDir().mkpath(pngs);
-    QDir().mkpath(svgs);
     writePngs(pngs);
-    writeSvgs(svgs);
+    nookly::bench::writeIconFiles(svgs, svgCount, "svg",
+                                  [](int i) { return nookly::bench::svgIcon(1 + i % 4); });
 
     const double png = millisecondsPerIcon(pngs, pngCount);
     const double svg = millisecondsPerIcon(svgs, svgCount);

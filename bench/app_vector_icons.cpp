@@ -6,17 +6,14 @@
 // should make that none).
 
 #include "app/NooklyModel.h"
+#include "icon_files.h"
 #include "platform/DecoderProcess.h"
 #include "platform/TemplateTint.h"
 #include "platform/VectorRendering.h"
 
-#include <QBuffer>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -29,38 +26,12 @@ constexpr int repaints = 20;
 
 QByteArray svgIcon(int i)
 {
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"22\" height=\"22\" "
-                          "viewBox=\"0 0 22 22\"><path d=\"M11 2 L20 19 L2 19 Z\"/>"
-                          "<circle cx=\"11\" cy=\"14\" r=\"%1\" fill=\"#fff\"/></svg>")
-        .arg(1 + i % 4)
-        .toUtf8();
+    return nookly::bench::svgIcon(1 + i % 4);
 }
 
 QByteArray pdfIcon(int i)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(22, 22), QPageSize::Point));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(QRectF(2, 2, 14 + i % 5, 18));
-    painter.end();
-    return bytes;
-}
-
-void writeIcons(const QString &folder, const char *extension, QByteArray (*make)(int))
-{
-    QDir().mkpath(folder);
-    for (int i = 0; i < iconCount; ++i) {
-        QFile file(QStringLiteral("%1/icon%2.%3").arg(folder).arg(i, 3, 10, QLatin1Char('0')).arg(extension));
-        if (!file.open(QIODevice::WriteOnly))
-            std::exit(1);
-        file.write(make(i));
-    }
+    return nookly::bench::pdfIcon(QRectF(2, 2, 14 + i % 5, 18));
 }
 
 // Milliseconds per icon for adding the folder to `model`.
@@ -105,9 +76,9 @@ int main(int argc, char **argv)
     ::setenv("XDG_DATA_HOME", qPrintable(root.path() + QStringLiteral("/data")), 1);
     QGuiApplication app(argc, argv);
 
-    writeIcons(root.path() + QStringLiteral("/svg"), "svg", svgIcon);
-    writeIcons(root.path() + QStringLiteral("/svg2"), "svg", svgIcon);
-    writeIcons(root.path() + QStringLiteral("/pdf"), "pdf", pdfIcon);
+    nookly::bench::writeIconFiles(root.path() + QStringLiteral("/svg"), iconCount, "svg", svgIcon);
+    nookly::bench::writeIconFiles(root.path() + QStringLiteral("/svg2"), iconCount, "svg", svgIcon);
+    nookly::bench::writeIconFiles(root.path() + QStringLiteral("/pdf"), iconCount, "pdf", pdfIcon);
 
     nookly::NooklyModel model;
     const double svgCold = loadMilliseconds(model, root.path() + QStringLiteral("/svg"));

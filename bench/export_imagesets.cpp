@@ -7,6 +7,7 @@
 #include "app/IconCandidate.h"
 #include "export/ExportOptions.h"
 #include "export/ImagesetBatch.h"
+#include "icon_files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -42,10 +43,7 @@ QByteArray pngIcon(int i)
 
 QByteArray svgIcon(int i)
 {
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"22\" height=\"22\" viewBox=\"0 0 22 22\">"
-                          "<path d=\"M11 2 L20 19 L2 19 Z\"/><circle cx=\"11\" cy=\"14\" r=\"%1\" fill=\"#fff\"/></svg>")
-        .arg(1 + i % 4)
-        .toUtf8();
+    return nookly::bench::svgIcon(1 + i % 4);
 }
 
 // The one-page PDF that loading makes of an SVG source.

@@ -7,6 +7,7 @@
 #include "app/ControlPanelState.h"
 #include "app/IconCandidate.h"
 #include "app/NooklyModel.h"
+#include "icon_files.h"
 #include "platform/Image.h"
 #include "platform/Preferences.h"
 #include "views/PixelInspection.h"
@@ -14,11 +15,9 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPixmapCache>
 #include <QTemporaryDir>
 
@@ -32,28 +31,12 @@ using namespace nookly;
 
 QByteArray svgIcon(int variant)
 {
-    return QStringLiteral(
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"22\" height=\"22\" viewBox=\"0 0 22 22\">"
-               "<path d=\"M11 2 L20 19 L2 19 Z\"/><circle cx=\"11\" cy=\"14\" r=\"%1\" fill=\"#fff\"/>"
-               "</svg>")
-        .arg(2 + variant)
-        .toUtf8();
+    return bench::svgIcon(2 + variant);
 }
 
 QByteArray pdfIcon(int variant)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(22, 22), QPageSize::Point));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(QRectF(2 + variant, 2, 18 - variant, 18));
-    painter.end();
-    return bytes;
+    return bench::pdfIcon(QRectF(2 + variant, 2, 18 - variant, 18));
 }
 
 QByteArray pngIcon(int variant)
