@@ -153,22 +153,31 @@ void ScrollStep(benchmark::State &state)
 BENCHMARK(ScrollStep)->Arg(0)->Iterations(iconCount / 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollStep)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void InspectorSliderStep(benchmark::State &state)
-{
+// The inspector of the first of ten icons, shown.
+struct Inspector {
     NooklyModel model;
     ControlPanelState panelState;
-    PreviewInspector inspector(model, panelState);
-    inspector.resize(300, 900);
-    inspector.show();
-    model.setCandidates(icons().mid(0, 10));
-    model.focus(icons().first().id);
-    QCoreApplication::processEvents();
+    PreviewInspector view{model, panelState};
+
+    Inspector()
+    {
+        view.resize(300, 900);
+        view.show();
+        model.setCandidates(icons().mid(0, 10));
+        model.focus(icons().first().id);
+        QCoreApplication::processEvents();
+    }
+};
+
+void InspectorSliderStep(benchmark::State &state)
+{
+    Inspector inspector;
     int value = 22;
     for (auto _ : state) {
         value = value == 22 ? 23 : 22;
-        inspector.slider()->setValue(value);
+        inspector.view.slider()->setValue(value);
         QCoreApplication::processEvents();
-        inspector.repaint();
+        inspector.view.repaint();
     }
 }
 BENCHMARK(InspectorSliderStep)->Unit(benchmark::kMillisecond);
@@ -177,20 +186,13 @@ BENCHMARK(InspectorSliderStep)->Unit(benchmark::kMillisecond);
 // preferences file that every step also makes.
 void InspectorRepaintAfterSizeChange(benchmark::State &state)
 {
-    NooklyModel model;
-    ControlPanelState panelState;
-    PreviewInspector inspector(model, panelState);
-    inspector.resize(300, 900);
-    inspector.show();
-    model.setCandidates(icons().mid(0, 10));
-    model.focus(icons().first().id);
-    QCoreApplication::processEvents();
-    PreviewSettings settings = model.settings();
+    Inspector inspector;
+    PreviewSettings settings = inspector.model.settings();
     for (auto _ : state) {
         settings.pointSize = settings.pointSize == 22 ? 23 : 22;
-        model.setSettings(settings);
+        inspector.model.setSettings(settings);
         QCoreApplication::processEvents();
-        inspector.repaint();
+        inspector.view.repaint();
     }
 }
 BENCHMARK(InspectorRepaintAfterSizeChange)->Unit(benchmark::kMillisecond);
