@@ -20,41 +20,22 @@
 
 namespace nookly::test {
 
-class ScriptedAlerts : public Alerts {
+// A panel or alert that answers every request with `answer`.
+template <typename Service, typename Request, typename Answer> class Scripted : public Service {
   public:
-    std::optional<qsizetype> run(const AlertRequest &request) override
+    std::optional<Answer> run(const Request &request) override
     {
         requests.append(request);
         return answer;
     }
 
-    std::optional<qsizetype> answer;
-    QList<AlertRequest> requests;
+    std::optional<Answer> answer;
+    QList<Request> requests;
 };
 
-class ScriptedOpenPanel : public OpenPanel {
-  public:
-    std::optional<QList<QUrl>> run(const OpenPanelRequest &request) override
-    {
-        requests.append(request);
-        return answer;
-    }
-
-    std::optional<QList<QUrl>> answer;
-    QList<OpenPanelRequest> requests;
-};
-
-class ScriptedSavePanel : public SavePanel {
-  public:
-    std::optional<QUrl> run(const SavePanelRequest &request) override
-    {
-        requests.append(request);
-        return answer;
-    }
-
-    std::optional<QUrl> answer;
-    QList<SavePanelRequest> requests;
-};
+using ScriptedAlerts = Scripted<Alerts, AlertRequest, qsizetype>;
+using ScriptedOpenPanel = Scripted<OpenPanel, OpenPanelRequest, QList<QUrl>>;
+using ScriptedSavePanel = Scripted<SavePanel, SavePanelRequest, QUrl>;
 
 class RecordingReveal : public FileReveal {
   public:
