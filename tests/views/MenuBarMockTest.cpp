@@ -5,6 +5,7 @@
 #include "views/ZoomedPreview.h"
 
 #include "platform/Image.h"
+#include "tests/views/SolidCandidate.h"
 #include "views/CheckerboardBackground.h"
 
 #include <QImage>
@@ -14,17 +15,7 @@
 namespace nookly {
 namespace {
 
-IconCandidate bitmapCandidate(QSize pixels, QColor colour)
-{
-    QImage bitmap(pixels, QImage::Format_ARGB32_Premultiplied);
-    bitmap.fill(colour);
-    IconCandidate candidate;
-    candidate.id = QUuid::createUuid();
-    candidate.sourceID = candidate.id;
-    candidate.image = Image::fromBitmap(bitmap);
-    candidate.naturalPixelSize = QSizeF(pixels);
-    return candidate;
-}
+using test::bitmapCandidate;
 
 QImage shot(QWidget &widget, int width, int height)
 {

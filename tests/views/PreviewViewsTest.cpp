@@ -1,6 +1,7 @@
 #include "app/IconCandidate.h"
 #include "platform/Image.h"
 #include "platform/Palette.h"
+#include "tests/views/SolidCandidate.h"
 #include "views/CheckerboardBackground.h"
 #include "views/DerivationBadge.h"
 #include "views/MetadataTag.h"
@@ -21,17 +22,7 @@
 namespace nookly {
 namespace {
 
-IconCandidate bitmapCandidate(QSize pixels, QColor colour = Qt::black)
-{
-    QImage bitmap(pixels, QImage::Format_ARGB32_Premultiplied);
-    bitmap.fill(colour);
-    IconCandidate candidate;
-    candidate.id = QUuid::createUuid();
-    candidate.sourceID = candidate.id;
-    candidate.image = Image::fromBitmap(bitmap);
-    candidate.naturalPixelSize = QSizeF(pixels);
-    return candidate;
-}
+using test::bitmapCandidate;
 
 struct SizeCase {
     QSizeF icon;
