@@ -158,7 +158,7 @@ void IconLibrarySidebar::refresh()
     selectAll_->setEnabled(total > 0);
     invert_->setEnabled(total > 0);
     remove_->setEnabled(checked > 0);
-    remove_->setToolTip(format(text("移除所选 %lld 项"), {qint64(checked)}));
+    remove_->setToolTip(format(text("移除所选 %lld 项", checked), {qint64(checked)}));
     content_->setCurrentIndex(total > 0 ? 1 : 0);
 }
 
