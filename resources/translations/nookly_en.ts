@@ -161,7 +161,7 @@ Exporting will overwrite the existing files.</translation>
     </message>
     <message>
         <source>renderSize.actual.format</source>
-        <translation>Actual size about %lld × %lld pt</translation>
+        <translation>Actual size about %lld × %lld pt</translation>
     </message>
     <message>
         <source>restore</source>
