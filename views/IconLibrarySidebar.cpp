@@ -9,6 +9,7 @@
 #include "views/TextStyle.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,20 +32,15 @@ QFrame *divider()
     return line;
 }
 
-QWidget *emptyState(const QPalette &palette)
+QWidget *emptyState(QLabel *glyph, QLabel *hint)
 {
-    const QColor secondary = Palette::of(palette).secondary;
     auto *state = new QWidget;
     state->setObjectName(QStringLiteral("libraryEmptyState"));
     auto *layout = new QVBoxLayout(state);
     layout->setSpacing(8);
     layout->addStretch();
-    auto *glyph = new QLabel;
-    glyph->setPixmap(symbolPixmap(Symbol::tray, 28, secondary, qApp->devicePixelRatio()));
     glyph->setAlignment(Qt::AlignCenter);
     layout->addWidget(glyph);
-    auto *hint = new QLabel(text("拖入文件"));
-    applyTextStyle(hint, TextStyle::callout, secondary);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     layout->addWidget(hint);
@@ -60,8 +56,6 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
     setObjectName(QStringLiteral("sidebarColumn"));
     setMinimumWidth(columnMinimumWidth);
     setMaximumWidth(columnMaximumWidth);
-    const QColor secondary = Palette::of(palette()).secondary;
-
     auto *header = new QHBoxLayout;
     header->setContentsMargins(12, 12, 12, 8);
     header->setSpacing(6);
@@ -74,13 +68,13 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
     header->addWidget(title);
     count_ = new QLabel;
     count_->setObjectName(QStringLiteral("libraryCount"));
-    applyTextStyle(count_, TextStyle::headline, secondary);
+    applyTextStyle(count_, TextStyle::headline);
     header->addWidget(count_);
     header->addSpacing(8);
     header->addStretch();
     selectedCount_ = new QLabel;
     selectedCount_->setObjectName(QStringLiteral("librarySelectedCount"));
-    applyTextStyle(selectedCount_, TextStyle::caption, secondary);
+    applyTextStyle(selectedCount_, TextStyle::caption);
     header->addWidget(selectedCount_);
 
     auto *actions = new QHBoxLayout;
@@ -103,7 +97,10 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
 
     list_ = new LibraryListView(model, panelState);
     content_ = new QStackedWidget;
-    content_->addWidget(emptyState(palette()));
+    emptyGlyph_ = new QLabel;
+    emptyHint_ = new QLabel(text("拖入文件"));
+    applyTextStyle(emptyHint_, TextStyle::callout);
+    content_->addWidget(emptyState(emptyGlyph_, emptyHint_));
     content_->addWidget(list_);
 
     auto *layout = new QVBoxLayout(this);
@@ -121,8 +118,28 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
     setMinimumWidth(std::max(columnMinimumWidth, needed));
     setMaximumWidth(std::max(columnMaximumWidth, needed));
 
+    applyColours();
     connect(&model_, &NooklyModel::objectWillChange, this, [this] { refresh_.schedule(); });
     refresh();
+}
+
+void IconLibrarySidebar::changeEvent(QEvent *event)
+{
+    // A new colour scheme: the colours given to the texts and glyphs follow it.
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
+    QWidget::changeEvent(event);
+}
+
+void IconLibrarySidebar::applyColours()
+{
+    const Palette colours = Palette::of(palette());
+    applyTextStyle(count_, TextStyle::headline, colours.secondary);
+    applyTextStyle(selectedCount_, TextStyle::caption, colours.secondary);
+    applyTextStyle(emptyHint_, TextStyle::callout, colours.secondary);
+    emptyGlyph_->setPixmap(symbolPixmap(Symbol::tray, 28, colours.secondary, devicePixelRatioF()));
+    for (const auto &[button, symbol] : actionSymbols_)
+        button->setIcon(symbolIcon(static_cast<Symbol>(symbol), colours.primary));
 }
 
 QSize IconLibrarySidebar::sizeHint() const
@@ -137,6 +154,7 @@ QToolButton *IconLibrarySidebar::makeActionButton(const char *title, int symbol,
     button->setText(text(title));
     button->setToolTip(text(title));
     button->setIcon(symbolIcon(static_cast<Symbol>(symbol), Palette::of(palette()).primary));
+    actionSymbols_.append({button, symbol});
     button->setIconSize(QSize(14, 14));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
