@@ -4,13 +4,13 @@
 #include "platform/Palette.h"
 #include "platform/Text.h"
 #include "views/AppIcon.h"
+#include "views/Divider.h"
 #include "views/LibraryListView.h"
 #include "views/Symbols.h"
 #include "views/TextStyle.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -22,15 +22,6 @@
 namespace nookly {
 
 namespace {
-
-QFrame *divider()
-{
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
 
 QWidget *emptyState(QLabel *glyph, QLabel *hint)
 {
@@ -107,9 +98,9 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(header);
-    layout->addWidget(divider());
+    layout->addWidget(new Divider);
     layout->addLayout(actions);
-    layout->addWidget(divider());
+    layout->addWidget(new Divider);
     layout->addWidget(content_, 1);
 
     // The action bar's titles are never shortened: in a language with longer titles (English)

@@ -4,6 +4,7 @@
 #include "app/NooklyModel.h"
 #include "platform/Palette.h"
 #include "platform/Text.h"
+#include "views/Divider.h"
 #include "views/ElidedLabel.h"
 #include "views/InspectorValues.h"
 #include "views/LibraryRowContent.h"
@@ -34,15 +35,6 @@ constexpr int sliderMinimum = 8;
 constexpr int sliderMaximum = 36;
 constexpr int actualSizeLineHeight = 32;
 constexpr int padding = 16;
-
-QFrame *divider()
-{
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
 
 // A titled section: the looked-up title above its content, leading-aligned.
 QWidget *inspectorSection(const char *title, QWidget *content)
@@ -89,9 +81,9 @@ PreviewInspector::PreviewInspector(NooklyModel &model, ControlPanelState &panelS
     sections->setContentsMargins(padding, padding, padding, padding);
     sections->setSpacing(16);
     sections->addWidget(inspectorSection("预览", makePreviewSection()));
-    sections->addWidget(divider());
+    sections->addWidget(new Divider);
     sections->addWidget(inspectorSection("转换", makeConversionSection()));
-    sections->addWidget(divider());
+    sections->addWidget(new Divider);
     sections->addWidget(inspectorSection("文件信息", makeFileSection()));
     sections->addStretch();
 
@@ -111,7 +103,7 @@ PreviewInspector::PreviewInspector(NooklyModel &model, ControlPanelState &panelS
 
     auto *layout = stack(this, 0);
     layout->addWidget(scroll, 1);
-    layout->addWidget(divider());
+    layout->addWidget(new Divider);
     layout->addWidget(exportArea);
 
     applyColours();
