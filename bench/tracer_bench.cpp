@@ -5,8 +5,9 @@
 //  - a 2048 x 2048 scan-like page with 1, 5 and 10% of the pixels flipped, read from a PBM file,
 //    in polygon and spline modes, against `potrace -s` on the same file (targets: polygon at or
 //    under potrace, spline under 1.2 x potrace);
-//  - a 2048 x 2048 smooth multicolour image in colour spline mode (target under 1.5 s);
-//  - colour noise, the clustering's worst case (target: peak memory under 60 bytes per pixel).
+//  - a 2048 x 2048 smooth multicolour image in colour spline mode (target under 1.5 s), and
+//    2048 x 2048 colour noise, the clustering's worst case; peak memory under 60 bytes per pixel
+//    on both. Their times are of the trace and the writing alone, their pixels made in the child.
 #include "nookly_trace.h"
 #include "tracer_inputs.h"
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char **environ;
@@ -76,12 +78,12 @@ Run run_command(std::vector<std::string> args)
     return {ms_since(start), usage.ru_maxrss / 1024.0};
 }
 
-// The median time of three runs, with the peak memory of the last.
-template <typename F> Run median_of_three(F &&once)
+// The median time of five runs, with the peak memory of the last.
+template <typename F> Run median_of_five(F &&once)
 {
     std::vector<double> times;
     Run last;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         last = once();
         times.push_back(last.ms);
     }
@@ -89,7 +91,7 @@ template <typename F> Run median_of_three(F &&once)
     return last;
 }
 
-bool write_file(const std::string &path, const std::string &bytes)
+bool write_file(const std::string &path, std::string_view bytes)
 {
     FILE *file = std::fopen(path.c_str(), "wb");
     if (!file)
@@ -148,10 +150,28 @@ bool trace_colour(const std::vector<std::uint8_t> &rgba, int side)
     return written;
 }
 
+// The colour case `name` on its own: makes the pixels, traces them, writes the document, and
+// prints the time of the trace and the writing in ms and the peak resident memory in kB.
+int colour_case(const std::string &name)
+{
+    const int side = 2048;
+    const auto rgba = name == "clouds" ? tracer_bench::clouds(side) : tracer_bench::colour_noise(side);
+    const auto start = Clock::now();
+    if (!trace_colour(rgba, side))
+        return 1;
+    const double ms = ms_since(start);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.1f %ld\n", ms, usage.ru_maxrss);
+    return 0;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--colour")
+        return colour_case(argv[2]);
     int failures = 0;
     {
         const int side = 256;
@@ -174,7 +194,7 @@ int main()
             ++failures;
             continue;
         }
-        const Run peer = median_of_three([&] {
+        const Run peer = median_of_five([&] {
             return run_command({"potrace", "-s", "-o", "/dev/null", pbm});
         });
         std::printf("scan 2048 px, %2d%% noise, potrace -s: %.1f ms, peak %.0f MB\n", percent, peer.ms,
@@ -186,7 +206,7 @@ int main()
         };
         for (const auto &[mode, name, factor] : {Mode{1, "polygon", 1.0}, Mode{0, "spline", 1.2}}) {
             const Run ours =
-                median_of_three([&] { return in_child([&] { return trace_pbm_file(pbm, mode); }); });
+                median_of_five([&] { return in_child([&] { return trace_pbm_file(pbm, mode); }); });
             failures += ours.ms < 0;
             std::printf("scan 2048 px, %2d%% noise, binary %-7s: %.1f ms, peak %.0f MB, %.2f x potrace "
                         "(target <= %.1f x)\n",
@@ -195,18 +215,25 @@ int main()
     }
     std::remove(pbm.c_str());
 
+    // Each colour case runs in a fresh process of this program, which makes its own pixels: its
+    // peak then holds nothing of this one's, nor of its allocator's state.
     struct ColourCase {
         const char *name;
-        int side;
-        std::vector<std::uint8_t> rgba;
+        const char *target;
     };
-    for (const ColourCase &c : {ColourCase{"clouds", big, tracer_bench::clouds(big)},
-                                ColourCase{"colour noise", 1024, tracer_bench::colour_noise(1024)}}) {
-        const Run run = in_child([&] { return trace_colour(c.rgba, c.side); });
-        failures += run.ms < 0;
-        std::printf("%s %d px, colour spline: %.1f ms (target < 1500 ms for clouds), peak %.0f MB = %.0f "
-                    "bytes per pixel with the input (target < 60)\n",
-                    c.name, c.side, run.ms, run.peak_mb, run.peak_mb * 1048576.0 / (double(c.side) * c.side));
+    for (const ColourCase &c :
+         {ColourCase{"clouds", "target < 1500 ms"}, ColourCase{"noise", "no time target"}}) {
+        const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --colour " + c.name;
+        FILE *child = popen(command.c_str(), "r");
+        double ms = -1;
+        long peak_kb = 0;
+        const bool read = child != nullptr && std::fscanf(child, "%lf %ld", &ms, &peak_kb) == 2;
+        const bool ok = child != nullptr && pclose(child) == 0 && read;
+        failures += !ok;
+        std::printf(
+            "%s %d px, colour spline: %.1f ms (%s), peak %.0f MB = %.1f bytes per pixel with the input "
+            "and the program (target < 60)\n",
+            c.name, big, ms, c.target, peak_kb / 1024.0, peak_kb * 1024.0 / (double(big) * big));
     }
     return failures == 0 ? 0 : 1;
 }

@@ -20,8 +20,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <optional>
+#include <system_error>
 
 namespace nookly::IconExporter {
 
@@ -100,8 +100,9 @@ void removeExisting(const QString &path)
         std::filesystem::remove(native, error);
     }
     if (error || existsAt(path))
-        throw Error(format(text("无法移除“%1$@”：%2$@"),
-                           {path, error ? reasonOf(error) : reasonOf(std::make_error_code(std::errc::file_exists))}));
+        throw Error(
+            format(text("无法移除“%1$@”：%2$@"),
+                   {path, error ? reasonOf(error) : reasonOf(std::make_error_code(std::errc::file_exists))}));
 }
 
 class ScopedAccess {
@@ -287,7 +288,8 @@ QList<QUrl> exportImageset(const IconCandidate &candidate, const QUrl &folder, c
 
     // The longest file name written ("Contents.json" aside) must fit the file system's limit,
     // or the set would be removed for a write that cannot succeed.
-    const QString longest = filePath(QUrl::fromLocalFile(path), name + QLatin1String(vector ? ".pdf" : "@1x.png"));
+    const QString longest =
+        filePath(QUrl::fromLocalFile(path), name + QLatin1String(vector ? ".pdf" : "@1x.png"));
     if (QFile::encodeName(name + QLatin1String(vector ? ".pdf" : "@1x.png")).size() > NAME_MAX)
         throw Error(format(text("无法写入文件“%1$@”：%2$@"),
                            {longest, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))}));
@@ -297,7 +299,9 @@ QList<QUrl> exportImageset(const IconCandidate &candidate, const QUrl &folder, c
     // or a source that is gone, fails with the old set still in place.
     const bool writesSvg = vector && options.vectorFormat == ExportOptions::VectorFormat::svg &&
                            candidate.vectorSVGData && !candidate.vectorSVGData->isEmpty();
-    const QByteArray vectorBytes = !vector ? QByteArray() : writesSvg ? *candidate.vectorSVGData : pdfBytes(candidate);
+    const QByteArray vectorBytes = !vector     ? QByteArray()
+                                   : writesSvg ? *candidate.vectorSVGData
+                                               : pdfBytes(candidate);
 
     removeExisting(path);
     makeFolder(path);
@@ -305,7 +309,8 @@ QList<QUrl> exportImageset(const IconCandidate &candidate, const QUrl &folder, c
     const QUrl target = QUrl::fromLocalFile(path);
     if (!vector)
         return writeBitmaps(candidate, target, name, options.templateIntent, options.baseSize);
-    return writeVector(vectorBytes, target, name + QLatin1String(writesSvg ? ".svg" : ".pdf"), options.templateIntent);
+    return writeVector(vectorBytes, target, name + QLatin1String(writesSvg ? ".svg" : ".pdf"),
+                       options.templateIntent);
 }
 
 QString sanitizedName(const QString &text)

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 
@@ -56,7 +57,9 @@ bool waitFor(int fd, short events, qint64 deadline)
 
 } // namespace
 
-DecoderProcess::DecoderProcess(QString program, Limits limits) : program_(std::move(program)), limits_(limits) {}
+DecoderProcess::DecoderProcess(QString program, Limits limits) : program_(std::move(program)), limits_(limits)
+{
+}
 
 DecoderProcess::~DecoderProcess()
 {
@@ -86,6 +89,12 @@ int DecoderProcess::starts() const
 {
     const std::lock_guard lock(mutex_);
     return starts_;
+}
+
+pid_t DecoderProcess::processId() const
+{
+    const std::lock_guard lock(mutex_);
+    return pid_;
 }
 
 bool DecoderProcess::start()
@@ -185,6 +194,11 @@ std::optional<vectorexamination::Examination> DecoderProcess::readAnswer(qint64 
     if (!value(verdict) || verdict > quint32(Verdict::svg) || !value(width) || !value(height) ||
         !block(answer.drawn) || !value(hasPdf) || !block(pdf))
         return std::nullopt;
+    // Sizes are checked as any input would be: the decoder has just read a hostile file.
+    const auto usable = [](double side) { return std::isfinite(side) && side >= 0 && side <= 1e9; };
+    const bool vector = verdict == quint32(Verdict::pdf) || verdict == quint32(Verdict::svg);
+    if (vector && (!usable(width) || !usable(height)))
+        return std::nullopt;
     answer.verdict = Verdict(verdict);
     answer.size = QSizeF(width, height);
     if (hasPdf)
@@ -193,17 +207,31 @@ std::optional<vectorexamination::Examination> DecoderProcess::readAnswer(qint64 
 }
 
 std::optional<vectorexamination::Examination> DecoderProcess::examine(const QByteArray &bytes,
-                                                                       const QString &formatHint)
+                                                                      const QString &formatHint)
 {
     const std::lock_guard lock(mutex_);
-    if (fd_ < 0 && !start())
+    const bool wasRunning = fd_ >= 0;
+    if (!wasRunning && !start())
         return std::nullopt;
-    const qint64 deadline = now() + limits_.answerTimeoutMs;
-    std::optional<vectorexamination::Examination> answer;
-    if (send(vectorexamination::encodeRequest(bytes, formatHint), deadline))
-        answer = readAnswer(deadline);
-    if (!answer)
+    const QByteArray request = vectorexamination::encodeRequest(bytes, formatHint);
+    qint64 deadline = now() + limits_.answerTimeoutMs;
+    if (!send(request, deadline)) {
+        // A decoder that ended while idle (killed from outside) refuses the request before it
+        // has seen the file: the file gets a fresh decoder, once.
+        stop();
+        if (!wasRunning || !start())
+            return std::nullopt;
+        deadline = now() + limits_.answerTimeoutMs;
+        if (!send(request, deadline)) {
+            stop();
+            return std::nullopt;
+        }
+    }
+    std::optional<vectorexamination::Examination> answer = readAnswer(deadline);
+    if (!answer) {
         stop(); // hung, crashed or out of memory: the next file gets a fresh decoder
+        return std::nullopt;
+    }
     return answer;
 }
 

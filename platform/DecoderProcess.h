@@ -49,8 +49,10 @@ class DecoderProcess {
     // in time, or ended (a crash, the memory limit). It is started anew for the next file.
     std::optional<vectorexamination::Examination> examine(const QByteArray &bytes, const QString &formatHint);
 
-    // How many times the decoder process has been started.
+    // How many times the decoder process has been started, and the running one's process id
+    // (-1 when none).
     int starts() const;
+    pid_t processId() const;
 
   private:
     bool start();

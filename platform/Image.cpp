@@ -3,9 +3,9 @@
 #include "platform/DecoderProcess.h"
 #include "platform/DrawingCache.h"
 #include "platform/ImageDecoding.h"
+#include "platform/RegularFile.h"
 #include "platform/SvgSanitizer.h"
 #include "platform/VectorExamination.h"
-#include "platform/RegularFile.h"
 #include "platform/VectorRendering.h"
 
 #include <QFileInfo>
@@ -76,7 +76,8 @@ Image Image::fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf)
     if (!vectorexamination::needsVetting(*bytes, hint))
         return bitmapFromData(*bytes, hint);
 
-    const std::optional<vectorexamination::Examination> examined = DecoderProcess::shared().examine(*bytes, hint);
+    const std::optional<vectorexamination::Examination> examined =
+        DecoderProcess::shared().examine(*bytes, hint);
     if (!examined)
         return {}; // the file hung or crashed the decoder, or ran out of its memory
     switch (examined->verdict) {

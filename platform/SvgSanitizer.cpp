@@ -107,8 +107,9 @@ std::optional<QByteArray> sanitized(const QByteArray &svg)
             // An image whose picture lies outside is left out whole: it would draw nothing.
             if (reader.name() == u"image") {
                 const auto attributes = reader.attributes();
-                const auto href = std::find_if(attributes.begin(), attributes.end(),
-                                               [](const QXmlStreamAttribute &a) { return a.name() == u"href"; });
+                const auto href =
+                    std::find_if(attributes.begin(), attributes.end(),
+                                 [](const QXmlStreamAttribute &a) { return a.name() == u"href"; });
                 if (href == attributes.end() || !isInternalReference(href->value())) {
                     reader.skipCurrentElement();
                     break;
@@ -118,8 +119,9 @@ std::optional<QByteArray> sanitized(const QByteArray &svg)
             // reads the same names it would have read in the source.
             writer.writeStartElement(reader.qualifiedName().toString());
             for (const QXmlStreamNamespaceDeclaration &ns : reader.namespaceDeclarations()) {
-                const QString name = ns.prefix().isEmpty() ? QStringLiteral("xmlns")
-                                                           : QStringLiteral("xmlns:") + ns.prefix().toString();
+                const QString name = ns.prefix().isEmpty()
+                                         ? QStringLiteral("xmlns")
+                                         : QStringLiteral("xmlns:") + ns.prefix().toString();
                 writer.writeAttribute(name, ns.namespaceUri().toString());
             }
             for (const QXmlStreamAttribute &attribute : reader.attributes()) {

@@ -15,7 +15,8 @@ std::optional<QString> namedDocumentsFolder(const QString &home)
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty() || QDir::isRelativePath(config))
         config = home + QStringLiteral("/.config");
-    const std::optional<QByteArray> file = readRegularFile(config + QStringLiteral("/user-dirs.dirs"), 64 * 1024);
+    const std::optional<QByteArray> file =
+        readRegularFile(config + QStringLiteral("/user-dirs.dirs"), 64 * 1024);
     if (!file)
         return std::nullopt;
     std::optional<QString> named;

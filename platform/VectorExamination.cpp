@@ -67,13 +67,15 @@ QSize vettedPixels(const QSizeF &points, int longSide)
 {
     const double longest = std::max(points.width(), points.height());
     const double f = longSide / longest;
-    return QSize(std::max(1, int(std::lround(points.width() * f))), std::max(1, int(std::lround(points.height() * f))));
+    return QSize(std::max(1, int(std::lround(points.width() * f))),
+                 std::max(1, int(std::lround(points.height() * f))));
 }
 
 // Every vetted size drawn; false when one gives nothing.
 bool drawsAtVettedSizes(Image::Kind kind, const QByteArray &drawn, const QSizeF &size)
 {
-    if (!(size.width() > 0) || !(size.height() > 0) || !std::isfinite(size.width()) || !std::isfinite(size.height()))
+    if (!(size.width() > 0) || !(size.height() > 0) || !std::isfinite(size.width()) ||
+        !std::isfinite(size.height()))
         return true; // nothing to draw; the image still loads, as a zero-size one does
     for (const int side : vettedSides) {
         const QSize pixels = vettedPixels(size, side);

@@ -21,9 +21,9 @@ enum class Verdict : quint32 {
 
 struct Examination {
     Verdict verdict = Verdict::rejected;
-    QSizeF size;                         // points; vector verdicts only
-    QByteArray drawn;                    // svg: the copy without outside references
-    std::optional<QByteArray> svgAsPdf;  // svg: the one-page PDF made from `drawn`
+    QSizeF size;                        // points; vector verdicts only
+    QByteArray drawn;                   // svg: the copy without outside references
+    std::optional<QByteArray> svgAsPdf; // svg: the one-page PDF made from `drawn`
 };
 
 // The longest side, in pixels, of the drawings made to vet a file: the bar at 2x and the largest

@@ -4,8 +4,13 @@
 #include "app/NooklyModel.h"
 #include "export/ui/BatchExportSheet.h"
 #include "export/ui/ExportSheet.h"
+#include "platform/Alerts.h"
+#include "platform/FileReveal.h"
 #include "platform/Image.h"
+#include "platform/OpenPanel.h"
+#include "platform/SavePanel.h"
 #include "platform/Text.h"
+#include "vectorize/ui/VectorizePreviewSheet.h"
 #include "views/StartupSheet.h"
 #include "views/ColumnSplitter.h"
 #include "views/IconLibrarySidebar.h"
@@ -54,11 +59,34 @@ bool acceptAsCopy(QDropEvent *event)
     return true;
 }
 
+// Stands in for a service the view was not given: every panel and alert is cancelled.
+class DeclinedServices : public OpenPanel, public SavePanel, public Alerts, public FileReveal {
+  public:
+    std::optional<QList<QUrl>> run(const OpenPanelRequest &) override { return std::nullopt; }
+    std::optional<QUrl> run(const SavePanelRequest &) override { return std::nullopt; }
+    std::optional<qsizetype> run(const AlertRequest &) override { return std::nullopt; }
+    void reveal(const QList<QUrl> &) override {}
+};
+
+ControlWindowView::Services completed(ControlWindowView::Services services)
+{
+    static DeclinedServices declined;
+    if (!services.openPanel)
+        services.openPanel = &declined;
+    if (!services.savePanel)
+        services.savePanel = &declined;
+    if (!services.alerts)
+        services.alerts = &declined;
+    if (!services.reveal)
+        services.reveal = &declined;
+    return services;
+}
+
 } // namespace
 
 ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &panelState, Services services,
                                      QWidget *parent)
-    : QWidget(parent), model_(model), panelState_(panelState), services_(services),
+    : QWidget(parent), model_(model), panelState_(panelState), services_(completed(services)),
       splitter_(new ColumnSplitter)
 {
     setObjectName(QStringLiteral("controlWindowView"));
@@ -184,6 +212,14 @@ QDialog *ControlWindowView::makeSheet(Sheet sheet)
     case Sheet::batch:
         dialog = new BatchExportSheet(model_, *services_.openPanel, *services_.alerts, *services_.reveal, this);
         break;
+    case Sheet::vectorizeSource: {
+        const IconCandidate source = *panelState_.vectorizeSource();
+        dialog = new VectorizePreviewSheet(
+            source,
+            [this, source](const QByteArray &pdf, const QByteArray &svg) { addVectorizedCandidate(source, pdf, svg); },
+            this);
+        break;
+    }
     default:
         dialog = makePlaceholderSheet(sheet);
         break;

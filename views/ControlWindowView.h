@@ -22,6 +22,16 @@ class OpenPanel;
 class SavePanel;
 struct IconCandidate;
 
+// The platform services the sheets ask the user or the desktop through; none is owned, all
+// must outlive the view. One left out answers every question with cancel and reveals
+// nothing (views under test that never open a panel).
+struct SheetServices {
+    OpenPanel *openPanel = nullptr;
+    SavePanel *savePanel = nullptr;
+    Alerts *alerts = nullptr;
+    FileReveal *reveal = nullptr;
+};
+
 // The main window's content: the library, the preview workspace and the inspector side by side,
 // the sheets that ControlPanelState asks for, and the drop target for files and folders.
 //
@@ -36,16 +46,9 @@ class ControlWindowView : public QWidget {
     enum class Sheet { exportCandidate, vectorizeSource, batch, startup };
     Q_ENUM(Sheet)
 
-    // The platform services the sheets ask the user or the desktop through; none is owned, all
-    // must outlive the view.
-    struct Services {
-        OpenPanel *openPanel = nullptr;
-        SavePanel *savePanel = nullptr;
-        Alerts *alerts = nullptr;
-        FileReveal *reveal = nullptr;
-    };
+    using Services = SheetServices;
 
-    ControlWindowView(NooklyModel &model, ControlPanelState &panelState, Services services,
+    ControlWindowView(NooklyModel &model, ControlPanelState &panelState, Services services = {},
                       QWidget *parent = nullptr);
 
     QSplitter *splitter() const { return splitter_; }

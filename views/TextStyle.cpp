@@ -50,9 +50,14 @@ void applyTextStyle(QWidget *widget, TextStyle style, const QColor &colour)
     if (!colour.isValid())
         return;
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    palette.setColor(QPalette::ButtonText, colour);
+    // A disabled widget shows its colour faded, as the window's own disabled texts are.
+    QColor disabled = colour;
+    disabled.setAlphaF(colour.alphaF() * 0.45);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Active, role, colour);
+        palette.setColor(QPalette::Inactive, role, colour);
+        palette.setColor(QPalette::Disabled, role, disabled);
+    }
     widget->setPalette(palette);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Palette.h"
 #include "platform/Preferences.h"
 #include "platform/Text.h"
+#include "views/ProminentButton.h"
 #include "views/SegmentedPicker.h"
 #include "views/Symbols.h"
 #include "views/TextStyle.h"
@@ -150,7 +151,12 @@ BatchExportSheet::BatchExportSheet(NooklyModel &model, OpenPanel &openPanel, Ale
     connect(progressTimer_, &QTimer::timeout, this, [this] { showProgress(); });
     connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] { finishExport(); });
     // The library can change under the sheet (the status item's menu); the rows follow it.
-    connect(&model_, &NooklyModel::objectWillChange, this, [this] { rowsSync_.schedule(); });
+    // Only the list matters: the check marks of the sheet are its own, and a change of the
+    // preview settings must not reset the rows (and their scroll position).
+    connect(&model_, &NooklyModel::objectWillChange, this, [this](NooklyModel::Field field) {
+        if (field == NooklyModel::Field::candidates)
+            rowsSync_.schedule();
+    });
 
     prepareBatchOnAppear();
 }
@@ -188,10 +194,8 @@ QWidget *BatchExportSheet::makeListColumn()
     counts->setSpacing(4);
     count_ = new QLabel;
     count_->setObjectName(QStringLiteral("countLine"));
+    applyTextStyle(count_, TextStyle::caption, secondaryColour(this));
     count_->setFont(monospaced(TextStyle::caption));
-    QPalette countPalette = count_->palette();
-    countPalette.setColor(QPalette::WindowText, secondaryColour(this));
-    count_->setPalette(countPalette);
     counts->addWidget(count_);
     counts->addStretch();
     counts->addSpacing(8);
@@ -365,6 +369,7 @@ QWidget *BatchExportSheet::makeFooter()
     export_ = new QPushButton(text("导出"));
     export_->setObjectName(QStringLiteral("exportButton"));
     export_->setDefault(true);
+    setProminent(export_, true);
     connect(export_, &QPushButton::clicked, this, [this] { runBatchExport(); });
     layout->addWidget(close);
     layout->addWidget(export_);
@@ -511,6 +516,7 @@ void BatchExportSheet::runBatchExport()
 
 void BatchExportSheet::setExporting(bool exporting)
 {
+    exporting_ = exporting;
     body_->setEnabled(!exporting);
     status_->setVisible(!exporting);
     progress_->setVisible(exporting);

@@ -61,7 +61,8 @@ class BatchExportSheet : public QDialog {
     void setOutputDir(std::optional<QUrl> folder);
     StatusLine *statusLine() const { return status_; }
     BatchRowsModel *rows() const { return rows_; }
-    bool isExporting() const { return watcher_.isRunning(); }
+    // From the start of a batch until its outcome is shown.
+    bool isExporting() const { return exporting_; }
 
     // The tab's check marks become all its candidates, or exactly those not checked.
     void selectAll();
@@ -130,6 +131,7 @@ class BatchExportSheet : public QDialog {
     QFutureWatcher<Outcome> watcher_;
     std::shared_ptr<std::atomic_bool> stop_;
     std::shared_ptr<std::atomic<qsizetype>> finished_;
+    bool exporting_ = false;
     qsizetype total_ = 0;
     QUrl exportFolder_;
     QTimer *progressTimer_;

@@ -88,6 +88,9 @@ void BatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QWidget *widget = option.widget;
     const Palette colours = Palette::of(option.palette);
     painter->save();
+    // A disabled list (a batch being written) shows its rows faded, like its other texts.
+    if (!(option.state & QStyle::State_Enabled))
+        painter->setOpacity(0.45);
 
     // 1. Check box.
     QStyleOptionButton box;

@@ -9,6 +9,7 @@
 #include "platform/SavePanel.h"
 #include "platform/Text.h"
 #include "views/DerivationBadge.h"
+#include "views/ProminentButton.h"
 #include "views/SegmentedPicker.h"
 #include "views/TextStyle.h"
 
@@ -134,7 +135,8 @@ ExportSheet::ExportSheet(IconCandidate candidate, SavePanel &savePanel, FileReve
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects too
     auto *exportButton = new QPushButton(text("导出…"));
     exportButton->setObjectName(QStringLiteral("exportButton"));
-    exportButton->setDefault(true); // Return, also from the name field
+    exportButton->setDefault(true);
+    setProminent(exportButton, true); // Return, also from the name field
     connect(exportButton, &QPushButton::clicked, this, [this] { runExport(); });
     footerLayout->addWidget(cancel);
     footerLayout->addWidget(exportButton);

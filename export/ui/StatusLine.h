@@ -26,8 +26,14 @@ class StatusLine : public QWidget {
     void setDone(const QString &line);
     void setFailed(const QString &line);
 
+    QSize minimumSizeHint() const override { return {0, QWidget::minimumSizeHint().height()}; }
+
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+
   private:
-    void show(Kind kind, const QString &line);
+    void present(Kind kind, const QString &line);
+    void layoutFailure();
 
     Kind kind_ = Kind::idle;
     QString text_;

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -17,33 +19,48 @@ namespace {
 // Wider than this an alert gets unwieldy; longer texts take more lines.
 constexpr int kWidestText = 600;
 
+// How many lines `text` takes at `width` pixels, wrapped at word boundaries as a label wraps it
+// (and anywhere in a script without spaces).
+int linesAt(const QString &text, const QFont &font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
 // The narrowest width at which `label` reads well: a text without spaces (Chinese) on one line,
 // as the layout knows no word boundaries in it and would break inside a word; a spaced text
-// (English) on at most two lines, never narrower than its widest word. Found by asking the
-// label itself, which knows its margins and fonts better than any estimate.
+// (English) on at most two lines, never narrower than its widest word.
 int readableWidth(const QLabel &label)
 {
     const QString text = label.text();
     const QFontMetrics metrics = label.fontMetrics();
-    const bool spaced = text.contains(QLatin1Char(' '));
-    const int lines = spaced ? 2 : 1;
-    // One line of this text, in whatever fonts it falls back to (Chinese lines are taller).
-    constexpr int unbounded = 100000;
-    const int tallest = lines * label.heightForWidth(unbounded);
+    const int lines = text.contains(QLatin1Char(' ')) ? 2 : 1;
     int narrowest = 1;
     for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         narrowest = std::max(narrowest, metrics.horizontalAdvance(word));
     int widest = kWidestText;
-    if (narrowest >= widest || label.heightForWidth(widest) > tallest)
-        return widest;
-    while (narrowest < widest) {
-        const int middle = (narrowest + widest) / 2;
-        if (label.heightForWidth(middle) > tallest)
-            narrowest = middle + 1;
-        else
-            widest = middle;
+    if (narrowest < widest && linesAt(text, label.font(), widest) <= lines) {
+        while (narrowest < widest) {
+            const int middle = (narrowest + widest) / 2;
+            if (linesAt(text, label.font(), middle) > lines)
+                narrowest = middle + 1;
+            else
+                widest = middle;
+        }
     }
-    return widest;
+    // The label's own margins, and a pixel for its rounding of text widths.
+    const QMargins margins = label.contentsMargins();
+    return widest + margins.left() + margins.right() + 2 * label.margin() + 1;
 }
 
 } // namespace

@@ -117,6 +117,7 @@ void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFac
     placedAgain_ = false;
     placeItems();
     appearanceTimer_.start();
+    watcher_.watch(true);
 }
 
 void SystemTrayHost::placeItems()
@@ -267,6 +268,7 @@ void SystemTrayHost::hideAll()
 {
     placementTimer_.stop();
     appearanceTimer_.stop();
+    watcher_.watch(false);
     hideItems();
     items_.clear();
     row_ = {};

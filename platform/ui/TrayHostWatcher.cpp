@@ -23,10 +23,20 @@ std::uint32_t currentHost()
 
 TrayHostWatcher::TrayHostWatcher(QObject *parent) : QObject(parent)
 {
-    host_ = currentHost();
     timer_.setInterval(kPollIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &TrayHostWatcher::poll);
-    timer_.start();
+}
+
+void TrayHostWatcher::watch(bool active)
+{
+    if (active == timer_.isActive())
+        return;
+    if (active) {
+        host_ = currentHost();
+        timer_.start();
+    } else {
+        timer_.stop();
+    }
 }
 
 bool TrayHostWatcher::hostPresent()

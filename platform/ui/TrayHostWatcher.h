@@ -16,6 +16,10 @@ class TrayHostWatcher : public QObject {
   public:
     explicit TrayHostWatcher(QObject *parent = nullptr);
 
+    // Polls only while something is shown, so an idle application does not wake up for it;
+    // watching again starts from the host of that moment.
+    void watch(bool active);
+
     // Asks now, without waiting for the next poll.
     static bool hostPresent();
 

@@ -35,6 +35,10 @@
         <translation>SVG → PDF conversion failed</translation>
     </message>
     <message>
+        <source>SVG 小数位数。越低文件越小，越高越精确。推荐 8。</source>
+        <translation>Decimals in the SVG. Lower gives smaller files, higher more precision. Recommended: 8.</translation>
+    </message>
+    <message>
         <source>appName</source>
         <translation>Nookly</translation>
     </message>
@@ -188,6 +192,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Takes effect the next time Nookly starts.</translation>
     </message>
     <message>
+        <source>vectorize.source.format</source>
+        <translation>Source: %@ (%@)</translation>
+    </message>
+    <message>
         <source>“%1$@”没有可导出的 %2$@ 数据。</source>
         <translation>“%1$@” has no %2$@ data to export.</translation>
     </message>
@@ -200,6 +208,14 @@ Exporting will overwrite the existing files.</translation>
         <translation>“%@” already exists. Do you want to replace it?</translation>
     </message>
     <message>
+        <source>• 平滑曲线：贝塞尔样条（默认，适合大多数图标）
+• 折线：多边形锐利角点（pixel art 风格）
+• 像素：逐像素方块（复古 8-bit）</source>
+        <translation>• Smooth Curves: Bézier splines (default, suits most icons)
+• Polyline: polygons with sharp corners (pixel-art style)
+• Pixels: one square per pixel (retro 8-bit)</translation>
+    </message>
+    <message>
         <source>✓ 已导出：%@</source>
         <translation>✓ Exported: %@</translation>
     </message>
@@ -208,8 +224,16 @@ Exporting will overwrite the existing files.</translation>
         <translation>✗ %@</translation>
     </message>
     <message>
+        <source>丢弃小于该值的孤立色块。过高会丢失细节。推荐 4。</source>
+        <translation>Drops isolated patches smaller than this. Too high loses detail. Recommended: 4.</translation>
+    </message>
+    <message>
         <source>产品主页</source>
         <translation>Product Page</translation>
+    </message>
+    <message>
+        <source>仅 color 模式生效。推荐 6。</source>
+        <translation>Only used in colour mode. Recommended: 6.</translation>
     </message>
     <message>
         <source>从列表移除</source>
@@ -230,6 +254,18 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>保留原始颜色，不随菜单栏变色</source>
         <translation>Keeps its original colours, whatever the menu bar’s appearance</translation>
+    </message>
+    <message>
+        <source>值越大段合并越多，越小越碎。推荐 45。</source>
+        <translation>Higher merges more segments, lower leaves them fragmented. Recommended: 45.</translation>
+    </message>
+    <message>
+        <source>值越小越多尖角，越大越流畅。推荐 60。</source>
+        <translation>Lower gives more sharp corners, higher smoother lines. Recommended: 60.</translation>
+    </message>
+    <message>
+        <source>值越小越贴轮廓，但路径更多。推荐 4。</source>
+        <translation>Lower follows the outline more closely but gives more path data. Recommended: 4.</translation>
     </message>
     <message>
         <source>像素</source>
@@ -256,6 +292,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Close</translation>
     </message>
     <message>
+        <source>分段长度</source>
+        <translation>Segment Length</translation>
+    </message>
+    <message>
         <source>分组括号</source>
         <translation>Group Brackets</translation>
     </message>
@@ -276,12 +316,24 @@ Exporting will overwrite the existing files.</translation>
         <translation>Shown in one colour, adapting to light and dark menu bars</translation>
     </message>
     <message>
+        <source>原始位图</source>
+        <translation>Original Bitmap</translation>
+    </message>
+    <message>
         <source>原始尺寸</source>
         <translation>Original Size</translation>
     </message>
     <message>
         <source>原色</source>
         <translation>Original Color</translation>
+    </message>
+    <message>
+        <source>去斑点</source>
+        <translation>Speckle Filter</translation>
+    </message>
+    <message>
+        <source>反转</source>
+        <translation>Invert</translation>
     </message>
     <message>
         <source>反转顺序</source>
@@ -298,6 +350,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>取消全选</source>
         <translation>Deselect All</translation>
+    </message>
+    <message>
+        <source>叠加比较</source>
+        <translation>Overlay</translation>
     </message>
     <message>
         <source>名称</source>
@@ -422,6 +478,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Batch Export</translation>
     </message>
     <message>
+        <source>把输入当作单色二值图追踪。菜单栏模板图标应保持开启。</source>
+        <translation>Traces the input as a one-colour black-and-white image. Keep it on for menu-bar template icons.</translation>
+    </message>
+    <message>
         <source>折线</source>
         <translation>Polyline</translation>
     </message>
@@ -432,6 +492,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>拖入文件或文件夹开始</source>
         <translation>Drop files or folders to start</translation>
+    </message>
+    <message>
+        <source>拖动滑块后开始追踪</source>
+        <translation>Drag a slider to start tracing</translation>
     </message>
     <message>
         <source>拷贝</source>
@@ -498,6 +562,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Shows the menu bar pixels enlarged</translation>
     </message>
     <message>
+        <source>曲线模式</source>
+        <translation>Curve Mode</translation>
+    </message>
+    <message>
         <source>更改…</source>
         <translation>Change…</translation>
     </message>
@@ -516,6 +584,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>来源</source>
         <translation>Source</translation>
+    </message>
+    <message>
+        <source>样条拼接</source>
+        <translation>Splice Threshold</translation>
     </message>
     <message>
         <source>格式</source>
@@ -572,6 +644,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>添加文件夹…</source>
         <translation>Add Folder…</translation>
+    </message>
+    <message>
+        <source>添加矢量候选</source>
+        <translation>Add Vector Candidate</translation>
     </message>
     <message>
         <source>源 PDF</source>
@@ -642,6 +718,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Vector Format</translation>
     </message>
     <message>
+        <source>矢量结果</source>
+        <translation>Vector Result</translation>
+    </message>
+    <message>
         <source>移除</source>
         <translation>Remove</translation>
     </message>
@@ -673,8 +753,16 @@ Exporting will overwrite the existing files.</translation>
         <translation>Paste</translation>
     </message>
     <message>
+        <source>线条粗细</source>
+        <translation>Stroke Thickness</translation>
+    </message>
+    <message>
         <source>编辑</source>
         <translation>Edit</translation>
+    </message>
+    <message>
+        <source>羽化</source>
+        <translation>Feather</translation>
     </message>
     <message>
         <source>联系支持</source>
@@ -689,6 +777,14 @@ Exporting will overwrite the existing files.</translation>
         <translation>Overwrite</translation>
     </message>
     <message>
+        <source>角点阈值</source>
+        <translation>Corner Threshold</translation>
+    </message>
+    <message>
+        <source>计算中…</source>
+        <translation>Computing…</translation>
+    </message>
+    <message>
         <source>设为当前预览</source>
         <translation>Set as Current Preview</translation>
     </message>
@@ -699,6 +795,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>设置…</source>
         <translation>Settings…</translation>
+    </message>
+    <message>
+        <source>路径精度</source>
+        <translation>Path Precision</translation>
     </message>
     <message>
         <source>转换</source>
@@ -713,8 +813,24 @@ Exporting will overwrite the existing files.</translation>
         <translation>Output Folder</translation>
     </message>
     <message>
+        <source>追踪中…</source>
+        <translation>Tracing…</translation>
+    </message>
+    <message>
         <source>追踪为矢量路径，预览后添加为候选</source>
         <translation>Trace into vector paths, preview, then add as a candidate</translation>
+    </message>
+    <message>
+        <source>追踪前加粗（正）或变细（负）笔画。推荐 0。</source>
+        <translation>Thickens (positive) or thins (negative) strokes before tracing. Recommended: 0.</translation>
+    </message>
+    <message>
+        <source>追踪前反转亮度（黑↔白）。仅在源图明暗与预期相反时开启。</source>
+        <translation>Inverts brightness (black ↔ white) before tracing. Turn it on only when the source's light and dark are the wrong way round.</translation>
+    </message>
+    <message>
+        <source>追踪前轻微模糊，平滑锯齿边缘。过高丢细节。推荐 0–1。</source>
+        <translation>Blurs slightly before tracing to smooth jagged edges. Too high loses detail. Recommended: 0–1.</translation>
     </message>
     <message>
         <source>退出 Nookly</source>
@@ -749,12 +865,24 @@ Exporting will overwrite the existing files.</translation>
         <translation>Redo</translation>
     </message>
     <message>
+        <source>重置参数</source>
+        <translation>Reset Parameters</translation>
+    </message>
+    <message>
         <source>隐私政策</source>
         <translation>Privacy Policy</translation>
     </message>
     <message>
         <source>预览</source>
         <translation>Preview</translation>
+    </message>
+    <message>
+        <source>颜色精度</source>
+        <translation>Colour Precision</translation>
+    </message>
+    <message>
+        <source>黑白模式</source>
+        <translation>Black and White</translation>
     </message>
     <message>
         <source>（暂无）</source>

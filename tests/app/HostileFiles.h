@@ -48,15 +48,17 @@ inline QByteArray loopingPdf()
 inline QByteArray fanOutPdf()
 {
     constexpr int levels = 9;
-    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 22 22] /Resources << /XObject << /F "
-                              "5 0 R >> >> /Contents 4 0 R >>",
-                              stream("", QByteArray("/F Do ").repeated(10))};
+    QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 22 22] /Resources << /XObject << /F "
+        "5 0 R >> >> /Contents 4 0 R >>",
+        stream("", QByteArray("/F Do ").repeated(10))};
     for (int level = 0; level < levels; ++level) {
         const int self = 5 + level;
         const bool last = level == levels - 1;
         const QByteArray resources =
-            last ? QByteArray() : "/Resources << /XObject << /F " + QByteArray::number(self + 1) + " 0 R >> >>";
+            last ? QByteArray()
+                 : "/Resources << /XObject << /F " + QByteArray::number(self + 1) + " 0 R >> >>";
         objects.append(stream("/Type /XObject /Subtype /Form /BBox [0 0 22 22] " + resources,
                               last ? QByteArray("0 0 22 22 re f") : QByteArray("/F Do ").repeated(10)));
     }

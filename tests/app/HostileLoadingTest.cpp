@@ -10,8 +10,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace nookly;
 using namespace nookly::test::model;
@@ -72,7 +75,11 @@ TEST_F(HostileLoadingTest, HostileFilesAmongGoodOnesNeitherHangNorFloodAndLoseNo
     QStringList expected;
     int index = 0;
     for (const Row &row : rows) {
-        const QString good = path(QStringLiteral("good%1.%2").arg(index).arg(index % 3 == 0 ? "png" : index % 3 == 1 ? "svg" : "pdf"));
+        const QString good = path(QStringLiteral("good%1.%2")
+                                      .arg(index)
+                                      .arg(index % 3 == 0   ? "png"
+                                           : index % 3 == 1 ? "svg"
+                                                            : "pdf"));
         writeFile(good, index % 3 == 0 ? bitmapBytes("png") : index % 3 == 1 ? svgBytes() : pdfBytes());
         urls.append(fileUrl(good));
         expected.append(good);
@@ -148,7 +155,8 @@ TEST(DecoderProcessTest, AHungDecoderIsReplacedForTheNextFile)
     limits.answerTimeoutMs = 500;
     DecoderProcess decoder(DecoderProcess::defaultProgram(), limits);
     EXPECT_FALSE(decoder.examine(fanOutPdf(), QStringLiteral("pdf")));
-    const std::optional<vectorexamination::Examination> good = decoder.examine(svgBytes(), QStringLiteral("svg"));
+    const std::optional<vectorexamination::Examination> good =
+        decoder.examine(svgBytes(), QStringLiteral("svg"));
     ASSERT_TRUE(good);
     EXPECT_EQ(good->verdict, vectorexamination::Verdict::svg);
     EXPECT_EQ(good->size, QSizeF(30, 20));
@@ -157,4 +165,17 @@ TEST(DecoderProcessTest, AHungDecoderIsReplacedForTheNextFile)
     // A decoder that cannot be found gives no answer, never a trusted file.
     DecoderProcess missing(QStringLiteral("/nonexistent/nookly-decoder"), limits);
     EXPECT_FALSE(missing.examine(svgBytes(), QStringLiteral("svg")));
+}
+
+TEST(DecoderProcessTest, ADecoderEndedWhileIdleIsReplacedWithoutLosingTheFile)
+{
+    DecoderProcess decoder(DecoderProcess::defaultProgram(), DecoderProcess::Limits());
+    ASSERT_TRUE(decoder.examine(svgBytes(), QStringLiteral("svg")));
+    ASSERT_GT(decoder.processId(), 0);
+    // Ended from outside between two files: the next file still gets its answer.
+    ASSERT_EQ(::kill(decoder.processId(), SIGKILL), 0);
+    siginfo_t ended{};
+    ASSERT_EQ(::waitid(P_PID, id_t(decoder.processId()), &ended, WEXITED | WNOWAIT), 0); // left to reap
+    EXPECT_TRUE(decoder.examine(svgBytes(), QStringLiteral("svg")));
+    EXPECT_EQ(decoder.starts(), 2);
 }

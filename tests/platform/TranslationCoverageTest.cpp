@@ -108,7 +108,9 @@ QMap<QString, QString> keysInSources()
     return keys;
 }
 
-// The sources of the catalogue's messages that carry an English text.
+// The sources of the catalogue's messages that carry an English text. A message with more
+// than one source (what a line-wise merge of two branches' entries can leave) is a fault: only
+// one of its texts would be translated.
 QSet<QString> translatedSources(const QString &path)
 {
     QFile file(path);
@@ -118,13 +120,17 @@ QSet<QString> translatedSources(const QString &path)
     QXmlStreamReader xml(&file);
     QString source;
     bool translated = false;
+    int sourcesInMessage = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("message")) {
             source.clear();
             translated = false;
+            sourcesInMessage = 0;
         } else if (xml.isStartElement() && xml.name() == QLatin1String("source")) {
             source = xml.readElementText();
+            EXPECT_EQ(++sourcesInMessage, 1) << "a message holds a second source, \"" << source.toStdString()
+                                             << "\", at line " << xml.lineNumber();
         } else if (xml.isStartElement() && xml.name() == QLatin1String("translation")) {
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
             const QString english = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();

@@ -3,6 +3,7 @@
 // position and perimeters counted on the cluster's own image.
 #include "mirelund/clusters.h"
 #include "mirelund/color_clusters/builder_impl.h"
+#include "mirelund/color_clusters/layer_canvas.h"
 #include "mirelund/color_clusters/runner.h"
 #include "mirelund/shape/geometry.h"
 
@@ -77,7 +78,11 @@ void literal_stage_2(BuilderImpl &b)
             std::vector<NeighbourPair> pairs;
             for (const std::uint32_t n : neighbours)
                 pairs.push_back({n, b.color_diff(c.average(), b.clusters[n].average())});
-            sort_neighbour_pairs(pairs);
+            // Ordered by cluster + 65,535 x difference, equal keys in their ascending order.
+            std::stable_sort(pairs.begin(), pairs.end(), [](const NeighbourPair &a, const NeighbourPair &b) {
+                return a.cluster + std::int64_t{65535} * a.difference <
+                       b.cluster + std::int64_t{65535} * b.difference;
+            });
             const std::uint32_t target = pairs.front().cluster;
             auto perimeter = [&] {
                 const auto image = to_image_with_hole(c, snapshot(b), true);
@@ -275,6 +280,32 @@ mirelund::path::compound::CompoundPath literal_outlines(const mirelund::color_cl
         result.paths.insert(result.paths.end(), paths.paths.begin(), paths.paths.end());
     }
     return result;
+}
+
+// One canvas cuts out every cluster in turn, exactly as drawing it on its own rectangle does;
+// widths of any remainder modulo 32 put the rows at every bit offset.
+TEST(ColorClustersReference, CanvasCutsMatchDrawingEachCluster)
+{
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        mirelund::color_clusters::runner::RunnerConfig config;
+        config.image = random_image(seed, 5 + seed * 7, seed % 2 == 0);
+        config.max_area = config.image.width * config.image.height;
+        config.key_color = seed % 2 == 0 ? Color{255, 0, 0, 255} : Color{};
+        const auto view =
+            std::get<ClustersView>(mirelund::color_clusters::runner::Runner::run(std::move(config)));
+        mirelund::color_clusters::cluster::LayerCanvas canvas(view.width, view.height);
+        SCOPED_TRACE(seed);
+        for (const auto &c : view.clusters) {
+            mirelund::Rect rect;
+            const auto image = canvas.cut(c, view.pixel_links, rect);
+            EXPECT_EQ(rect, bounds(c, view.pixel_links, view.width));
+            EXPECT_EQ(image, to_image_with_hole(c, view, false));
+        }
+        for (const std::uint32_t n : view.clusters_output)
+            EXPECT_EQ(view.clusters[n].to_compound_path(view, canvas, mirelund::path::CurveMode::Spline, 10,
+                                                        1.0, 4.0, 0.8),
+                      literal_outlines(view.clusters[n], view, mirelund::path::CurveMode::Spline));
+    }
 }
 
 TEST(ColorClustersReference, LayerOutlinesMatchTracingEveryComponent)

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +73,59 @@ TEST(NumberFormat, LargestPrecisionIsWrittenAndTheNextThrows)
     // Integers ignore the precision.
     EXPECT_EQ(NumberFormat::format(std::int32_t{-42}, 70000), "-42");
     EXPECT_EQ(NumberFormat::format(std::numeric_limits<std::int32_t>::min()), "-2147483648");
+}
+
+// Fixed decimals as the standard formatting writes them, trailing zeros and point dropped: the
+// text every precision must give, whichever way it is computed.
+std::string reference_fixed(double value, std::uint32_t precision)
+{
+    std::string text(400, ' ');
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed,
+                                   static_cast<int>(precision))
+                         .ptr;
+    text.resize(static_cast<std::size_t>(end - text.data()));
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
+TEST(NumberFormat, FixedDecimalsAgreeWithTheStandardFormatting)
+{
+    std::mt19937_64 random(7);
+    // Coordinates, exact binary fractions (ties at every precision), arbitrary bit patterns, tiny
+    // and huge magnitudes, and the signed zeros.
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -0.5, 0.125, 5e-324, -1e-9, 1e18, -1e300};
+    for (int i = 0; i < 200000; ++i) {
+        double v = 0;
+        switch (i % 4) {
+        case 0:
+            v = std::uniform_real_distribution<double>(-5000, 5000)(random);
+            break;
+        case 1:
+            v = static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) /
+                static_cast<double>(std::uint64_t{1} << (random() % 30));
+            break;
+        case 2: {
+            const std::uint64_t bits = random();
+            std::memcpy(&v, &bits, sizeof v);
+            if (!std::isfinite(v))
+                v = 1.0;
+            break;
+        }
+        default:
+            v = std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 120));
+        }
+        values.push_back(v);
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto precision = static_cast<std::uint32_t>(i % 12);
+        ASSERT_EQ(NumberFormat::format(values[i], precision), reference_fixed(values[i], precision))
+            << values[i] << " to " << precision << " decimals";
+    }
 }
 
 TEST(ColorText, UpperCaseHexWithoutAlpha)

@@ -4,6 +4,7 @@
 // the one decided first (a small detail) ends up on top.
 #include "ombrel/converter.h"
 
+#include "mirelund/color_clusters/layer_canvas.h"
 #include "mirelund/color_clusters/runner.h"
 
 #include <cstdint>
@@ -78,9 +79,10 @@ ConvertResult color_image_to_svg(mirelund::image::format::ColorImage image, cons
     svg::SvgFile file{{}, config.path_precision, width, height};
     file.paths.reserve(layers.size());
     // Without holes, the outline reads only the layer's own pixel chain.
+    mirelund::color_clusters::cluster::LayerCanvas canvas(view.width, view.height);
     for (const Layer &layer : layers)
         file.paths.push_back(
-            svg::SvgPath{layer.cluster.to_compound_path(view, false, config.mode, config.max_iterations,
+            svg::SvgPath{layer.cluster.to_compound_path(view, canvas, config.mode, config.max_iterations,
                                                         corner, config.segment_length, splice),
                          layer.fill});
     return file;

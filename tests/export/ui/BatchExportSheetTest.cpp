@@ -72,7 +72,7 @@ class BatchExportSheetTest : public ::testing::Test {
     {
         QSignalSpy finished(&sheet, &BatchExportSheet::exportFinished);
         sheet.runBatchExport();
-        if (sheet.isExporting()) {
+        if (sheet.isExporting() && finished.isEmpty()) {
             ASSERT_TRUE(finished.wait(10000));
         }
     }

@@ -79,9 +79,14 @@ TEST(MessageBoxAlertsTest, DetailsAreWideEnoughForChineseOnOneLineAndEnglishOnTw
         whenAlertShows([&](QMessageBox &box) {
             const auto *details = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
             if (details && details->isVisible()) {
-                const int height = details->heightForWidth(details->width());
-                const int oneLine = details->heightForWidth(100000);
-                lines = qRound(static_cast<double>(height) / oneLine);
+                // Lines as the label wraps its text at its width, in units of one unwrapped line.
+                const QFontMetrics metrics = details->fontMetrics();
+                const int width = details->contentsRect().width() - 2 * details->margin();
+                const auto height = [&](int w) {
+                    return metrics.boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap, details->text())
+                        .height();
+                };
+                lines = qRound(static_cast<double>(height(width)) / height(100000));
             }
             click(box, QStringLiteral("取消"));
         });

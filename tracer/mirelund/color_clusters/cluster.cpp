@@ -4,6 +4,7 @@
 
 #include "mirelund/clusters.h"
 #include "mirelund/color_clusters/container.h"
+#include "mirelund/color_clusters/layer_canvas.h"
 
 #include <algorithm>
 
@@ -115,19 +116,21 @@ image::format::BinaryImage to_image_with_hole(const Cluster &cluster, const cont
     return draw(cluster, view, hole, bounds(cluster, view.pixel_links, view.width));
 }
 
-path::compound::CompoundPath Cluster::to_compound_path(const container::ClustersView &view, bool hole,
-                                                       path::CurveMode mode, std::size_t max_iterations,
-                                                       double corner_threshold, double segment_length,
-                                                       double splice_threshold) const
+namespace {
+
+// The outlines of a cluster's image on its rectangle.
+path::compound::CompoundPath outline(const Cluster &cluster, std::uint32_t view_width,
+                                     const image::format::BinaryImage &image, const Rect &rect, bool hole,
+                                     path::CurveMode mode, std::size_t max_iterations,
+                                     double corner_threshold, double segment_length, double splice_threshold)
 {
-    const Rect rect = bounds(*this, view.pixel_links, view.width);
-    const image::format::BinaryImage image = draw(*this, view, hole, rect);
     // The usual layer is one piece: its component is the whole image, at the layer's corner.
-    if (!hole && indices.count > 0) {
-        const std::size_t width = view.width;
-        const std::size_t first = (indices.head / width - static_cast<std::size_t>(rect.top)) * image.width +
-                                  (indices.head % width - static_cast<std::size_t>(rect.left));
-        if (is_one_component(image, first, indices.count))
+    if (!hole && cluster.indices.count > 0) {
+        const std::size_t width = view_width;
+        const std::size_t head = cluster.indices.head;
+        const std::size_t first = (head / width - static_cast<std::size_t>(rect.top)) * image.width +
+                                  (head % width - static_cast<std::size_t>(rect.left));
+        if (is_one_component(image, first, cluster.indices.count))
             return clusters::Cluster::image_to_compound_path({rect.left, rect.top}, image, mode,
                                                              max_iterations, corner_threshold, segment_length,
                                                              splice_threshold);
@@ -147,6 +150,29 @@ path::compound::CompoundPath Cluster::to_compound_path(const container::Clusters
             result.paths.push_back(std::move(element));
     }
     return result;
+}
+
+} // namespace
+
+path::compound::CompoundPath Cluster::to_compound_path(const container::ClustersView &view, bool hole,
+                                                       path::CurveMode mode, std::size_t max_iterations,
+                                                       double corner_threshold, double segment_length,
+                                                       double splice_threshold) const
+{
+    const Rect rect = bounds(*this, view.pixel_links, view.width);
+    return outline(*this, view.width, draw(*this, view, hole, rect), rect, hole, mode, max_iterations,
+                   corner_threshold, segment_length, splice_threshold);
+}
+
+path::compound::CompoundPath Cluster::to_compound_path(const container::ClustersView &view,
+                                                       LayerCanvas &canvas, path::CurveMode mode,
+                                                       std::size_t max_iterations, double corner_threshold,
+                                                       double segment_length, double splice_threshold) const
+{
+    Rect rect;
+    const image::format::BinaryImage image = canvas.cut(*this, view.pixel_links, rect);
+    return outline(*this, view.width, image, rect, false, mode, max_iterations, corner_threshold,
+                   segment_length, splice_threshold);
 }
 
 } // namespace mirelund::color_clusters::cluster

@@ -23,6 +23,8 @@ struct ClustersView;
 
 namespace mirelund::color_clusters::cluster {
 
+class LayerCanvas;
+
 struct Cluster {
     // The pixels in the order they joined, including those of the clusters merged into it; the
     // chain's length is the cluster's area.
@@ -44,6 +46,12 @@ struct Cluster {
     // The compound path of the cluster's pixels (without the holes' pixels when `hole`), one
     // element group per 4-connected component, in image coordinates. Thresholds in radians.
     path::compound::CompoundPath to_compound_path(const container::ClustersView &view, bool hole,
+                                                  path::CurveMode mode, std::size_t max_iterations,
+                                                  double corner_threshold, double segment_length,
+                                                  double splice_threshold) const;
+
+    // The same without holes, cut out on `canvas`: what the converter traces for every layer.
+    path::compound::CompoundPath to_compound_path(const container::ClustersView &view, LayerCanvas &canvas,
                                                   path::CurveMode mode, std::size_t max_iterations,
                                                   double corner_threshold, double segment_length,
                                                   double splice_threshold) const;

@@ -24,11 +24,15 @@ struct NeighbourPair {
 // Orders the pairs of a visit, given in ascending cluster number, by the key
 // cluster + 65,535 x difference (65,535, not 65,536; equal keys keep their order), so a
 // neighbour with a number above 65,535 can lose to one that differs more.
+// The pairs arrive in ascending, distinct cluster numbers, so ordering equal keys by number keeps
+// their order without the buffer a stable sort takes on every visit.
 inline void sort_neighbour_pairs(std::vector<NeighbourPair> &pairs)
 {
     constexpr std::int64_t weight = 65535;
-    std::stable_sort(pairs.begin(), pairs.end(), [](const NeighbourPair &a, const NeighbourPair &b) {
-        return a.cluster + weight * a.difference < b.cluster + weight * b.difference;
+    std::sort(pairs.begin(), pairs.end(), [](const NeighbourPair &a, const NeighbourPair &b) {
+        const std::int64_t key_a = a.cluster + weight * a.difference;
+        const std::int64_t key_b = b.cluster + weight * b.difference;
+        return key_a != key_b ? key_a < key_b : a.cluster < b.cluster;
     });
 }
 

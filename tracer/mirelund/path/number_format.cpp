@@ -1,7 +1,10 @@
 #include "mirelund/path/number_format.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -55,8 +58,62 @@ void append_shortest(std::string &out, double value)
     }
 }
 
+constexpr std::uint64_t powers_of_ten[] = {1,      10,      100,      1000,      10000,
+                                           100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The same text as the general path below for up to nine decimals and magnitudes below 2^60,
+// from integers alone: the value's 53-bit mantissa times 10^precision, shifted by its exponent
+// and rounded half to even on the exact remainder, as the general path rounds. The general path
+// builds every digit of the exact binary fraction, which dominates the writing of a large
+// document. False (nothing written) where it does not apply.
+bool append_fixed_exact(std::string &out, double value, std::uint32_t precision)
+{
+    if (precision >= std::size(powers_of_ten) || !std::isfinite(value))
+        return false;
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    if (exponent > 60)
+        return false;
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;
+    using Wide = unsigned __int128;
+    Wide scaled = static_cast<Wide>(mantissa) * powers_of_ten[precision];
+    if (shift <= 0) {
+        scaled <<= -shift;
+    } else if (shift >= 120) {
+        if (mantissa != 0)
+            return false;
+    } else {
+        const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
+        const Wide half = static_cast<Wide>(1) << (shift - 1);
+        scaled >>= shift;
+        if (rest > half || (rest == half && (scaled & 1) != 0))
+            ++scaled;
+    }
+    const auto whole = static_cast<std::uint64_t>(scaled / powers_of_ten[precision]);
+    auto part = static_cast<std::uint64_t>(scaled % powers_of_ten[precision]);
+    // The sign stays on a value that rounds to zero ("-0"), as in the general path.
+    if (std::signbit(value))
+        out.push_back('-');
+    char buffer[24];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, whole).ptr);
+    if (part != 0) {
+        std::size_t digits = precision;
+        for (; part % 10 == 0; part /= 10)
+            --digits;
+        char decimals[16];
+        for (std::size_t i = digits; i-- > 0; part /= 10)
+            decimals[i] = static_cast<char>('0' + part % 10);
+        out.push_back('.');
+        out.append(decimals, digits);
+    }
+    return true;
+}
+
 void append_fixed(std::string &out, double value, std::uint32_t precision)
 {
+    if (append_fixed_exact(out, value, precision))
+        return;
     // 309 integer digits at most, a sign and a point.
     const std::size_t capacity = 320 + static_cast<std::size_t>(precision);
     const std::size_t start = out.size();
