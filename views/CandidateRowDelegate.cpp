@@ -149,7 +149,9 @@ void CandidateRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QRectF nameRect(textLeft, top, textRight - textLeft, nameHeight());
     painter->setFont(font(TextStyle::callout));
     painter->setPen(primary);
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+    // Not clipped to the line: a fallback font (CJK) sets a taller line, whose underscores and
+    // descenders would otherwise be cut off.
+    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                       QFontMetrics(painter->font())
                           .elidedText(candidate->displayName, Qt::ElideRight, int(nameRect.width())));
 
@@ -157,12 +159,15 @@ void CandidateRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setClipRect(QRectF(textLeft, option.rect.top(), textRight - textLeft, option.rect.height()));
     double x = textLeft;
     const double tagTop = nameRect.bottom() + lineSpacing;
-    QPalette tagPalette = option.palette;
-    if (selected)
-        tagPalette.setColor(QPalette::Window, option.palette.color(QPalette::Highlight));
+    // On the selection the tags take the row's highlighted text colours, as its other texts do;
+    // the scheme's own tag colours would sink into the highlight.
     for (const QString &tag : {extensionTag(*candidate), kindLabel(candidate->derivation)}) {
         const QSizeF size = metadataTagSize(tag);
-        paintMetadataTag(*painter, QRectF(QPointF(x, tagTop), size), tag, tagPalette);
+        const QRectF tagRect(QPointF(x, tagTop), size);
+        if (selected)
+            paintMetadataTag(*painter, tagRect, tag, primary, primary);
+        else
+            paintMetadataTag(*painter, tagRect, tag, option.palette);
         x += size.width() + tagSpacing;
     }
     if (const std::optional<QString> pixels = pixelSizeText(*candidate)) {

@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 #include "vectorize/ui/VectorizePreviewSheet.h"
 #include "views/StartupSheet.h"
+#include "views/ColumnSplitter.h"
 #include "views/IconLibrarySidebar.h"
 #include "views/PreviewInspector.h"
 #include "views/PreviewWorkspace.h"
@@ -86,7 +87,7 @@ ControlWindowView::Services completed(ControlWindowView::Services services)
 ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &panelState, Services services,
                                      QWidget *parent)
     : QWidget(parent), model_(model), panelState_(panelState), services_(completed(services)),
-      splitter_(new QSplitter(Qt::Horizontal))
+      splitter_(new ColumnSplitter)
 {
     setObjectName(QStringLiteral("controlWindowView"));
     setMinimumSize(minimumContentSize);
@@ -107,6 +108,7 @@ ControlWindowView::ControlWindowView(NooklyModel &model, ControlPanelState &pane
     splitter_->setStretchFactor(2, 0);
     splitter_->setSizes(
         {IconLibrarySidebar::columnIdealWidth, minimumContentSize.width(), PreviewInspector::columnWidth});
+    static_cast<ColumnSplitter *>(splitter_)->disableFixedHandles();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "platform/Palette.h"
 #include "platform/Text.h"
 #include "views/Divider.h"
+#include "views/ProminentButton.h"
 #include "views/SessionChip.h"
 #include "views/Symbols.h"
 #include "views/TextStyle.h"
@@ -157,11 +158,7 @@ void EmptyPreview::applyColours()
     applyTextStyle(recentTitle_, TextStyle::caption, colours.secondary);
     recentTitle_->setFont(recentFont);
 
-    // The prominent button: the accent fill with white text.
-    QPalette prominent = addButton_->palette();
-    prominent.setColor(QPalette::Button, colours.accent);
-    prominent.setColor(QPalette::ButtonText, Qt::white);
-    addButton_->setPalette(prominent);
+    setProminent(addButton_, true);
 
     QPalette bar = sessionsBar_->palette();
     bar.setColor(QPalette::Window, shifted(palette().color(QPalette::Window), schemeOf(palette())));

@@ -4,12 +4,13 @@
 #include "platform/Palette.h"
 #include "platform/Text.h"
 #include "views/AppIcon.h"
+#include "views/Divider.h"
 #include "views/LibraryListView.h"
 #include "views/Symbols.h"
 #include "views/TextStyle.h"
 
 #include <QApplication>
-#include <QFrame>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -22,29 +23,15 @@ namespace nookly {
 
 namespace {
 
-QFrame *divider()
+QWidget *emptyState(QLabel *glyph, QLabel *hint)
 {
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
-
-QWidget *emptyState(const QPalette &palette)
-{
-    const QColor secondary = Palette::of(palette).secondary;
     auto *state = new QWidget;
     state->setObjectName(QStringLiteral("libraryEmptyState"));
     auto *layout = new QVBoxLayout(state);
     layout->setSpacing(8);
     layout->addStretch();
-    auto *glyph = new QLabel;
-    glyph->setPixmap(symbolPixmap(Symbol::tray, 28, secondary, qApp->devicePixelRatio()));
     glyph->setAlignment(Qt::AlignCenter);
     layout->addWidget(glyph);
-    auto *hint = new QLabel(text("拖入文件"));
-    applyTextStyle(hint, TextStyle::callout, secondary);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     layout->addWidget(hint);
@@ -60,8 +47,6 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
     setObjectName(QStringLiteral("sidebarColumn"));
     setMinimumWidth(columnMinimumWidth);
     setMaximumWidth(columnMaximumWidth);
-    const QColor secondary = Palette::of(palette()).secondary;
-
     auto *header = new QHBoxLayout;
     header->setContentsMargins(12, 12, 12, 8);
     header->setSpacing(6);
@@ -74,13 +59,13 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
     header->addWidget(title);
     count_ = new QLabel;
     count_->setObjectName(QStringLiteral("libraryCount"));
-    applyTextStyle(count_, TextStyle::headline, secondary);
+    applyTextStyle(count_, TextStyle::headline);
     header->addWidget(count_);
     header->addSpacing(8);
     header->addStretch();
     selectedCount_ = new QLabel;
     selectedCount_->setObjectName(QStringLiteral("librarySelectedCount"));
-    applyTextStyle(selectedCount_, TextStyle::caption, secondary);
+    applyTextStyle(selectedCount_, TextStyle::caption);
     header->addWidget(selectedCount_);
 
     auto *actions = new QHBoxLayout;
@@ -103,16 +88,19 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
 
     list_ = new LibraryListView(model, panelState);
     content_ = new QStackedWidget;
-    content_->addWidget(emptyState(palette()));
+    emptyGlyph_ = new QLabel;
+    emptyHint_ = new QLabel(text("拖入文件"));
+    applyTextStyle(emptyHint_, TextStyle::callout);
+    content_->addWidget(emptyState(emptyGlyph_, emptyHint_));
     content_->addWidget(list_);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(header);
-    layout->addWidget(divider());
+    layout->addWidget(new Divider);
     layout->addLayout(actions);
-    layout->addWidget(divider());
+    layout->addWidget(new Divider);
     layout->addWidget(content_, 1);
 
     // The action bar's titles are never shortened: in a language with longer titles (English)
@@ -121,8 +109,28 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
     setMinimumWidth(std::max(columnMinimumWidth, needed));
     setMaximumWidth(std::max(columnMaximumWidth, needed));
 
+    applyColours();
     connect(&model_, &NooklyModel::objectWillChange, this, [this] { refresh_.schedule(); });
     refresh();
+}
+
+void IconLibrarySidebar::changeEvent(QEvent *event)
+{
+    // A new colour scheme: the colours given to the texts and glyphs follow it.
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
+    QWidget::changeEvent(event);
+}
+
+void IconLibrarySidebar::applyColours()
+{
+    const Palette colours = Palette::of(palette());
+    applyTextStyle(count_, TextStyle::headline, colours.secondary);
+    applyTextStyle(selectedCount_, TextStyle::caption, colours.secondary);
+    applyTextStyle(emptyHint_, TextStyle::callout, colours.secondary);
+    emptyGlyph_->setPixmap(symbolPixmap(Symbol::tray, 28, colours.secondary, devicePixelRatioF()));
+    for (const auto &[button, symbol] : actionSymbols_)
+        button->setIcon(symbolIcon(static_cast<Symbol>(symbol), colours.primary));
 }
 
 QSize IconLibrarySidebar::sizeHint() const
@@ -137,6 +145,7 @@ QToolButton *IconLibrarySidebar::makeActionButton(const char *title, int symbol,
     button->setText(text(title));
     button->setToolTip(text(title));
     button->setIcon(symbolIcon(static_cast<Symbol>(symbol), Palette::of(palette()).primary));
+    actionSymbols_.append({button, symbol});
     button->setIconSize(QSize(14, 14));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
@@ -158,7 +167,7 @@ void IconLibrarySidebar::refresh()
     selectAll_->setEnabled(total > 0);
     invert_->setEnabled(total > 0);
     remove_->setEnabled(checked > 0);
-    remove_->setToolTip(format(text("移除所选 %lld 项"), {qint64(checked)}));
+    remove_->setToolTip(format(text("移除所选 %lld 项", checked), {qint64(checked)}));
     content_->setCurrentIndex(total > 0 ? 1 : 0);
 }
 

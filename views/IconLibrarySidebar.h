@@ -2,6 +2,8 @@
 
 #include "platform/OncePerTurn.h"
 
+#include <QList>
+#include <QPair>
 #include <QWidget>
 
 class QLabel;
@@ -31,7 +33,11 @@ class IconLibrarySidebar : public QWidget {
 
     QSize sizeHint() const override;
 
+  protected:
+    void changeEvent(QEvent *event) override;
+
   private:
+    void applyColours();
     QToolButton *makeActionButton(const char *title, int symbol, const QString &objectName);
     void refresh();
     void removeCheckedCandidates();
@@ -42,6 +48,9 @@ class IconLibrarySidebar : public QWidget {
     QToolButton *selectAll_;
     QToolButton *invert_;
     QToolButton *remove_;
+    QList<QPair<QToolButton *, int>> actionSymbols_;
+    QLabel *emptyGlyph_ = nullptr;
+    QLabel *emptyHint_ = nullptr;
     QStackedWidget *content_;
     LibraryListView *list_;
     OncePerTurn refresh_{this, [this] { refresh(); }};

@@ -53,12 +53,18 @@ void MetadataTag::applyColours()
 void paintMetadataTag(QPainter &painter, const QRectF &rect, const QString &text, const QPalette &palette)
 {
     const Palette colours = Palette::of(palette);
+    paintMetadataTag(painter, rect, text, colours.secondary, colours.primary);
+}
+
+void paintMetadataTag(QPainter &painter, const QRectF &rect, const QString &text, const QColor &textColour,
+                      const QColor &ground)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath capsule;
     capsule.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-    painter.fillPath(capsule, faint(colours.primary));
-    painter.setPen(colours.secondary);
+    painter.fillPath(capsule, faint(ground));
+    painter.setPen(textColour);
     painter.setFont(tagFont());
     painter.drawText(
         rect.adjusted(kHorizontalPadding, kVerticalPadding, -kHorizontalPadding, -kVerticalPadding),

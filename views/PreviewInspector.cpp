@@ -4,6 +4,7 @@
 #include "app/NooklyModel.h"
 #include "platform/Palette.h"
 #include "platform/Text.h"
+#include "views/Divider.h"
 #include "views/ElidedLabel.h"
 #include "views/InspectorValues.h"
 #include "views/LibraryRowContent.h"
@@ -12,6 +13,7 @@
 #include "views/TextStyle.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -34,15 +36,6 @@ constexpr int sliderMaximum = 36;
 constexpr int actualSizeLineHeight = 32;
 constexpr int padding = 16;
 
-QFrame *divider()
-{
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
-
 // A titled section: the looked-up title above its content, leading-aligned.
 QWidget *inspectorSection(const char *title, QWidget *content)
 {
@@ -59,10 +52,10 @@ QWidget *inspectorSection(const char *title, QWidget *content)
     return section;
 }
 
-QLabel *captionNote(const char *note, const QPalette &palette)
+QLabel *captionNote(const char *note)
 {
     auto *label = new QLabel(text(note));
-    applyTextStyle(label, TextStyle::caption, Palette::of(palette).secondary);
+    applyTextStyle(label, TextStyle::caption);
     label->setWordWrap(true);
     return label;
 }
@@ -88,9 +81,9 @@ PreviewInspector::PreviewInspector(NooklyModel &model, ControlPanelState &panelS
     sections->setContentsMargins(padding, padding, padding, padding);
     sections->setSpacing(16);
     sections->addWidget(inspectorSection("预览", makePreviewSection()));
-    sections->addWidget(divider());
+    sections->addWidget(new Divider);
     sections->addWidget(inspectorSection("转换", makeConversionSection()));
-    sections->addWidget(divider());
+    sections->addWidget(new Divider);
     sections->addWidget(inspectorSection("文件信息", makeFileSection()));
     sections->addStretch();
 
@@ -110,11 +103,34 @@ PreviewInspector::PreviewInspector(NooklyModel &model, ControlPanelState &panelS
 
     auto *layout = stack(this, 0);
     layout->addWidget(scroll, 1);
-    layout->addWidget(divider());
+    layout->addWidget(new Divider);
     layout->addWidget(exportArea);
 
+    applyColours();
     connect(&model_, &NooklyModel::objectWillChange, this, [this] { refresh_.schedule(); });
     refresh();
+}
+
+void PreviewInspector::changeEvent(QEvent *event)
+{
+    // A new colour scheme: the colours given to the texts and glyphs follow it.
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
+    QWidget::changeEvent(event);
+}
+
+void PreviewInspector::applyColours()
+{
+    const Palette colours = Palette::of(palette());
+    for (QLabel *note : {actualSize_, noSource_, alreadyVector_, noFile_})
+        applyTextStyle(note, TextStyle::caption, colours.secondary);
+    for (QLabel *label : factLabels_)
+        applyTextStyle(label, TextStyle::callout, colours.secondary);
+    vectorize_->setIcon(symbolIcon(Symbol::wandAndStars, colours.primary));
+    exportBatch_->setIcon(symbolIcon(Symbol::squareAndArrowUpOnSquare, colours.primary));
+    setProminent(exportFocused_, true);
+    for (std::size_t i = 0; i < presets_.size(); ++i)
+        setProminent(presets_[i], isCurrentPreset(model_.settings().pointSize, pointSizePresets[i]));
 }
 
 QWidget *PreviewInspector::makePreviewSection()
@@ -165,7 +181,7 @@ QWidget *PreviewInspector::makePreviewSection()
 
     actualSize_ = new QLabel;
     actualSize_->setObjectName(QStringLiteral("actualSizeLine"));
-    applyTextStyle(actualSize_, TextStyle::caption, Palette::of(palette()).secondary);
+    applyTextStyle(actualSize_, TextStyle::caption);
     actualSize_->setFixedHeight(actualSizeLineHeight);
     actualSize_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     actualSize_->setWordWrap(true);
@@ -200,10 +216,10 @@ QWidget *PreviewInspector::makeConversionSection()
 {
     auto *content = new QWidget;
     auto *layout = stack(content, 8);
-    noSource_ = captionNote("选择位图图标后可矢量化", palette());
+    noSource_ = captionNote("选择位图图标后可矢量化");
     noSource_->setObjectName(QStringLiteral("conversionNoSource"));
     layout->addWidget(noSource_);
-    alreadyVector_ = captionNote("已是矢量格式", palette());
+    alreadyVector_ = captionNote("已是矢量格式");
     alreadyVector_->setObjectName(QStringLiteral("conversionAlreadyVector"));
     layout->addWidget(alreadyVector_);
     vectorize_ =
@@ -225,7 +241,7 @@ QWidget *PreviewInspector::makeFileSection()
 {
     auto *content = new QWidget;
     auto *layout = stack(content, 0);
-    noFile_ = captionNote("未选择图标", palette());
+    noFile_ = captionNote("未选择图标");
     noFile_->setObjectName(QStringLiteral("fileNoFocus"));
     layout->addWidget(noFile_);
 
@@ -239,7 +255,8 @@ QWidget *PreviewInspector::makeFileSection()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(0);
         auto *label = new QLabel(text(labels[i]));
-        applyTextStyle(label, TextStyle::callout, Palette::of(palette()).secondary);
+        applyTextStyle(label, TextStyle::callout);
+        factLabels_[i] = label;
         label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         line->addWidget(label, 0, Qt::AlignBaseline);
         line->addSpacing(6);

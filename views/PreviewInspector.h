@@ -41,7 +41,11 @@ class PreviewInspector : public QWidget {
     // Brings every section in line with the model now (normally done once per turn on its own).
     void refresh();
 
+  protected:
+    void changeEvent(QEvent *event) override;
+
   private:
+    void applyColours();
     QWidget *makePreviewSection();
     QWidget *makeConversionSection();
     QWidget *makeFileSection();
@@ -62,6 +66,7 @@ class PreviewInspector : public QWidget {
     QLabel *noFile_ = nullptr;
     QWidget *facts_ = nullptr;
     std::array<QWidget *, 5> factRows_{};
+    std::array<QLabel *, 5> factLabels_{};
     std::array<ElidedLabel *, 5> factValues_{};
     QPushButton *exportFocused_ = nullptr;
     QPushButton *exportBatch_ = nullptr;

@@ -14,12 +14,14 @@ constexpr char property[] = "prominent";
 
 void setProminent(QAbstractButton *button, bool prominent)
 {
-    if (isProminent(button) == prominent && button->property(property).isValid())
+    QPalette palette = button->parentWidget() ? button->parentWidget()->palette() : QApplication::palette();
+    const QColor accent = Palette::of(palette).accent;
+    // Unchanged, unless the accent moved with a new colour scheme.
+    if (isProminent(button) == prominent && button->property(property).isValid() &&
+        (!prominent || button->palette().color(QPalette::Active, QPalette::Button) == accent))
         return;
     button->setProperty(property, prominent);
-    QPalette palette = button->parentWidget() ? button->parentWidget()->palette() : QApplication::palette();
     if (prominent) {
-        const QColor accent = Palette::of(palette).accent;
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
             palette.setColor(group, QPalette::Button, accent);
             palette.setColor(group, QPalette::ButtonText, Qt::white);

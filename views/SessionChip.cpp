@@ -42,7 +42,7 @@ SessionChip::SessionChip(const SessionRecord &session, QWidget *parent)
     // Chips share a narrow column: they may shrink below their natural width, eliding the date.
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
-    setAccessibleName(format(nookly::text("恢复会话 %lld 个文件"), {qint64(session.files.size())}));
+    setAccessibleName(format(nookly::text("恢复会话 %lld 个文件", session.files.size()), {qint64(session.files.size())}));
     // The whole date, which a narrow column elides on the chip.
     setToolTip(dateText() + QLatin1Char('\n') + accessibleName());
 }
@@ -66,23 +66,24 @@ QColor SessionChip::fill() const
 QSize SessionChip::minimumSizeHint() const
 {
     // The glyph, the dot and the count; the date may shrink to nothing.
-    const QFont caption2 = nookly::font(TextStyle::caption2);
-    const int width = static_cast<int>(std::ceil(kGlyphSide)) + 2 * kSpacing +
-                      QFontMetrics(caption2).horizontalAdvance(QStringLiteral("·")) + kSpacing +
-                      QFontMetrics(caption2).horizontalAdvance(countText());
-    return {width + 2 * kHorizontalPadding, sizeHint().height()};
+    const QFontMetricsF caption2(nookly::font(TextStyle::caption2));
+    const double width = kGlyphSide + 2 * kSpacing + caption2.horizontalAdvance(QStringLiteral("·")) + kSpacing +
+                         caption2.horizontalAdvance(countText());
+    return {static_cast<int>(std::ceil(width)) + 2 * kHorizontalPadding, sizeHint().height()};
 }
 
 QSize SessionChip::sizeHint() const
 {
-    const QFont caption = nookly::font(TextStyle::caption);
-    const QFont caption2 = nookly::font(TextStyle::caption2);
-    const int width = static_cast<int>(std::ceil(kGlyphSide)) + kSpacing +
-                      QFontMetrics(caption).horizontalAdvance(dateText()) + kSpacing +
-                      QFontMetrics(caption2).horizontalAdvance(QStringLiteral("·")) + kSpacing +
-                      QFontMetrics(caption2).horizontalAdvance(countText());
-    const int height = std::max(QFontMetrics(caption).height(), static_cast<int>(std::ceil(kGlyphSide)));
-    return {width + 2 * kHorizontalPadding, height + 2 * kVerticalPadding};
+    // Measured as the painting measures (fractional advances, rounded up once), so a chip given
+    // its natural width never elides its date.
+    const QFontMetricsF caption(nookly::font(TextStyle::caption));
+    const QFontMetricsF caption2(nookly::font(TextStyle::caption2));
+    const double width = kGlyphSide + kSpacing + caption.horizontalAdvance(dateText()) + kSpacing +
+                         caption2.horizontalAdvance(QStringLiteral("·")) + kSpacing +
+                         caption2.horizontalAdvance(countText());
+    const int height = std::max(QFontMetrics(nookly::font(TextStyle::caption)).height(),
+                                static_cast<int>(std::ceil(kGlyphSide)));
+    return {static_cast<int>(std::ceil(width)) + 2 * kHorizontalPadding, height + 2 * kVerticalPadding};
 }
 
 void SessionChip::paintEvent(QPaintEvent *)
@@ -108,13 +109,18 @@ void SessionChip::paintEvent(QPaintEvent *)
         widths[i] = QFontMetricsF(pieces[i].font).horizontalAdvance(pieces[i].text);
     // The count and its dot always show; the date gives up what does not fit.
     double x = content.left() + kGlyphSide + kSpacing;
+    const double natural = widths[0];
     widths[0] = std::max(0.0, std::min(widths[0], content.right() - x - widths[1] - widths[2] - 2 * kSpacing));
+    // Elided only when really short of room: elision measures the text its own way and would
+    // otherwise cut a date that fits.
+    const bool shortOfRoom = widths[0] < natural - 0.5;
     for (int i = 0; i < 3; ++i) {
         painter.setFont(pieces[i].font);
         painter.setPen(i == 0 ? colours.primary : colours.secondary);
         const QString shown =
-            i == 0 ? QFontMetricsF(pieces[i].font).elidedText(pieces[i].text, Qt::ElideRight, widths[i] + 0.5)
-                   : pieces[i].text;
+            i == 0 && shortOfRoom
+                ? QFontMetricsF(pieces[i].font).elidedText(pieces[i].text, Qt::ElideRight, widths[i] + 0.5)
+                : pieces[i].text;
         painter.drawText(QRectF(x, content.top(), widths[i] + 1, content.height()), Qt::AlignLeft | Qt::AlignVCenter,
                          shown);
         x += widths[i] + kSpacing;

@@ -1,6 +1,8 @@
 #include "views/Symbols.h"
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -60,9 +62,11 @@ class SymbolIconEngine : public QIconEngine {
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
-        QColor colour = colour_;
-        if (mode == QIcon::Disabled)
-            colour.setAlphaF(colour.alphaF() / 3);
+        // A disabled glyph takes the colour of disabled button text, so it fades with its title
+        // on every button (a fainter tint would vanish where the tint is white on an accent fill).
+        const QColor colour =
+            mode == QIcon::Disabled ? QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText)
+                                    : colour_;
         paintSymbol(*painter, symbol_, rect, colour);
     }
 

@@ -7,9 +7,12 @@
         <source>%lld</source>
         <translation>%lld</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项</source>
-        <translation>%lld items</translation>
+        <translation>
+            <numerusform>%lld item</numerusform>
+            <numerusform>%lld items</numerusform>
+        </translation>
     </message>
     <message>
         <source>@1x 基准</source>
@@ -162,7 +165,7 @@ Exporting will overwrite the existing files.</translation>
     </message>
     <message>
         <source>renderSize.actual.format</source>
-        <translation>Actual size about %lld × %lld pt</translation>
+        <translation>Actual size about %lld × %lld pt</translation>
     </message>
     <message>
         <source>restore</source>
@@ -338,7 +341,7 @@ Exporting will overwrite the existing files.</translation>
     </message>
     <message>
         <source>反选</source>
-        <translation>Invert Selection</translation>
+        <translation>Invert</translation>
     </message>
     <message>
         <source>取消</source>
@@ -459,9 +462,12 @@ Exporting will overwrite the existing files.</translation>
         <source>快速预览效果</source>
         <translation>See at a glance how they look</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>恢复会话 %lld 个文件</source>
-        <translation>Restore session of %lld files</translation>
+        <translation>
+            <numerusform>Restore session of %lld file</numerusform>
+            <numerusform>Restore session of %lld files</numerusform>
+        </translation>
     </message>
     <message>
         <source>恢复最近会话</source>
@@ -731,9 +737,12 @@ Exporting will overwrite the existing files.</translation>
         <source>移除所有已载入图标（不删除磁盘文件）</source>
         <translation>Remove all loaded icons (files on disk are not deleted)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>移除所选 %lld 项</source>
-        <translation>Remove %lld Selected Items</translation>
+        <translation>
+            <numerusform>Remove %lld Selected Item</numerusform>
+            <numerusform>Remove %lld Selected Items</numerusform>
+        </translation>
     </message>
     <message>
         <source>类型</source>

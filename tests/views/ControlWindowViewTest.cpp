@@ -4,15 +4,19 @@
 #include "app/NooklyModel.h"
 #include "app/SessionStore.h"
 #include "app/ui/ShellFakes.h"
+#include "platform/Palette.h"
 #include "tests/app/IconFiles.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace nookly {
@@ -265,6 +269,38 @@ TEST_F(ControlWindowViewTest, ACommittedTraceBecomesAVectorisedCandidateAfterIts
     EXPECT_EQ(added.vectorSVGData, svg);
     EXPECT_TRUE(model.selectedIDs().contains(added.id));
     EXPECT_EQ(model.focusedID(), added.id);
+}
+
+// The colour scheme can change while the window is open (the desktop switches to dark): the
+// texts and glyphs of every column that were given a colour take the new scheme's.
+TEST_F(ControlWindowViewTest, TheColumnsFollowAChangeOfColourScheme)
+{
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    view.show();
+    settle();
+    QApplication::setPalette(dark);
+    settle();
+    const Palette colours = Palette::of(dark);
+    for (const char *name : {"libraryCount", "actualSizeLine"}) {
+        auto *label = view.findChild<QLabel *>(QLatin1String(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), colours.secondary) << name;
+    }
+    // The glyph of an enabled action is drawn in the scheme's primary colour.
+    const QImage glyph = view.findChild<QToolButton *>(QStringLiteral("libraryAdd"))->icon().pixmap(QSize(14, 14)).toImage();
+    QColor mostCovered(Qt::transparent);
+    for (int y = 0; y < glyph.height(); ++y)
+        for (int x = 0; x < glyph.width(); ++x)
+            if (glyph.pixelColor(x, y).alpha() > mostCovered.alpha())
+                mostCovered = glyph.pixelColor(x, y);
+    ASSERT_GT(mostCovered.alpha(), 0);
+    EXPECT_EQ(mostCovered.rgb(), colours.primary.rgb());
+    QApplication::setPalette(before);
+    settle();
 }
 
 TEST_F(ControlWindowViewTest, ColumnsKeepTheirWidthsWhileTheWindowIsResized)

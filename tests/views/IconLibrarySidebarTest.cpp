@@ -2,6 +2,9 @@
 
 #include "app/ControlPanelState.h"
 #include "app/NooklyModel.h"
+#include "platform/Preferences.h"
+#include "platform/Text.h"
+#include "support/TestEnvironment.h"
 #include "tests/views/LibraryTestSupport.h"
 #include "views/CandidateRowDelegate.h"
 #include "views/ControlWindowView.h"
@@ -138,6 +141,38 @@ TEST_F(IconLibrarySidebarTest, HeaderAndActionBarFollowTheLibrary)
     settle();
     EXPECT_EQ(order(), QStringLiteral("ace"));
     EXPECT_FALSE(button("libraryRemove")->isEnabled());
+}
+
+// The English titles are longer than the Chinese ones, yet the column keeps its widths, and the
+// counted hover text is worded for its count.
+TEST(IconLibrarySidebarInEnglish, KeepsTheColumnWidthsAndWordsTheCount)
+{
+    test::clearPreferences();
+    prefs::setString(prefs::languagePreference, QStringLiteral("en"));
+    installTranslator();
+    {
+        QTemporaryDir dir;
+        NooklyModel model;
+        ControlPanelState panelState;
+        IconLibrarySidebar sidebar(model, panelState);
+        sidebar.show();
+        settle();
+        // The action bar may ask a little more than the Chinese minimum, never more than the ideal.
+        EXPECT_LE(sidebar.minimumWidth(), IconLibrarySidebar::columnIdealWidth);
+        EXPECT_EQ(sidebar.maximumWidth(), IconLibrarySidebar::columnMaximumWidth);
+
+        model.add({test::iconFile(dir, QStringLiteral("a.png")), test::iconFile(dir, QStringLiteral("b.png"))});
+        settle();
+        auto *remove = sidebar.findChild<QToolButton *>(QStringLiteral("libraryRemove"));
+        EXPECT_EQ(remove->toolTip(), QStringLiteral("Remove 2 Selected Items"));
+        model.setSelectedIDs({model.candidates().first().id});
+        settle();
+        EXPECT_EQ(remove->toolTip(), QStringLiteral("Remove 1 Selected Item"));
+    }
+    // Leaves the process with the untranslated texts the other tests expect.
+    prefs::setString(prefs::languagePreference, QStringLiteral("zh-Hans"));
+    installTranslator();
+    test::clearPreferences();
 }
 
 TEST_F(IconLibrarySidebarTest, ClicksActOnTheControlUnderThemOnly)

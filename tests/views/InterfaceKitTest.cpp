@@ -4,6 +4,8 @@
 #include "views/Symbols.h"
 
 #include <QAbstractButton>
+#include <QIcon>
+#include <QImage>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPalette>
@@ -80,6 +82,25 @@ TEST(SymbolsTest, EveryGlyphDrawsInTheAskedColour)
                 }
             }
         EXPECT_GT(covered, 20) << "glyph " << s << " drew nothing";
+    }
+}
+
+// A disabled glyph fades with its button's title, also where it is drawn white on an accent fill.
+TEST(SymbolsTest, ADisabledGlyphTakesTheColourOfDisabledButtonText)
+{
+    const QColor disabled = QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText);
+    for (const QColor &tint : {QColor(Qt::white), QColor(Qt::black)}) {
+        const QImage image = symbolIcon(Symbol::squareAndArrowUp, tint).pixmap(QSize(16, 16), QIcon::Disabled).toImage();
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() == 255) {
+                    ++opaque;
+                    EXPECT_EQ(c.rgb(), disabled.rgb());
+                }
+            }
+        EXPECT_GT(opaque, 5) << "the disabled glyph is all but invisible";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/NooklyModel.h"
 #include "app/SessionStore.h"
 #include "platform/Preferences.h"
+#include "platform/Text.h"
 #include "support/TestEnvironment.h"
 #include "tests/app/IconFiles.h"
 #include "views/CapsuleTag.h"
@@ -18,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLocale>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -274,6 +276,39 @@ TEST_F(PreviewWorkspaceTest, ChipRestoresItsSessionAndHoverChangesItsFill)
     settle();
     ASSERT_EQ(model.candidates().size(), 1);
     EXPECT_EQ(workspace->state(), PreviewWorkspace::State::focused);
+}
+
+// A chip given the width it asks for shows its whole date, in a locale whose times carry a
+// day-period text as in one without.
+TEST(SessionChipTest, AtItsOwnWidthTheDateIsWhole)
+{
+    const QLocale before;
+    test::clearPreferences();
+    prefs::setString(prefs::languagePreference, QStringLiteral("en"));
+    installTranslator();
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Chinese, QLocale::China)}) {
+        QLocale::setDefault(locale);
+        for (const QDateTime &when : {QDateTime(QDate(2026, 12, 14), QTime(19, 36)), QDateTime(QDate(2025, 11, 28), QTime(5, 20)),
+                                      QDateTime(QDate(2025, 1, 1), QTime(11, 11))}) {
+            const SessionRecord record{QUuid::createUuid(),
+                                       {QStringLiteral("/a.png"), QStringLiteral("/b.png"), QStringLiteral("/c.png"),
+                                        QStringLiteral("/d.png")},
+                                       when};
+            SessionChip natural(record);
+            natural.resize(natural.sizeHint());
+            SessionChip roomy(record);
+            roomy.resize(natural.width() + 60, natural.height());
+            // Left of the capsule's right end both chips must paint the same: the glyph, the whole
+            // date, the dot and the count.
+            const QRect same(0, 0, natural.width() - natural.height(), natural.height());
+            EXPECT_EQ(natural.grab(same).toImage(), roomy.grab(same).toImage())
+                << locale.name().toStdString() << " " << when.toString().toStdString();
+        }
+    }
+    prefs::setString(prefs::languagePreference, QStringLiteral("zh-Hans"));
+    installTranslator();
+    test::clearPreferences();
+    QLocale::setDefault(before);
 }
 
 TEST_F(PreviewWorkspaceTest, LoadSamplesAddsTheDemoIconsAsOneSession)
