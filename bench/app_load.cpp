@@ -3,10 +3,10 @@
 // the "choose folder" panel does. Prints the time per icon of each kind.
 
 #include "app/NooklyModel.h"
+#include "folder_load.h"
 #include "icon_files.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -42,16 +42,7 @@ void writePngs(const QString &folder)
 double millisecondsPerIcon(const QString &folder, int expected)
 {
     nookly::NooklyModel model;
-    QElapsedTimer timer;
-    timer.start();
-    model.add({QUrl::fromLocalFile(folder)});
-    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-    if (model.candidates().size() != expected) {
-        std::fprintf(stderr, "loaded %lld of %d icons from %s\n", qint64(model.candidates().size()), expected,
-                     qPrintable(folder));
-        std::exit(1);
-    }
-    return elapsed / expected;
+    return nookly::bench::millisecondsPerIcon(model, folder, expected);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // should make that none).
 
 #include "app/NooklyModel.h"
+#include "folder_load.h"
 #include "icon_files.h"
 #include "platform/DecoderProcess.h"
 #include "platform/TemplateTint.h"
@@ -32,22 +33,6 @@ QByteArray svgIcon(int i)
 QByteArray pdfIcon(int i)
 {
     return nookly::bench::pdfIcon(QRectF(2, 2, 14 + i % 5, 18));
-}
-
-// Milliseconds per icon for adding the folder to `model`.
-double loadMilliseconds(nookly::NooklyModel &model, const QString &folder)
-{
-    const qsizetype before = model.candidates().size();
-    QElapsedTimer timer;
-    timer.start();
-    model.add({QUrl::fromLocalFile(folder)});
-    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-    if (model.candidates().size() - before != iconCount) {
-        std::fprintf(stderr, "loaded %lld of %d icons from %s\n", qint64(model.candidates().size() - before),
-                     iconCount, qPrintable(folder));
-        std::exit(1);
-    }
-    return elapsed / iconCount;
 }
 
 // One repaint of the tray row and the library: milliseconds for all icons.
@@ -81,9 +66,12 @@ int main(int argc, char **argv)
     nookly::bench::writeIconFiles(root.path() + QStringLiteral("/pdf"), iconCount, "pdf", pdfIcon);
 
     nookly::NooklyModel model;
-    const double svgCold = loadMilliseconds(model, root.path() + QStringLiteral("/svg"));
-    const double svgWarm = loadMilliseconds(model, root.path() + QStringLiteral("/svg2"));
-    const double pdf = loadMilliseconds(model, root.path() + QStringLiteral("/pdf"));
+    const double svgCold =
+        nookly::bench::millisecondsPerIcon(model, root.path() + QStringLiteral("/svg"), iconCount);
+    const double svgWarm =
+        nookly::bench::millisecondsPerIcon(model, root.path() + QStringLiteral("/svg2"), iconCount);
+    const double pdf =
+        nookly::bench::millisecondsPerIcon(model, root.path() + QStringLiteral("/pdf"), iconCount);
     std::printf("load SVG, decoder started by the first: %.3f ms per icon (%d icons)\n", svgCold, iconCount);
     std::printf("load SVG, decoder running:              %.3f ms per icon (%d icons)\n", svgWarm, iconCount);
     std::printf("load PDF, decoder running:              %.3f ms per icon (%d icons)\n", pdf, iconCount);
