@@ -191,10 +191,7 @@ QWidget *PreviewInspector::makePreviewSection()
     template_->setObjectName(QStringLiteral("templateToggle"));
     template_->setFont(nookly::font(TextStyle::callout));
     connect(template_, &QCheckBox::toggled, this, [this](bool on) {
-        PreviewSettings settings = model_.settings();
-        settings.isTemplate = on;
-        model_.setSettings(settings);
-        model_.saveSettings();
+        model_.updateSettings([on](PreviewSettings &settings) { settings.isTemplate = on; });
     });
     layout->addWidget(template_);
 
@@ -203,10 +200,7 @@ QWidget *PreviewInspector::makePreviewSection()
     bracket_->setFont(nookly::font(TextStyle::callout));
     bracket_->setToolTip(text("在菜单栏图标组两端显示括号"));
     connect(bracket_, &QCheckBox::toggled, this, [this](bool on) {
-        PreviewSettings settings = model_.settings();
-        settings.showGroupBracket = on;
-        model_.setSettings(settings);
-        model_.saveSettings();
+        model_.updateSettings([on](PreviewSettings &settings) { settings.showGroupBracket = on; });
     });
     layout->addWidget(bracket_);
     return content;
@@ -296,18 +290,12 @@ QWidget *PreviewInspector::makeExportSection()
 
 void PreviewInspector::writePointSize(int value)
 {
-    PreviewSettings settings = model_.settings();
-    settings.pointSize = value;
-    model_.setSettings(settings);
-    model_.saveSettings();
+    model_.updateSettings([value](PreviewSettings &settings) { settings.pointSize = value; });
 }
 
 void PreviewInspector::setPointSizePreset(double preset)
 {
-    PreviewSettings settings = model_.settings();
-    settings.pointSize = preset;
-    model_.setSettings(settings);
-    model_.saveSettings();
+    model_.updateSettings([preset](PreviewSettings &settings) { settings.pointSize = preset; });
 }
 
 void PreviewInspector::refresh()
