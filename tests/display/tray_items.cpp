@@ -338,11 +338,18 @@ TEST_F(TrayItemsTest, RightClickOpensTheMenuAndLeftClickShowsTheMainWindow)
     model.add(urls);
     expectRow(22, false);
 
-    ASSERT_TRUE(click(host.items()[2]->geometry(), 3));
-    ASSERT_TRUE(waitFor([] {
+    // WORKAROUND: trayer (1.1.8) sometimes swallows the first press on an item it has just
+    // docked, before its embedding settles; a person would simply click again, and so does this.
+    const auto menuShown = [] {
         const QWidget *popup = QApplication::activePopupWidget();
         return popup && popup->objectName() == QLatin1String("statusMenu");
-    })) << "no menu after a right click";
+    };
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        ASSERT_TRUE(click(host.items()[2]->geometry(), 3));
+        shown = test::waitFor(menuShown, 3000, 10);
+    }
+    ASSERT_TRUE(shown) << "no menu after a right click";
     QApplication::activePopupWidget()->close();
     EXPECT_EQ(mainWindowShown, 0);
 
