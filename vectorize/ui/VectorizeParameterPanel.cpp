@@ -131,11 +131,11 @@ QWidget *VectorizeParameterPanel::header(const char *label, const char *help)
     return box;
 }
 
-QLayout *VectorizeParameterPanel::sliderRow(const char *label, const char *help, SliderRow spec)
+QLayout *VectorizeParameterPanel::sliderRow(const char *label, const char *help, SliderRow slider)
 {
     auto *row = new QHBoxLayout;
     row->addWidget(header(label, help));
-    sliders_.push_back(std::make_unique<SliderRow>(std::move(spec)));
+    sliders_.push_back(std::make_unique<SliderRow>(std::move(slider)));
     SliderRow &r = *sliders_.back();
     r.slider = new QSlider(Qt::Horizontal);
     r.slider->setObjectName(QStringLiteral("slider.") + r.name);
