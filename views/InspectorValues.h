@@ -1,17 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <QtGlobal>
 
 namespace nookly {
 
 struct IconCandidate;
-
-// Whole numbers of stored sizes for display. A stored preference can hold any number, so these
-// saturate at the ends of the 64-bit range instead of overflowing, and NaN gives 0.
-qint64 saturatingTruncate(double value);
-// Rounded half away from zero.
-qint64 saturatingRound(double value);
 
 // The slider's value text: the point size truncated toward zero and " pt".
 QString pointSizeText(double pointSize);

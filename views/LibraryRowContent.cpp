@@ -1,7 +1,7 @@
 #include "views/LibraryRowContent.h"
 
 #include "app/IconCandidate.h"
-#include "views/InspectorValues.h"
+#include "platform/Saturating.h"
 
 #include <QFileInfo>
 

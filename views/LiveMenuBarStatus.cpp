@@ -1,6 +1,7 @@
 #include "views/LiveMenuBarStatus.h"
 
 #include "platform/Palette.h"
+#include "platform/Saturating.h"
 #include "platform/Text.h"
 #include "views/ElidedLabel.h"
 #include "views/MetadataTag.h"
@@ -12,8 +13,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace nookly {
 
@@ -22,24 +21,11 @@ namespace {
 constexpr int kHeightTextWidth = 72;
 constexpr int kCompareTextWidth = 64;
 
-std::int64_t truncatedToInt64(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    // 2^63 is exactly representable; everything from it on does not fit.
-    constexpr double limit = 9223372036854775808.0;
-    if (value >= limit)
-        return std::numeric_limits<std::int64_t>::max();
-    if (value < -limit)
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(std::trunc(value));
-}
-
 } // namespace
 
 QString menuBarHeightText(double pointSize)
 {
-    return formatKey("preview.menuBarHeight.format", "高度 %lld pt", {qint64(truncatedToInt64(pointSize))});
+    return formatKey("preview.menuBarHeight.format", "高度 %lld pt", {saturatingTruncate(pointSize)});
 }
 
 QString compareCountText(std::int64_t maxBarItems, qsizetype checkedCount)

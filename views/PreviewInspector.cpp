@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "views/Divider.h"
 #include "views/ElidedLabel.h"
+#include "platform/Saturating.h"
 #include "views/InspectorValues.h"
 #include "views/LibraryRowContent.h"
 #include "views/ProminentButton.h"

@@ -6,6 +6,7 @@
 #include "support/TestEnvironment.h"
 #include "tests/views/LibraryTestSupport.h"
 #include "views/ControlWindowView.h"
+#include "platform/Saturating.h"
 #include "views/InspectorValues.h"
 #include "views/ProminentButton.h"
 
