@@ -4,7 +4,7 @@
 #include "platform/Palette.h"
 #include "platform/Text.h"
 #include "views/LibraryListModel.h"
-#include "views/LibraryRowContent.h"
+#include "views/CandidateRowContent.h"
 #include "views/MetadataTag.h"
 #include "views/RenderedIcon.h"
 #include "views/Symbols.h"

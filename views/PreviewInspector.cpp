@@ -8,7 +8,7 @@
 #include "views/ElidedLabel.h"
 #include "platform/Saturating.h"
 #include "views/InspectorValues.h"
-#include "views/LibraryRowContent.h"
+#include "views/CandidateRowContent.h"
 #include "views/ProminentButton.h"
 #include "views/Symbols.h"
 #include "views/TextStyle.h"

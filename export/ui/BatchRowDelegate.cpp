@@ -2,12 +2,12 @@
 
 #include "export/ui/BatchRowsModel.h"
 #include "platform/Palette.h"
+#include "views/CandidateRowContent.h"
 #include "views/MetadataTag.h"
 #include "views/RenderedIcon.h"
 #include "views/TextStyle.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -25,23 +25,12 @@ constexpr int horizontalPadding = 8;
 constexpr int verticalPadding = 3;
 constexpr int itemSpacing = 8;
 constexpr int thumbnailFrame = 18;
-constexpr double thumbnailFit = 16;
 constexpr int lineSpacing = 4;
 constexpr int tagSpacing = 4;
 
 QStyle *styleOf(const QWidget *widget)
 {
     return widget ? widget->style() : QApplication::style();
-}
-
-// The thumbnail's size: the candidate's pixel size (else its image size) fitted into 16 x 16.
-QSizeF thumbnailSize(const IconCandidate &candidate)
-{
-    QSizeF size = candidate.naturalPixelSize.value_or(candidate.image.size());
-    if (!(size.width() > 0) || !(size.height() > 0))
-        size = QSizeF(1, 1);
-    const double f = std::min(thumbnailFit / size.width(), thumbnailFit / size.height());
-    return size * f;
 }
 
 QFont monospacedCaption2()
@@ -107,7 +96,7 @@ void BatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                        thumbnailFrame, thumbnailFrame);
     const QSizeF thumb = thumbnailSize(candidate);
     const double dpr = widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
-    const QPixmap pixmap = renderedIconPixmap(candidate.image, thumb, isTemplate, colours.primary, dpr);
+    const QPixmap pixmap = candidateIconPixmap(candidate, thumb, isTemplate, colours.primary, dpr);
     const QRectF thumbRect(frame.center().x() - thumb.width() / 2, frame.center().y() - thumb.height() / 2,
                            thumb.width(), thumb.height());
     painter->drawPixmap(thumbRect, pixmap, QRectF(pixmap.rect()));
@@ -127,20 +116,17 @@ void BatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const double tagTop = nameRect.bottom() + lineSpacing;
     const double tagHeight = tagLineHeight();
     double x = left;
-    for (const QString &tag : {QFileInfo(candidate.url.fileName()).suffix().toUpper(), kindLabel(candidate.derivation)}) {
+    for (const QString &tag : {extensionTag(candidate), kindLabel(candidate.derivation)}) {
         const QSizeF size = metadataTagSize(tag);
         paintMetadataTag(*painter, QRectF(QPointF(x, tagTop + (tagHeight - size.height()) / 2), size), tag,
                          option.palette);
         x += size.width() + tagSpacing;
     }
-    if (candidate.naturalPixelSize) {
-        const QString pixels = QStringLiteral("%1×%2")
-                                   .arg(qint64(candidate.naturalPixelSize->width()))
-                                   .arg(qint64(candidate.naturalPixelSize->height()));
+    if (const std::optional<QString> pixels = pixelSizeText(candidate)) {
         painter->setFont(monospacedCaption2());
         painter->setPen(colours.secondary);
         painter->drawText(QRectF(x, tagTop, std::max(0.0, right - x), tagHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                          pixels);
+                          *pixels);
     }
     painter->restore();
 }

@@ -10,7 +10,7 @@
 #include "views/ControlWindowView.h"
 #include "views/LibraryListModel.h"
 #include "views/LibraryListView.h"
-#include "views/LibraryRowContent.h"
+#include "views/CandidateRowContent.h"
 
 #include <QAction>
 #include <QApplication>
@@ -352,7 +352,7 @@ TEST_F(IconLibrarySidebarTest, ChangesKeepTheScrollPositionAndThumbnailsAreRende
     EXPECT_TRUE(list->viewport()->rect().intersects(rowRect(59)));
 }
 
-TEST(LibraryRowContent, ThumbnailAndTags)
+TEST(CandidateRowContent, ThumbnailAndTags)
 {
     struct Case {
         QString file;

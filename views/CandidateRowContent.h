@@ -9,7 +9,8 @@ namespace nookly {
 
 struct IconCandidate;
 
-// What a library row shows of its candidate, apart from how it is drawn.
+// What a row of candidates shows of its candidate (the library and the batch export list),
+// apart from how it is drawn.
 
 // The thumbnail's size in points: the picture fitted to a 16-point square, small pictures
 // enlarged as well as large ones reduced. A side that is not positive counts as 1 × 1.

@@ -1,4 +1,4 @@
-#include "views/LibraryRowContent.h"
+#include "views/CandidateRowContent.h"
 
 #include "app/IconCandidate.h"
 #include "platform/Saturating.h"
