@@ -14,6 +14,7 @@
 #include "platform/Palette.h"
 #include "platform/Preferences.h"
 #include "platform/Text.h"
+#include "views/Divider.h"
 #include "views/ProminentButton.h"
 #include "views/SegmentedPicker.h"
 #include "views/Symbols.h"
@@ -46,14 +47,6 @@ constexpr int formatPickerWidth = 160;
 constexpr int sizeMenuWidth = 96;
 constexpr int conflictNamesShown = 5;
 constexpr int progressInterval = 100; // ms
-
-QFrame *divider(QFrame::Shape shape)
-{
-    auto *line = new QFrame;
-    line->setFrameShape(shape);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 QColor secondaryColour(const QWidget *widget)
 {
@@ -131,7 +124,7 @@ BatchExportSheet::BatchExportSheet(NooklyModel &model, OpenPanel &openPanel, Ale
     headerLayout->addWidget(title);
     headerLayout->addStretch();
     layout->addWidget(header);
-    layout->addWidget(divider(QFrame::HLine));
+    layout->addWidget(new Divider(Qt::Horizontal));
 
     // 3. Body: the list column and the options column.
     body_ = new QWidget;
@@ -140,11 +133,11 @@ BatchExportSheet::BatchExportSheet(NooklyModel &model, OpenPanel &openPanel, Ale
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
     bodyLayout->addWidget(makeListColumn());
-    bodyLayout->addWidget(divider(QFrame::VLine));
+    bodyLayout->addWidget(new Divider(Qt::Vertical));
     bodyLayout->addWidget(makeOptionsColumn(), 1);
     layout->addWidget(body_, 1);
 
-    layout->addWidget(divider(QFrame::HLine));
+    layout->addWidget(new Divider(Qt::Horizontal));
     layout->addWidget(makeFooter());
 
     progressTimer_->setInterval(progressInterval);
@@ -207,7 +200,7 @@ QWidget *BatchExportSheet::makeListColumn()
     counts->addWidget(invert_);
     topLayout->addLayout(counts);
     layout->addWidget(top);
-    layout->addWidget(divider(QFrame::HLine));
+    layout->addWidget(new Divider(Qt::Horizontal));
 
     listStack_ = new QStackedWidget;
     empty_ = new QLabel;
@@ -253,7 +246,7 @@ QWidget *BatchExportSheet::makeOptionsColumn()
     // Each page is as high as its own content.
     optionStack_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout->addWidget(optionStack_);
-    layout->addWidget(divider(QFrame::HLine));
+    layout->addWidget(new Divider(Qt::Horizontal));
 
     auto *output = new QVBoxLayout;
     output->setSpacing(6);

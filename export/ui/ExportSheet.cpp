@@ -9,6 +9,7 @@
 #include "platform/SavePanel.h"
 #include "platform/Text.h"
 #include "views/DerivationBadge.h"
+#include "views/Divider.h"
 #include "views/ProminentButton.h"
 #include "views/SegmentedPicker.h"
 #include "views/TextStyle.h"
@@ -16,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,10 +107,7 @@ ExportSheet::ExportSheet(IconCandidate candidate, SavePanel &savePanel, FileReve
     layout->addWidget(templateBox);
 
     // 5. Divider.
-    auto *divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(divider);
+    layout->addWidget(new Divider(Qt::Horizontal));
 
     // 6. Plan.
     auto *plan = new QWidget;
