@@ -6,12 +6,12 @@
 #include "export/IconExporter.h"
 #include "platform/Error.h"
 #include "platform/Image.h"
+#include "platform/SquareCanvas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 
 #include <cstdio>
 #include <exception>
@@ -63,26 +63,6 @@ void selfTestExport(const IconCandidate &candidate, const QString &name, const Q
     } catch (const std::exception &error) {
         environment.print(QStringLiteral("SMOKE ") + name + QStringLiteral(" FAIL: ") + errorText(error));
     }
-}
-
-// The first candidate drawn into a transparent square, aspect-fitted and centred.
-QImage sourceBitmap(const Image &image)
-{
-    QImage canvas(sourceSide, sourceSide, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    const QSizeF size = image.size();
-    if (size.width() > 0 && size.height() > 0) {
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        const double s = std::min(sourceSide / size.width(), sourceSide / size.height());
-        const QSizeF drawn(size.width() * s, size.height() * s);
-        image.draw(
-            painter,
-            QRectF(QPointF((sourceSide - drawn.width()) * 0.5, (sourceSide - drawn.height()) * 0.5), drawn));
-    }
-    return canvas;
 }
 
 void traceAndExport(NooklyModel &model, const IconCandidate &png, const Environment &environment)
@@ -188,7 +168,7 @@ void run(NooklyModel &model, const Environment &environment)
 
     // 5-6. A failed write is found by the next step.
     const QString source = QDir(folder).filePath(QStringLiteral("src.png"));
-    sourceBitmap(first.image).save(source, "PNG");
+    squareCanvas(first.image, sourceSide, Qt::transparent).save(source, "PNG");
 
     // 7.
     const QUrl sourceURL = QUrl::fromLocalFile(source);

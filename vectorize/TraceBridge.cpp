@@ -3,9 +3,9 @@
 #include "app/CandidateLoading.h"
 #include "platform/Image.h"
 #include "platform/ImageFilters.h"
+#include "platform/SquareCanvas.h"
 #include "tracer/nookly_trace.h"
 
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -74,21 +74,7 @@ QImage drawnOnWhite(const Image &image, std::int64_t side)
 {
     if (side < 1 || side > largestCanvasSide)
         return {};
-    QImage canvas(static_cast<int>(side), static_cast<int>(side), QImage::Format_ARGB32_Premultiplied);
-    if (canvas.isNull())
-        return {};
-    canvas.fill(Qt::white);
-    const QSizeF size = image.size();
-    if (size.width() > 0 && size.height() > 0) {
-        const double n = double(side);
-        const double s = std::min(n / size.width(), n / size.height());
-        const QSizeF fitted(size.width() * s, size.height() * s);
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setRenderHint(QPainter::Antialiasing);
-        image.draw(painter, QRectF(QPointF((n - fitted.width()) * 0.5, (n - fitted.height()) * 0.5), fitted));
-    }
-    return canvas;
+    return squareCanvas(image, static_cast<int>(side), Qt::white);
 }
 
 std::uint8_t componentByte(double component)
