@@ -11,11 +11,12 @@
 #include "platform/SavePanel.h"
 #include "platform/Text.h"
 #include "vectorize/ui/VectorizePreviewSheet.h"
-#include "views/StartupSheet.h"
 #include "views/ColumnSplitter.h"
+#include "views/FileDrops.h"
 #include "views/IconLibrarySidebar.h"
 #include "views/PreviewInspector.h"
 #include "views/PreviewWorkspace.h"
+#include "views/StartupSheet.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -23,7 +24,6 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMetaEnum>
-#include <QMimeData>
 #include <QSplitter>
 #include <QTimer>
 #include <QUrl>
@@ -34,30 +34,6 @@ namespace nookly {
 namespace {
 
 constexpr QSize minimumContentSize(1020, 600);
-
-// The file URLs a drag carries, in its order; other URLs (web links) are not files to load.
-QList<QUrl> localFileURLs(const QMimeData *mime)
-{
-    QList<QUrl> files;
-    if (!mime || !mime->hasUrls())
-        return files;
-    for (const QUrl &url : mime->urls()) {
-        if (url.isLocalFile())
-            files.append(url);
-    }
-    return files;
-}
-
-// Loading reads the files and never takes them: a drop is accepted as a copy, never as a move,
-// which would let the source (a file manager) delete what it dragged.
-bool acceptAsCopy(QDropEvent *event)
-{
-    if (!(event->possibleActions() & Qt::CopyAction) || localFileURLs(event->mimeData()).isEmpty())
-        return false;
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    return true;
-}
 
 // Stands in for a service the view was not given: every panel and alert is cancelled.
 class DeclinedServices : public OpenPanel, public SavePanel, public Alerts, public FileReveal {
@@ -282,12 +258,12 @@ void ControlWindowView::showEvent(QShowEvent *event)
 
 void ControlWindowView::dragEnterEvent(QDragEnterEvent *event)
 {
-    acceptAsCopy(event);
+    acceptFilesAsCopy(event);
 }
 
 void ControlWindowView::dragMoveEvent(QDragMoveEvent *event)
 {
-    acceptAsCopy(event);
+    acceptFilesAsCopy(event);
 }
 
 void ControlWindowView::dropEvent(QDropEvent *event)

@@ -2,6 +2,7 @@
 
 #include "platform/Palette.h"
 #include "views/ElidedLabel.h"
+#include "views/FileDrops.h"
 #include "views/Symbols.h"
 #include "views/TextStyle.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -23,27 +23,6 @@ constexpr int padding = 12;
 constexpr int spacing = 10;
 constexpr double cornerRadius = 8;
 constexpr double glyphSide = 17; // title2
-
-// The first file URL a drag carries; the drop is decided by it alone.
-std::optional<QUrl> firstFileURL(const QMimeData *mime)
-{
-    if (!mime || !mime->hasUrls())
-        return std::nullopt;
-    for (const QUrl &url : mime->urls()) {
-        if (url.isLocalFile())
-            return url;
-    }
-    return std::nullopt;
-}
-
-bool acceptAsCopy(QDropEvent *event)
-{
-    if (!(event->possibleActions() & Qt::CopyAction) || !firstFileURL(event->mimeData()))
-        return false;
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    return true;
-}
 
 } // namespace
 
@@ -116,25 +95,26 @@ void FolderDropBox::paintEvent(QPaintEvent *)
 
 void FolderDropBox::dragEnterEvent(QDragEnterEvent *event)
 {
-    acceptAsCopy(event);
+    acceptFilesAsCopy(event);
 }
 
 void FolderDropBox::dragMoveEvent(QDragMoveEvent *event)
 {
-    acceptAsCopy(event);
+    acceptFilesAsCopy(event);
 }
 
 void FolderDropBox::dropEvent(QDropEvent *event)
 {
-    const std::optional<QUrl> url = firstFileURL(event->mimeData());
-    if (!url) {
+    const QList<QUrl> files = localFileURLs(event->mimeData());
+    if (files.isEmpty()) {
         event->ignore();
         return;
     }
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    if (QFileInfo(url->toLocalFile()).isDir())
-        Q_EMIT folderDropped(url->adjusted(QUrl::StripTrailingSlash));
+    // The drop is decided by its first file alone.
+    if (QFileInfo(files.first().toLocalFile()).isDir())
+        Q_EMIT folderDropped(files.first().adjusted(QUrl::StripTrailingSlash));
 }
 
 } // namespace nookly
