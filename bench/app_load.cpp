@@ -2,9 +2,9 @@
 // SVG icons, each added through NooklyModel::add with the folder's URL, as a folder drop or
 // the "choose folder" panel does. Prints the time per icon of each kind.
 
-#include "app/NooklyModel.h"
 #include "folder_load.h"
 #include "icon_files.h"
+#include "library/NooklyModel.h"
 
 #include <QDir>
 #include <QGuiApplication>

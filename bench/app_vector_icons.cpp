@@ -5,9 +5,9 @@
 // and a repaint, and how many times vector bytes were parsed after the first paint (the cache
 // should make that none).
 
-#include "app/NooklyModel.h"
 #include "folder_load.h"
 #include "icon_files.h"
+#include "library/NooklyModel.h"
 #include "platform/DecoderProcess.h"
 #include "platform/TemplateTint.h"
 #include "platform/VectorRendering.h"

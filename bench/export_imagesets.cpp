@@ -4,10 +4,10 @@
 // image set is the benchmark's "per_set" counter; a whole batch of 500 bitmap sets taking more
 // than half a second is why the batch sheet writes away from the main thread.
 
-#include "app/IconCandidate.h"
 #include "export/ExportOptions.h"
 #include "export/ImagesetBatch.h"
 #include "icon_files.h"
+#include "library/IconCandidate.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,7 +2,7 @@
 // adds it.
 #pragma once
 
-#include "app/NooklyModel.h"
+#include "library/NooklyModel.h"
 
 #include <QElapsedTimer>
 #include <QString>

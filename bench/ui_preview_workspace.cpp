@@ -4,14 +4,14 @@
 //
 // Targets: a full repaint of the column under 8 ms; pixelInspectionImage under 1 ms.
 
-#include "app/ControlPanelState.h"
-#include "app/IconCandidate.h"
-#include "app/NooklyModel.h"
 #include "icon_files.h"
+#include "library/ControlPanelState.h"
+#include "library/IconCandidate.h"
+#include "library/NooklyModel.h"
 #include "platform/Image.h"
 #include "platform/Preferences.h"
-#include "views/PixelInspection.h"
 #include "views/PreviewWorkspace.h"
+#include "widgets/PixelInspection.h"
 
 #include <QApplication>
 #include <QBuffer>

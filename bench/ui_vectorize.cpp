@@ -3,15 +3,15 @@
 // the end of a slider drag to the new vector picture painted, without the 100 ms the sheet
 // waits for further changes.
 
-#include "app/CandidateLoading.h"
-#include "app/IconCandidate.h"
+#include "library/IconCandidate.h"
 #include "platform/Image.h"
 #include "platform/ImageFilters.h"
+#include "platform/SvgPdf.h"
+#include "tracer/nookly_trace.h"
 #include "vectorize/TraceBridge.h"
 #include "vectorize/TraceRuns.h"
 #include "vectorize/ui/VectorizePreviewBox.h"
 #include "vectorize/ui/VectorizePreviewSheet.h"
-#include "tracer/nookly_trace.h"
 
 #include <QApplication>
 #include <QCheckBox>

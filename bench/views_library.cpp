@@ -8,8 +8,8 @@
 //    preference) and the inspector's repaint; InspectorRepaintAfterSizeChange: the repaint alone.
 // Targets: first paint under 100 ms, every scroll step under 8 ms, one thumbnail render per icon.
 
-#include "app/ControlPanelState.h"
-#include "app/NooklyModel.h"
+#include "library/ControlPanelState.h"
+#include "library/NooklyModel.h"
 #include "views/CandidateRowDelegate.h"
 #include "views/IconLibrarySidebar.h"
 #include "views/LibraryListView.h"

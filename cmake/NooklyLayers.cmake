@@ -1,64 +1,84 @@
-# The layers of the application, as CMake targets that link only downward:
-#   nookly_tracer (standard library only) <- nookly_core (QtCore, QtGui) <- nookly_ui (QtWidgets) <- nookly
+# The layers of the application, bottom to top. Each folder is a CMake library that links only
+# the layers below it, and the build fails when a source includes a folder above its own
+# (cmake/CheckLayers.cmake holds the same order).
 #
-# Sources are picked up by folder so that a new class needs no edit here:
-#   <folder>/*.cpp     logic that never includes QtWidgets  -> nookly_core
-#   <folder>/ui/*.cpp  windows, sheets, menus, tray         -> nookly_ui
-#   views/*.cpp        the main window's views               -> nookly_ui
-#   app/main.cpp       the entry point                       -> nookly
-#   app/decoder/       the vector-file decoder process        -> nookly-decoder
+#   tracer/                         the tracing engine, standard library only   nookly_tracer
+#   platform/                       our layer on QtCore and QtGui                nookly_platform
+#   platform/ui/                    its windowed services (dialogs, tray, ...)   nookly_platform_ui
+#   library/                        the icon library: model, loading, sessions   nookly_library
+#   export/, vectorize/             image-set writing; tracing params, bridge    nookly_export, nookly_vectorize
+#   widgets/                        the interface kit, shared preview views      nookly_widgets
+#   views/, export/ui/, vectorize/ui/  the windows: columns, history, settings;  nookly_views, nookly_export_ui,
+#                                   the sheets                                   nookly_vectorize_ui
+#   shell/                          launch, main window, menus, status item      nookly_shell, nookly
+#   decoder/                        the vector-file decoder program              nookly-decoder
+#
+# Sources are picked up by folder, so a new class needs no edit here. Nothing below widgets/
+# but platform/ui/ links QtWidgets.
 
-set(_core_dirs platform app export vectorize)
-set(_core_sources)
-set(_ui_sources)
-foreach(dir IN LISTS _core_dirs)
-  file(GLOB _c CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h)
-  file(GLOB _u CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/ui/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/ui/*.h)
-  list(APPEND _core_sources ${_c})
-  list(APPEND _ui_sources ${_u})
-endforeach()
-list(REMOVE_ITEM _core_sources ${PROJECT_SOURCE_DIR}/app/main.cpp)
-file(GLOB _views CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/views/*.cpp ${PROJECT_SOURCE_DIR}/views/*.h)
-list(APPEND _ui_sources ${_views})
+# nookly_layer(<target> <folder> LINKS <targets below>)
+function(nookly_layer target folder)
+  cmake_parse_arguments(L "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+  list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/shell/main.cpp)
+  add_library(${target} STATIC ${sources})
+  target_link_libraries(${target} PUBLIC ${L_LINKS})
+  set_property(GLOBAL APPEND PROPERTY NOOKLY_LAYER_SOURCES ${sources})
+endfunction()
 
-add_library(nookly_core STATIC ${_core_sources})
-target_include_directories(nookly_core PUBLIC ${PROJECT_SOURCE_DIR})
 find_package(ZLIB REQUIRED)
-target_link_libraries(nookly_core PUBLIC nookly_tracer Qt6::Core Qt6::Gui Qt6::Svg Qt6::Pdf Qt6::Concurrent
-                                  PRIVATE PkgConfig::HEIF ZLIB::ZLIB)
-target_compile_definitions(nookly_core PUBLIC QT_NO_KEYWORDS QT_DISABLE_DEPRECATED_BEFORE=0x060000)
 
+nookly_layer(nookly_platform platform LINKS Qt6::Core Qt6::Gui Qt6::Svg Qt6::Pdf Qt6::Concurrent)
+target_include_directories(nookly_platform PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(nookly_platform PRIVATE PkgConfig::HEIF ZLIB::ZLIB)
+target_compile_definitions(nookly_platform PUBLIC QT_NO_KEYWORDS QT_DISABLE_DEPRECATED_BEFORE=0x060000)
 file(GLOB _ts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/translations/*.ts)
 if(_ts)
-  qt_add_translations(nookly_core TS_FILES ${_ts} RESOURCE_PREFIX /i18n LUPDATE_OPTIONS -no-obsolete)
-endif()
-file(GLOB _qrc CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.qrc)
-if(_qrc)
-  target_sources(nookly_core PRIVATE ${_qrc})
+  qt_add_translations(nookly_platform TS_FILES ${_ts} RESOURCE_PREFIX /i18n LUPDATE_OPTIONS -no-obsolete)
 endif()
 
-add_library(nookly_ui STATIC ${_ui_sources})
-target_link_libraries(nookly_ui PUBLIC nookly_core Qt6::Widgets Qt6::DBus Qt6::Network PRIVATE PkgConfig::XCB)
+nookly_layer(nookly_platform_ui platform/ui LINKS nookly_platform Qt6::Widgets Qt6::DBus Qt6::Network)
+target_link_libraries(nookly_platform_ui PRIVATE PkgConfig::XCB)
 
-# The windows' glyphs, our own drawings, under :/symbols/.
+nookly_layer(nookly_library library LINKS nookly_platform)
+nookly_layer(nookly_export export LINKS nookly_library)
+nookly_layer(nookly_vectorize vectorize LINKS nookly_library nookly_tracer)
+
+nookly_layer(nookly_widgets widgets LINKS nookly_library nookly_platform_ui)
+# The windows' glyphs and the application icon, our own drawings, under :/symbols/ and :/appicon/.
 file(GLOB _symbols CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/symbols/*.svg)
-qt_add_resources(nookly_ui nookly_symbols PREFIX /symbols BASE ${PROJECT_SOURCE_DIR}/resources/symbols FILES ${_symbols})
-qt_add_resources(nookly_ui nookly_appicon PREFIX /appicon BASE ${PROJECT_SOURCE_DIR}/resources/appicon
+qt_add_resources(nookly_widgets nookly_symbols PREFIX /symbols BASE ${PROJECT_SOURCE_DIR}/resources/symbols
+                 FILES ${_symbols})
+qt_add_resources(nookly_widgets nookly_appicon PREFIX /appicon BASE ${PROJECT_SOURCE_DIR}/resources/appicon
                  FILES ${PROJECT_SOURCE_DIR}/resources/appicon/AppIcon.svg)
 
-add_executable(nookly ${PROJECT_SOURCE_DIR}/app/main.cpp)
-target_link_libraries(nookly PRIVATE nookly_ui)
+nookly_layer(nookly_views views LINKS nookly_widgets nookly_export)
+nookly_layer(nookly_export_ui export/ui LINKS nookly_widgets nookly_export)
+nookly_layer(nookly_vectorize_ui vectorize/ui LINKS nookly_widgets nookly_vectorize)
+nookly_layer(nookly_shell shell LINKS nookly_views nookly_export_ui nookly_vectorize_ui)
+
+add_executable(nookly ${PROJECT_SOURCE_DIR}/shell/main.cpp)
+target_link_libraries(nookly PRIVATE nookly_shell)
 target_compile_definitions(nookly PRIVATE NOOKLY_VERSION="${PROJECT_VERSION}")
 
 # Untrusted vector files are opened in this program, found beside the application (build tree)
 # or in ../libexec/nookly (installed).
-add_executable(nookly-decoder ${PROJECT_SOURCE_DIR}/app/decoder/main.cpp)
-target_link_libraries(nookly-decoder PRIVATE nookly_core)
+add_executable(nookly-decoder ${PROJECT_SOURCE_DIR}/decoder/main.cpp)
+target_link_libraries(nookly-decoder PRIVATE nookly_platform)
 add_dependencies(nookly nookly-decoder)
 
-include(GNUInstallDirs)
-install(TARGETS nookly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS nookly-decoder RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/nookly)
+# The layering, checked at every build that touches a source.
+get_property(_layer_sources GLOBAL PROPERTY NOOKLY_LAYER_SOURCES)
+file(GLOB_RECURSE _tracer_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tracer/*.cpp ${PROJECT_SOURCE_DIR}/tracer/*.h)
+set(_layer_stamp ${CMAKE_BINARY_DIR}/layers.checked)
+add_custom_command(OUTPUT ${_layer_stamp}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DSTAMP=${_layer_stamp}
+          -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake ${_layer_sources} ${_tracer_sources}
+          ${PROJECT_SOURCE_DIR}/shell/main.cpp ${PROJECT_SOURCE_DIR}/decoder/main.cpp
+  COMMENT "Checking that every folder includes only the layers below it")
+add_custom_target(nookly_layers ALL DEPENDS ${_layer_stamp})
+add_dependencies(nookly nookly_layers)
 
 # Demo icons are found beside the executable, never through the working folder.
 file(GLOB _demo CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/demo/*)
@@ -69,10 +89,12 @@ add_custom_target(nookly_demo_icons ALL
   COMMENT "Copying demo icons")
 add_dependencies(nookly nookly_demo_icons)
 
-# `cmake --install`: the executable, its demo icons (found through ../share/nookly/demo), and the
-# icon and desktop entry by which a freedesktop desktop lists and starts it.
+# `cmake --install`: the executable and its decoder, its demo icons (found through
+# ../share/nookly/demo), and the icon and desktop entry by which a freedesktop desktop lists
+# and starts it.
 include(GNUInstallDirs)
 install(TARGETS nookly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS nookly-decoder RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/nookly)
 install(FILES ${_demo} DESTINATION ${CMAKE_INSTALL_DATADIR}/nookly/demo)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/appicon/AppIcon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME nookly.svg)

@@ -1,6 +1,6 @@
 #include "export/ExportPlan.h"
 
-#include "app/IconCandidate.h"
+#include "library/IconCandidate.h"
 #include "platform/Text.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/IconCandidate.h"
 #include "export/ExportOptions.h"
+#include "library/IconCandidate.h"
 
 #include <QList>
 #include <QSet>

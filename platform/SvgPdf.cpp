@@ -94,3 +94,12 @@ std::optional<QByteArray> onePagePdf(const Image &image)
 }
 
 } // namespace nookly::svgpdf
+
+namespace nookly {
+
+std::optional<QByteArray> pdfDataFromSVG(const QByteArray &svg)
+{
+    return svgpdf::onePagePdf(Image::fromData(svg, QStringLiteral("svg")));
+}
+
+} // namespace nookly

@@ -16,3 +16,10 @@ namespace nookly::svgpdf {
 std::optional<QByteArray> onePagePdf(const Image &image);
 
 } // namespace nookly::svgpdf
+
+namespace nookly {
+
+// A one-page PDF whose page is the SVG's size in points; none on any failure.
+std::optional<QByteArray> pdfDataFromSVG(const QByteArray &svg);
+
+} // namespace nookly

@@ -1,9 +1,9 @@
 #include "vectorize/TraceBridge.h"
 
-#include "app/CandidateLoading.h"
 #include "platform/Image.h"
 #include "platform/ImageFilters.h"
 #include "platform/SquareCanvas.h"
+#include "platform/SvgPdf.h"
 #include "tracer/nookly_trace.h"
 
 

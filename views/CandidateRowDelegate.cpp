@@ -1,14 +1,14 @@
 #include "views/CandidateRowDelegate.h"
 
-#include "app/NooklyModel.h"
+#include "library/NooklyModel.h"
 #include "platform/Palette.h"
 #include "platform/Text.h"
 #include "views/LibraryListModel.h"
-#include "views/CandidateRowContent.h"
-#include "views/MetadataTag.h"
-#include "views/RenderedIcon.h"
-#include "views/Symbols.h"
-#include "views/TextStyle.h"
+#include "widgets/CandidateRowContent.h"
+#include "widgets/MetadataTag.h"
+#include "widgets/RenderedIcon.h"
+#include "widgets/Symbols.h"
+#include "widgets/TextStyle.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,14 +1,14 @@
 #include "views/EmptyPreview.h"
 
-#include "app/ControlPanelState.h"
-#include "app/NooklyModel.h"
+#include "library/ControlPanelState.h"
+#include "library/NooklyModel.h"
 #include "platform/Palette.h"
 #include "platform/Text.h"
-#include "views/Divider.h"
-#include "views/ProminentButton.h"
 #include "views/SessionChip.h"
-#include "views/Symbols.h"
-#include "views/TextStyle.h"
+#include "widgets/Divider.h"
+#include "widgets/ProminentButton.h"
+#include "widgets/Symbols.h"
+#include "widgets/TextStyle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

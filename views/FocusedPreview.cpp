@@ -1,17 +1,17 @@
 #include "views/FocusedPreview.h"
 
-#include "app/StatusBarImage.h"
+#include "library/StatusBarImage.h"
 #include "platform/Preferences.h"
 #include "platform/Text.h"
-#include "views/Divider.h"
 #include "views/LiveMenuBarStatus.h"
-#include "views/MenuBarCompareMock.h"
-#include "views/MenuBarMock.h"
-#include "views/MenuBarStrip.h"
-#include "views/SegmentedPicker.h"
-#include "views/Symbols.h"
-#include "views/TextStyle.h"
-#include "views/ZoomedPreview.h"
+#include "widgets/Divider.h"
+#include "widgets/MenuBarCompareMock.h"
+#include "widgets/MenuBarMock.h"
+#include "widgets/MenuBarStrip.h"
+#include "widgets/SegmentedPicker.h"
+#include "widgets/Symbols.h"
+#include "widgets/TextStyle.h"
+#include "widgets/ZoomedPreview.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

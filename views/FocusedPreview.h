@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/IconCandidate.h"
-#include "app/PreviewSettings.h"
+#include "library/IconCandidate.h"
+#include "library/PreviewSettings.h"
 #include "platform/Palette.h"
 
 #include <QList>

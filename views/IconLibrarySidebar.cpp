@@ -1,13 +1,13 @@
 #include "views/IconLibrarySidebar.h"
 
-#include "app/NooklyModel.h"
+#include "library/NooklyModel.h"
 #include "platform/Palette.h"
 #include "platform/Text.h"
-#include "views/AppIcon.h"
-#include "views/Divider.h"
 #include "views/LibraryListView.h"
-#include "views/Symbols.h"
-#include "views/TextStyle.h"
+#include "widgets/AppIcon.h"
+#include "widgets/Divider.h"
+#include "widgets/Symbols.h"
+#include "widgets/TextStyle.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "views/InspectorValues.h"
 
-#include "app/IconCandidate.h"
-#include "app/MenuBarIconSize.h"
+#include "library/IconCandidate.h"
+#include "library/MenuBarIconSize.h"
 #include "platform/Saturating.h"
 #include "platform/Text.h"
 

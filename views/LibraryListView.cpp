@@ -1,7 +1,7 @@
 #include "views/LibraryListView.h"
 
-#include "app/ControlPanelState.h"
-#include "app/NooklyModel.h"
+#include "library/ControlPanelState.h"
+#include "library/NooklyModel.h"
 #include "platform/Palette.h"
 #include "platform/Text.h"
 #include "views/CandidateRowDelegate.h"

@@ -3,9 +3,9 @@
 #include "platform/Palette.h"
 #include "platform/Saturating.h"
 #include "platform/Text.h"
-#include "views/ElidedLabel.h"
-#include "views/MetadataTag.h"
-#include "views/TextStyle.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/MetadataTag.h"
+#include "widgets/TextStyle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

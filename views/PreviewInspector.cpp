@@ -1,17 +1,17 @@
 #include "views/PreviewInspector.h"
 
-#include "app/ControlPanelState.h"
-#include "app/NooklyModel.h"
+#include "library/ControlPanelState.h"
+#include "library/NooklyModel.h"
 #include "platform/Palette.h"
-#include "platform/Text.h"
-#include "views/Divider.h"
-#include "views/ElidedLabel.h"
 #include "platform/Saturating.h"
+#include "platform/Text.h"
 #include "views/InspectorValues.h"
-#include "views/CandidateRowContent.h"
-#include "views/ProminentButton.h"
-#include "views/Symbols.h"
-#include "views/TextStyle.h"
+#include "widgets/CandidateRowContent.h"
+#include "widgets/Divider.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/ProminentButton.h"
+#include "widgets/Symbols.h"
+#include "widgets/TextStyle.h"
 
 #include <QCheckBox>
 #include <QEvent>

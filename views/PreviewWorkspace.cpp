@@ -1,8 +1,8 @@
 #include "views/PreviewWorkspace.h"
 
-#include "app/CandidateLoading.h"
-#include "app/ControlPanelState.h"
-#include "app/NooklyModel.h"
+#include "library/CandidateLoading.h"
+#include "library/ControlPanelState.h"
+#include "library/NooklyModel.h"
 #include "views/EmptyPreview.h"
 #include "views/FocusedPreview.h"
 

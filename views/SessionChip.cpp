@@ -2,8 +2,8 @@
 
 #include "platform/Palette.h"
 #include "platform/Text.h"
-#include "views/Symbols.h"
-#include "views/TextStyle.h"
+#include "widgets/Symbols.h"
+#include "widgets/TextStyle.h"
 
 #include <QLocale>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SessionStore.h"
+#include "library/SessionStore.h"
 
 #include <QAbstractButton>
 

@@ -2,9 +2,9 @@
 
 #include "platform/Palette.h"
 #include "platform/Text.h"
-#include "views/ElidedLabel.h"
-#include "views/Symbols.h"
-#include "views/TextStyle.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/Symbols.h"
+#include "widgets/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

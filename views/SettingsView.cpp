@@ -1,13 +1,14 @@
 #include "views/SettingsView.h"
 
-#include "app/AboutCredits.h"
-#include "app/NooklyModel.h"
+#include "export/ModelExport.h"
+#include "library/NooklyModel.h"
+#include "platform/AppVersion.h"
 #include "platform/Palette.h"
 #include "platform/Text.h"
-#include "views/AppIcon.h"
-#include "views/ElidedLabel.h"
-#include "views/FormSection.h"
-#include "views/TextStyle.h"
+#include "widgets/AppIcon.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/FormSection.h"
+#include "widgets/TextStyle.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -126,7 +127,7 @@ void SettingsView::showEvent(QShowEvent *event)
 void SettingsView::refreshFolder()
 {
     // Asking for the folder creates it when it is missing, as the batch export would.
-    folder_->setFullText(NooklyModel::defaultExportDirectory().toLocalFile());
+    folder_->setFullText(defaultExportDirectory().toLocalFile());
     count_->setText(formatKey("preview.iconCount.format", "%lld 图", {qint64(model_.candidates().size())}));
 }
 

@@ -1,12 +1,12 @@
 #include "views/StartupSheet.h"
 
-#include "app/NooklyModel.h"
+#include "library/NooklyModel.h"
 #include "platform/Alerts.h"
 #include "platform/Palette.h"
 #include "platform/Text.h"
-#include "views/AppIcon.h"
 #include "views/SessionRow.h"
-#include "views/TextStyle.h"
+#include "widgets/AppIcon.h"
+#include "widgets/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,12 +1,13 @@
 #include "export/ui/BatchExportSheet.h"
 
-#include "app/NooklyModel.h"
 #include "export/ExportPlan.h"
 #include "export/ImagesetBatch.h"
+#include "export/ModelExport.h"
 #include "export/ui/BatchRowDelegate.h"
 #include "export/ui/BatchRowsModel.h"
 #include "export/ui/FolderDropBox.h"
 #include "export/ui/StatusLine.h"
+#include "library/NooklyModel.h"
 #include "platform/Alerts.h"
 #include "platform/Error.h"
 #include "platform/FileReveal.h"
@@ -14,11 +15,11 @@
 #include "platform/Palette.h"
 #include "platform/Preferences.h"
 #include "platform/Text.h"
-#include "views/Divider.h"
-#include "views/ProminentButton.h"
-#include "views/SegmentedPicker.h"
-#include "views/Symbols.h"
-#include "views/TextStyle.h"
+#include "widgets/Divider.h"
+#include "widgets/ProminentButton.h"
+#include "widgets/SegmentedPicker.h"
+#include "widgets/Symbols.h"
+#include "widgets/TextStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -382,7 +383,7 @@ void BatchExportSheet::prepareBatchOnAppear()
         if (remembered && !remembered->isEmpty() && QFileInfo::exists(*remembered))
             setOutputDir(QUrl::fromLocalFile(*remembered));
         else
-            setOutputDir(NooklyModel::defaultExportDirectory());
+            setOutputDir(defaultExportDirectory());
     }
 
     setActiveTab(model_.vectorCandidates().isEmpty() ? Tab::raster : activeTab_);
@@ -470,7 +471,7 @@ void BatchExportSheet::runBatchExport()
     if (!outputDir_ || isExporting())
         return;
     const QUrl folder = *outputDir_;
-    const QStringList conflicts = model_.conflictingImagesetNames(currentChecks(), folder);
+    const QStringList conflicts = conflictingImagesetNames(model_, currentChecks(), folder);
     if (!conflicts.isEmpty()) {
         AlertRequest request;
         request.message = format(text("目标目录已有 %lld 个同名 imageset"), {qint64(conflicts.size())});
@@ -485,7 +486,7 @@ void BatchExportSheet::runBatchExport()
 
     // The check marks and options are read again after the question, and taken along as
     // values: the worker never touches the model or the sheet.
-    const ImagesetBatch batch = model_.imagesetBatch(currentChecks());
+    const ImagesetBatch batch = imagesetBatch(model_, currentChecks());
     const ExportOptions options = currentOptions();
     stop_ = std::make_shared<std::atomic_bool>(false);
     finished_ = std::make_shared<std::atomic<qsizetype>>(0);

@@ -2,10 +2,10 @@
 
 #include "export/ui/BatchRowsModel.h"
 #include "platform/Palette.h"
-#include "views/CandidateRowContent.h"
-#include "views/MetadataTag.h"
-#include "views/RenderedIcon.h"
-#include "views/TextStyle.h"
+#include "widgets/CandidateRowContent.h"
+#include "widgets/MetadataTag.h"
+#include "widgets/RenderedIcon.h"
+#include "widgets/TextStyle.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/IconCandidate.h"
+#include "library/IconCandidate.h"
 
 #include <QAbstractListModel>
 #include <QList>

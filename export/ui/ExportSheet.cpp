@@ -8,11 +8,11 @@
 #include "platform/Palette.h"
 #include "platform/SavePanel.h"
 #include "platform/Text.h"
-#include "views/DerivationBadge.h"
-#include "views/Divider.h"
-#include "views/ProminentButton.h"
-#include "views/SegmentedPicker.h"
-#include "views/TextStyle.h"
+#include "widgets/DerivationBadge.h"
+#include "widgets/Divider.h"
+#include "widgets/ProminentButton.h"
+#include "widgets/SegmentedPicker.h"
+#include "widgets/TextStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/IconCandidate.h"
 #include "export/ExportOptions.h"
 #include "export/ui/StatusLine.h"
+#include "library/IconCandidate.h"
 
 #include <QDialog>
 

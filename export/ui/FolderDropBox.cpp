@@ -1,10 +1,10 @@
 #include "export/ui/FolderDropBox.h"
 
 #include "platform/Palette.h"
-#include "views/ElidedLabel.h"
-#include "views/FileDrops.h"
-#include "views/Symbols.h"
-#include "views/TextStyle.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/FileDrops.h"
+#include "widgets/Symbols.h"
+#include "widgets/TextStyle.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

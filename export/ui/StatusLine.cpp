@@ -1,7 +1,7 @@
 #include "export/ui/StatusLine.h"
 
-#include "views/ElidedLabel.h"
-#include "views/TextStyle.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/TextStyle.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

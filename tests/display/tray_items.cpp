@@ -5,10 +5,10 @@
 #include "Driving.h"
 #include "Panels.h"
 
-#include "app/MenuBarIconSize.h"
-#include "app/NooklyModel.h"
-#include "app/ui/StatusBarController.h"
+#include "library/MenuBarIconSize.h"
+#include "library/NooklyModel.h"
 #include "platform/ui/SystemTrayHost.h"
+#include "shell/StatusBarController.h"
 
 #include <QApplication>
 #include <QImage>

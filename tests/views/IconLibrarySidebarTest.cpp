@@ -1,16 +1,16 @@
 #include "views/IconLibrarySidebar.h"
 
-#include "app/ControlPanelState.h"
-#include "app/NooklyModel.h"
+#include "library/ControlPanelState.h"
+#include "library/NooklyModel.h"
 #include "platform/Preferences.h"
 #include "platform/Text.h"
+#include "shell/ControlWindowView.h"
 #include "support/TestEnvironment.h"
 #include "tests/views/LibraryTestSupport.h"
 #include "views/CandidateRowDelegate.h"
-#include "views/ControlWindowView.h"
 #include "views/LibraryListModel.h"
 #include "views/LibraryListView.h"
-#include "views/CandidateRowContent.h"
+#include "widgets/CandidateRowContent.h"
 
 #include <QAction>
 #include <QApplication>

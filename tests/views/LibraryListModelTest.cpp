@@ -1,6 +1,6 @@
 #include "views/LibraryListModel.h"
 
-#include "app/NooklyModel.h"
+#include "library/NooklyModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>

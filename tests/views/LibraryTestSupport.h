@@ -3,8 +3,8 @@
 // A library of small icon files written by the test itself, loaded into a model the way the
 // application loads them.
 
-#include "app/NooklyModel.h"
-#include "tests/app/IconFiles.h"
+#include "library/NooklyModel.h"
+#include "tests/library/IconFiles.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

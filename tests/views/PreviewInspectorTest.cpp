@@ -1,14 +1,14 @@
 #include "views/PreviewInspector.h"
 
-#include "app/ControlPanelState.h"
-#include "app/NooklyModel.h"
+#include "library/ControlPanelState.h"
+#include "library/NooklyModel.h"
 #include "platform/Preferences.h"
+#include "platform/Saturating.h"
+#include "shell/ControlWindowView.h"
 #include "support/TestEnvironment.h"
 #include "tests/views/LibraryTestSupport.h"
-#include "views/ControlWindowView.h"
-#include "platform/Saturating.h"
 #include "views/InspectorValues.h"
-#include "views/ProminentButton.h"
+#include "widgets/ProminentButton.h"
 
 #include <QCheckBox>
 #include <QLabel>

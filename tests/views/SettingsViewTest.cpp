@@ -1,11 +1,12 @@
 #include "views/SettingsView.h"
 
-#include "app/NooklyModel.h"
-#include "app/ui/ShellFakes.h"
+#include "export/ModelExport.h"
+#include "library/NooklyModel.h"
 #include "platform/Preferences.h"
 #include "platform/Text.h"
+#include "shell/ShellFakes.h"
 #include "support/TestEnvironment.h"
-#include "views/ElidedLabel.h"
+#include "widgets/ElidedLabel.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -113,7 +114,7 @@ TEST_F(SettingsViewTest, ShowsTheVersionTheExportFolderAndTheLibrarysCount)
     SettingsView view(model);
     view.show();
     const QString folder = view.findChild<ElidedLabel *>(QStringLiteral("exportFolder"))->fullText();
-    EXPECT_EQ(folder, NooklyModel::defaultExportDirectory().toLocalFile());
+    EXPECT_EQ(folder, defaultExportDirectory().toLocalFile());
     EXPECT_TRUE(QDir(folder).exists());
 
     auto *count = view.findChild<QLabel *>(QStringLiteral("iconCount"));

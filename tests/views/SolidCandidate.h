@@ -2,7 +2,7 @@
 
 // A candidate of one colour, built in memory, for the preview views' drawing checks.
 
-#include "app/IconCandidate.h"
+#include "library/IconCandidate.h"
 #include "platform/Image.h"
 
 #include <QColor>

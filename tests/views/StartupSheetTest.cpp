@@ -1,10 +1,10 @@
 #include "views/StartupSheet.h"
 
-#include "app/NooklyModel.h"
-#include "app/SessionStore.h"
-#include "app/ui/ShellFakes.h"
-#include "views/ElidedLabel.h"
+#include "library/NooklyModel.h"
+#include "library/SessionStore.h"
+#include "shell/ShellFakes.h"
 #include "views/SessionRow.h"
+#include "widgets/ElidedLabel.h"
 
 #include <QApplication>
 #include <QFile>

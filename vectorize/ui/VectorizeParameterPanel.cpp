@@ -2,9 +2,9 @@
 
 #include "platform/Palette.h"
 #include "platform/Text.h"
-#include "views/ParamInfo.h"
-#include "views/SegmentedPicker.h"
-#include "views/TextStyle.h"
+#include "widgets/ParamInfo.h"
+#include "widgets/SegmentedPicker.h"
+#include "widgets/TextStyle.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

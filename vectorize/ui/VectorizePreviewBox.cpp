@@ -3,9 +3,9 @@
 #include "platform/Image.h"
 #include "platform/Palette.h"
 #include "platform/Text.h"
-#include "views/CheckerboardBackground.h"
-#include "views/Spinner.h"
-#include "views/TextStyle.h"
+#include "widgets/CheckerboardBackground.h"
+#include "widgets/Spinner.h"
+#include "widgets/TextStyle.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -4,10 +4,10 @@
 #include "platform/Text.h"
 #include "vectorize/TraceBridge.h"
 #include "vectorize/ui/VectorizeParameterPanel.h"
-#include "views/SegmentedPicker.h"
-#include "views/Spinner.h"
-#include "views/Symbols.h"
-#include "views/TextStyle.h"
+#include "widgets/SegmentedPicker.h"
+#include "widgets/Spinner.h"
+#include "widgets/Symbols.h"
+#include "widgets/TextStyle.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/IconCandidate.h"
+#include "library/IconCandidate.h"
 #include "vectorize/TraceRuns.h"
-#include "vectorize/VectorizerParams.h"
 #include "vectorize/ui/VectorizePreviewBox.h"
+#include "vectorize/VectorizerParams.h"
 
 #include <QDialog>
 #include <QImage>

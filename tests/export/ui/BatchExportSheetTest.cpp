@@ -1,14 +1,15 @@
 #include "export/ui/BatchExportSheet.h"
 
-#include "app/NooklyModel.h"
+#include "export/ModelExport.h"
 #include "export/ui/BatchRowsModel.h"
 #include "export/ui/FolderDropBox.h"
 #include "export/ui/StatusLine.h"
+#include "library/NooklyModel.h"
 #include "platform/Preferences.h"
 #include "support/TestEnvironment.h"
-#include "tests/app/ui/ShellFakes.h"
 #include "tests/export/ExportedFiles.h"
 #include "tests/export/ui/ExportCandidates.h"
+#include "tests/shell/ShellFakes.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -194,7 +195,7 @@ TEST_F(BatchExportSheetTest, ASuccessIsRememberedAndRevealsTheWrittenImageSetsIn
 {
     library(0, 4, 3);
     auto sheet = makeSheet();
-    EXPECT_EQ(sheet->outputDir(), NooklyModel::defaultExportDirectory());
+    EXPECT_EQ(sheet->outputDir(), defaultExportDirectory());
     sheet->setOutputDir(QUrl::fromLocalFile(out()));
     exportAndWait(*sheet);
 
@@ -209,7 +210,7 @@ TEST_F(BatchExportSheetTest, ASuccessIsRememberedAndRevealsTheWrittenImageSetsIn
 
     // Once that folder is gone the default folder is offered again.
     ASSERT_TRUE(QDir(out()).removeRecursively());
-    EXPECT_EQ(makeSheet()->outputDir(), NooklyModel::defaultExportDirectory());
+    EXPECT_EQ(makeSheet()->outputDir(), defaultExportDirectory());
 }
 
 TEST_F(BatchExportSheetTest, ClosingMidBatchStopsBetweenImageSetsAndReportsNothing)

@@ -2,8 +2,8 @@
 
 // Candidates of every kind for the export sheets' tests, with real bytes behind them.
 
-#include "app/IconCandidate.h"
-#include "tests/app/IconFiles.h"
+#include "library/IconCandidate.h"
+#include "tests/library/IconFiles.h"
 
 #include <QImage>
 #include <QUuid>

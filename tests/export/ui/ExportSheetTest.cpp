@@ -1,10 +1,10 @@
 #include "export/ui/ExportSheet.h"
 
 #include "export/ui/StatusLine.h"
-#include "tests/app/ui/ShellFakes.h"
 #include "tests/export/ExportedFiles.h"
 #include "tests/export/ui/ExportCandidates.h"
-#include "views/SegmentedPicker.h"
+#include "tests/shell/ShellFakes.h"
+#include "widgets/SegmentedPicker.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "vectorize/ui/VectorizeParameterPanel.h"
 
-#include "views/ParamInfo.h"
-#include "views/SegmentedPicker.h"
+#include "widgets/ParamInfo.h"
+#include "widgets/SegmentedPicker.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "vectorize/ui/VectorizePreviewSheet.h"
 
-#include "app/CandidateLoading.h"
-#include "app/ControlPanelState.h"
-#include "app/NooklyModel.h"
-#include "app/ui/ShellFakes.h"
+#include "library/ControlPanelState.h"
+#include "library/NooklyModel.h"
+#include "platform/SvgPdf.h"
+#include "shell/ControlWindowView.h"
+#include "shell/ShellFakes.h"
 #include "tests/vectorize/HeldTrace.h"
-#include "views/ControlWindowView.h"
-#include "views/SegmentedPicker.h"
+#include "widgets/SegmentedPicker.h"
 
 #include <QAbstractButton>
 #include <QLabel>

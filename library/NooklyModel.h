@@ -1,0 +1,99 @@
+#pragma once
+
+#include "library/IconCandidate.h"
+#include "library/PreviewSettings.h"
+#include "library/SessionStore.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace nookly {
+
+class OpenPanel;
+
+// The icon library: the loaded candidates in display order, the check marks, the focused
+// candidate and the preview settings. One per process, used on the main thread only.
+//
+// Every write of a published field is announced by objectWillChange just before it happens:
+// once per write, also when the value does not change. Observers that must read the new value
+// connect with Qt::QueuedConnection.
+class NooklyModel : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Field { candidates, selectedIDs, focusedID, settings };
+    Q_ENUM(Field)
+
+    // `openPanel` runs chooseFiles and chooseFolder; it is not owned and may be null (then the
+    // two operations do nothing).
+    explicit NooklyModel(OpenPanel *openPanel = nullptr, QObject *parent = nullptr);
+
+    // Published fields.
+    const QList<IconCandidate> &candidates() const { return candidates_; }
+    const QSet<QUuid> &selectedIDs() const { return selectedIDs_; }
+    const std::optional<QUuid> &focusedID() const { return focusedID_; }
+    const PreviewSettings &settings() const { return settings_; }
+
+    // Direct writes, for the few callers that may make them: sorting, reversing and reordering
+    // rewrite the list in place (no focus rule); emptying the check marks writes the set and
+    // then calls syncFocus; writers of the settings assign them whole and call saveSettings
+    // (updateSettings does both).
+    void setCandidates(QList<IconCandidate> candidates);
+    void setSelectedIDs(QSet<QUuid> ids);
+    void setSettings(const PreviewSettings &settings);
+    // The usual settings write: `change` edits a copy, which is then assigned whole and saved.
+    void updateSettings(const std::function<void(PreviewSettings &)> &change);
+    // The library's drag-to-reorder: the candidates at `sourceOffsets` (duplicates and offsets
+    // outside the list are ignored) keep their relative order and go before the candidate that
+    // stood at `destination` before the move, or to the end when `destination` is the count.
+    // One write of the list; the check marks and the focus stay as they are.
+    void moveCandidates(const QList<qsizetype> &sourceOffsets, qsizetype destination);
+
+    // Queries.
+    std::optional<IconCandidate> candidate(const QUuid &withID) const;
+    QList<IconCandidate> selectedCandidates() const;
+    QList<IconCandidate> vectorCandidates() const;
+    QList<IconCandidate> rasterCandidates() const;
+
+    // Changes.
+    void add(const QList<QUrl> &urls);
+    void chooseFiles();
+    void chooseFolder();
+    // Returns (added, missing).
+    std::pair<qint64, qint64> restore(const SessionRecord &session);
+    void recordSession();
+    void remove(qsizetype at);
+    void remove(const QUuid &id);
+    void remove(const QSet<QUuid> &ids);
+    void removeAll();
+    void selectAll();
+    void invertSelection();
+    void setChecked(bool checked, const QUuid &id);
+    void focus(const QUuid &id);
+    void addDerived(const QUuid &sourceID, Derivation derivation, const Image &image,
+                    const std::optional<QByteArray> &pdfData, const std::optional<QByteArray> &svgData);
+    void syncFocus();
+    void saveSettings();
+
+Q_SIGNALS:
+    void objectWillChange(nookly::NooklyModel::Field field);
+
+private:
+    void setFocusedID(std::optional<QUuid> id);
+
+    OpenPanel *openPanel_;
+    QList<IconCandidate> candidates_;
+    QSet<QUuid> selectedIDs_;
+    std::optional<QUuid> focusedID_;
+    PreviewSettings settings_;
+};
+
+} // namespace nookly

@@ -1,0 +1,186 @@
+#include "library/SessionStore.h"
+
+#include "platform/JsonText.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeWrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QStandardPaths>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace nookly {
+
+namespace {
+
+// Dates are stored as seconds since 2001-01-01 00:00:00 UTC.
+constexpr qint64 referenceDateMSecs = 978307200000;
+// About ±300,000 years: well inside what QDateTime holds, far beyond any real record. A
+// date beyond it is a number all the same, so it is read as this bound rather than making the
+// whole history unreadable (and lost at the next write).
+constexpr double maxAbsSeconds = 1.0e13;
+// Eight records of a few hundred paths each are far below this; a larger file is no history.
+constexpr qint64 maxFileBytes = qint64(64) << 20;
+
+bool isCanonicalUuidText(const QString &text)
+{
+    if (text.size() != 36)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != u'-')
+                return false;
+        } else if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<SessionRecord> decodeRecord(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    const QJsonValue id = object.value(QLatin1String("id"));
+    const QJsonValue files = object.value(QLatin1String("files"));
+    const QJsonValue updatedAt = object.value(QLatin1String("updatedAt"));
+    if (!id.isString() || !isCanonicalUuidText(id.toString()) || !files.isArray() || !updatedAt.isDouble())
+        return std::nullopt;
+    const double number = updatedAt.toDouble();
+    if (std::isnan(number))
+        return std::nullopt;
+    const double seconds = std::clamp(number, -maxAbsSeconds, maxAbsSeconds);
+
+    SessionRecord record;
+    record.id = QUuid::fromString(id.toString());
+    const QJsonArray paths = files.toArray();
+    for (const QJsonValue &path : paths) {
+        if (!path.isString())
+            return std::nullopt;
+        record.files.append(path.toString());
+    }
+    record.updatedAt = QDateTime::fromMSecsSinceEpoch(
+        referenceDateMSecs + qint64(std::llround(seconds * 1000.0)), QTimeZone::utc());
+    return record;
+}
+
+void appendNumber(QByteArray &out, double value)
+{
+    // Shortest text that reads back as the same double, whatever the locale.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr - buffer);
+}
+
+// The keys are written in the record's field order, which QJsonObject would sort away.
+// None when a record has no valid date.
+std::optional<QByteArray> encode(const QList<SessionRecord> &records)
+{
+    QByteArray out("[");
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const SessionRecord &record = records.at(i);
+        if (!record.updatedAt.isValid())
+            return std::nullopt;
+        if (i > 0)
+            out.append(',');
+        out.append("{\"id\":");
+        out.append(jsonText::quoted(record.id.toString(QUuid::WithoutBraces).toUpper()).toUtf8());
+        out.append(",\"files\":[");
+        for (qsizetype f = 0; f < record.files.size(); ++f) {
+            if (f > 0)
+                out.append(',');
+            out.append(jsonText::quoted(record.files.at(f)).toUtf8());
+        }
+        out.append("],\"updatedAt\":");
+        appendNumber(out, double(record.updatedAt.toMSecsSinceEpoch() - referenceDateMSecs) / 1000.0);
+        out.append('}');
+    }
+    out.append(']');
+    return out;
+}
+
+} // namespace
+
+QUrl sessionsFileURL()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return {};
+    const QString folder = base + QStringLiteral("/Nookly");
+    QDir().mkpath(folder); // a failure shows later as an unreadable or unwritable file
+    return QUrl::fromLocalFile(folder + QStringLiteral("/sessions.json"));
+}
+
+QList<SessionRecord> loadSessions()
+{
+    const QString path = sessionsFileURL().toLocalFile();
+    if (path.isEmpty())
+        return {};
+    // Opened only when a regular file: a FIFO in its place would block the launch for ever.
+    const std::optional<QByteArray> bytes = readRegularFile(path, maxFileBytes);
+    if (!bytes)
+        return {};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return {};
+
+    QList<SessionRecord> records;
+    const QJsonArray array = document.array();
+    for (const QJsonValue &value : array) {
+        auto record = decodeRecord(value);
+        if (!record)
+            return {}; // one bad record makes the whole history unreadable
+        records.append(std::move(*record));
+    }
+    sortSessionsNewestFirst(records);
+    return records;
+}
+
+void sortSessionsNewestFirst(QList<SessionRecord> &records)
+{
+    std::stable_sort(records.begin(), records.end(), [](const SessionRecord &a, const SessionRecord &b) {
+        return a.updatedAt > b.updatedAt;
+    });
+}
+
+void addSessionRecord(const SessionRecord &record)
+{
+    constexpr qsizetype maxRecords = 8;
+    QList<SessionRecord> records = loadSessions();
+    records.prepend(record);
+    if (records.size() > maxRecords)
+        records.resize(maxRecords);
+    saveSessions(records);
+}
+
+void saveSessions(const QList<SessionRecord> &records)
+{
+    const QString path = sessionsFileURL().toLocalFile();
+    if (path.isEmpty())
+        return;
+    const std::optional<QByteArray> bytes = encode(records);
+    if (!bytes)
+        return;
+    replaceFileContents(path, *bytes); // a failure leaves the old history in place; nobody is told
+}
+
+void deleteSession(const QUuid &id)
+{
+    QList<SessionRecord> records = loadSessions();
+    records.removeIf([&](const SessionRecord &record) { return record.id == id; });
+    saveSessions(records);
+}
+
+} // namespace nookly

@@ -1,0 +1,49 @@
+#include "shell/ColumnSplitter.h"
+
+#include "platform/Palette.h"
+
+#include <QPainter>
+#include <QSplitterHandle>
+
+namespace nookly {
+
+namespace {
+
+class ColumnHandle : public QSplitterHandle {
+  public:
+    explicit ColumnHandle(QSplitter *parent) : QSplitterHandle(Qt::Horizontal, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QColor line = Palette::of(palette()).primary;
+        line.setAlphaF(0.12F);
+        QPainter painter(this);
+        painter.fillRect(QRect(width() / 2, 0, 1, height()), line);
+    }
+};
+
+} // namespace
+
+ColumnSplitter::ColumnSplitter(QWidget *parent) : QSplitter(Qt::Horizontal, parent) {}
+
+void ColumnSplitter::disableFixedHandles()
+{
+    for (int i = 0; i < count(); ++i) {
+        const QWidget *column = widget(i);
+        if (column->minimumWidth() != column->maximumWidth())
+            continue;
+        // Handle i stands before column i, handle i + 1 after it; handle 0 is never shown.
+        if (i > 0)
+            handle(i)->setEnabled(false);
+        if (i + 1 < count())
+            handle(i + 1)->setEnabled(false);
+    }
+}
+
+QSplitterHandle *ColumnSplitter::createHandle()
+{
+    return new ColumnHandle(this);
+}
+
+} // namespace nookly

@@ -1,0 +1,182 @@
+#include "library/CandidateLoading.h"
+#include "library/NooklyModel.h"
+#include "platform/DecoderProcess.h"
+#include "platform/SvgPdf.h"
+#include "support/TestEnvironment.h"
+#include "tests/library/HostileFiles.h"
+#include "tests/library/IconFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+using namespace nookly;
+using namespace nookly::test::model;
+using namespace nookly::test::hostile;
+
+namespace {
+
+long maxResidentKilobytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+QByteArray pngDataUrl(QColor color)
+{
+    return "data:image/png;base64," + bitmapBytes("png", QSize(20, 20), color).toBase64();
+}
+
+class HostileLoadingTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        test::clearPreferences();
+        saveSessions({});
+    }
+    QString path(const QString &name) const { return dir.path() + u'/' + name; }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(HostileLoadingTest, HostileFilesAmongGoodOnesNeitherHangNorFloodAndLoseNothingElse)
+{
+    const QString fifo = path("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    writePng(path("secret.png"), QSize(20, 20));
+
+    struct Row {
+        const char *name;
+        QByteArray bytes; // empty: the file is made otherwise
+        bool loads;
+    };
+    const Row rows[] = {
+        // The references are dropped; the rest of the drawing loads.
+        {"fifo-absolute.svg", svgWithImage(fifo), true},
+        {"fifo-relative.svg", svgWithImage(QStringLiteral("pipe.png")), true},
+        {"local-file.svg", svgWithImage(QUrl::fromLocalFile(path("secret.png")).toString()), true},
+        {"network.svg", svgWithImage(QStringLiteral("http://192.0.2.1/icon.png")), true},
+        // Each of these takes the decoder down (time or memory) or is refused.
+        {"looping.pdf", loopingPdf(), false},
+        {"fan-out.pdf", fanOutPdf(), false},
+        {"bomb.svg", gzipBombSvg(160), false},
+        {"fifo.svg", {}, false},
+        {"fifo.pdf", {}, false},
+    };
+    QList<QUrl> urls;
+    QStringList expected;
+    int index = 0;
+    for (const Row &row : rows) {
+        const QString good = path(QStringLiteral("good%1.%2")
+                                      .arg(index)
+                                      .arg(index % 3 == 0   ? "png"
+                                           : index % 3 == 1 ? "svg"
+                                                            : "pdf"));
+        writeFile(good, index % 3 == 0 ? bitmapBytes("png") : index % 3 == 1 ? svgBytes() : pdfBytes());
+        urls.append(fileUrl(good));
+        expected.append(good);
+        const QString bad = path(QString::fromLatin1(row.name));
+        if (row.bytes.isEmpty())
+            ASSERT_EQ(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+        else
+            writeFile(bad, row.bytes);
+        urls.append(fileUrl(bad));
+        if (row.loads)
+            expected.append(bad);
+        ++index;
+    }
+    urls.append(fileUrl(writeFile(path("last.svg"), svgBytes())));
+    expected.append(path("last.svg"));
+
+    // A relative reference would be taken from the working folder.
+    const QString workingFolder = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const long residentBefore = maxResidentKilobytes();
+    QElapsedTimer timer;
+    timer.start();
+    NooklyModel model;
+    model.add(urls);
+    const qint64 elapsed = timer.elapsed();
+    QDir::setCurrent(workingFolder);
+
+    QStringList loaded;
+    for (const IconCandidate &candidate : model.candidates())
+        loaded.append(candidate.url.toLocalFile());
+    EXPECT_EQ(loaded, expected);
+    // A guard against hanging, not a speed target: every failure is cut at the decoder's
+    // time limit.
+    EXPECT_LT(elapsed, 30000);
+    EXPECT_LT(maxResidentKilobytes() - residentBefore, 300 * 1024);
+}
+
+TEST_F(HostileLoadingTest, SvgDrawsOnlyWhatItHoldsButExportsItsBytesUnchanged)
+{
+    writeFile(path("secret.png"), bitmapBytes("png", QSize(20, 20), Qt::red));
+    struct Row {
+        const char *name;
+        QByteArray href;
+        bool drawsRed;
+    };
+    const Row rows[] = {
+        {"local.svg", QUrl::fromLocalFile(path("secret.png")).toEncoded(), false},
+        {"relative.svg", "secret.png", false},
+        {"embedded.svg", pngDataUrl(Qt::red), true},
+    };
+    const QString workingFolder = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray source = svgWithImage(QString::fromLatin1(row.href));
+        const std::optional<IconCandidate> candidate = load(fileUrl(writeFile(path(row.name), source)));
+        ASSERT_TRUE(candidate);
+        EXPECT_EQ(candidate->vectorSVGData, source);
+        const QImage drawn = candidate->image.render(QSize(20, 20));
+        EXPECT_EQ(qRed(drawn.pixel(15, 15)) == 255 && qAlpha(drawn.pixel(15, 15)) == 255, row.drawsRed);
+        EXPECT_EQ(qAlpha(drawn.pixel(1, 1)), 255); // the square drawn beside the image
+        ASSERT_TRUE(candidate->vectorPDFData);
+        EXPECT_EQ(candidate->vectorPDFData->contains("/Subtype /Image"), row.drawsRed);
+        // The same holds for a PDF made in this process, as the trace bridge does.
+        EXPECT_EQ(pdfDataFromSVG(source).value_or(QByteArray()).contains("/Subtype /Image"), row.drawsRed);
+    }
+    QDir::setCurrent(workingFolder);
+}
+
+TEST(DecoderProcessTest, AHungDecoderIsReplacedForTheNextFile)
+{
+    DecoderProcess::Limits limits;
+    limits.answerTimeoutMs = 500;
+    DecoderProcess decoder(DecoderProcess::defaultProgram(), limits);
+    EXPECT_FALSE(decoder.examine(fanOutPdf(), QStringLiteral("pdf")));
+    const std::optional<vectorexamination::Examination> good =
+        decoder.examine(svgBytes(), QStringLiteral("svg"));
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->verdict, vectorexamination::Verdict::svg);
+    EXPECT_EQ(good->size, QSizeF(30, 20));
+    EXPECT_TRUE(good->svgAsPdf);
+    EXPECT_EQ(decoder.starts(), 2);
+    // A decoder that cannot be found gives no answer, never a trusted file.
+    DecoderProcess missing(QStringLiteral("/nonexistent/nookly-decoder"), limits);
+    EXPECT_FALSE(missing.examine(svgBytes(), QStringLiteral("svg")));
+}
+
+TEST(DecoderProcessTest, ADecoderEndedWhileIdleIsReplacedWithoutLosingTheFile)
+{
+    DecoderProcess decoder(DecoderProcess::defaultProgram(), DecoderProcess::Limits());
+    ASSERT_TRUE(decoder.examine(svgBytes(), QStringLiteral("svg")));
+    ASSERT_GT(decoder.processId(), 0);
+    // Ended from outside between two files: the next file still gets its answer.
+    ASSERT_EQ(::kill(decoder.processId(), SIGKILL), 0);
+    siginfo_t ended{};
+    ASSERT_EQ(::waitid(P_PID, id_t(decoder.processId()), &ended, WEXITED | WNOWAIT), 0); // left to reap
+    EXPECT_TRUE(decoder.examine(svgBytes(), QStringLiteral("svg")));
+    EXPECT_EQ(decoder.starts(), 2);
+}

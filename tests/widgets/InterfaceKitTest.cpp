@@ -1,0 +1,108 @@
+#include "platform/Palette.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/SegmentedPicker.h"
+#include "widgets/Symbols.h"
+
+#include <QAbstractButton>
+#include <QIcon>
+#include <QImage>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nookly {
+namespace {
+
+TEST(PaletteTest, WindowSchemeFollowsTheLightnessOfTheWindowColour)
+{
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(236, 236, 236));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    EXPECT_EQ(schemeOf(light), ColorScheme::light);
+    EXPECT_EQ(schemeOf(dark), ColorScheme::dark);
+    EXPECT_LT(Palette::of(ColorScheme::light).primary.lightnessF(), 0.2);
+    EXPECT_GT(Palette::of(ColorScheme::dark).primary.lightnessF(), 0.8);
+}
+
+TEST(SegmentedPickerTest, ShowsOneOrNoSegmentAndReportsOnlyTheUsersChoice)
+{
+    SegmentedPicker picker;
+    picker.addSegment("4×", 4.0);
+    picker.addSegment("8×", 8.0);
+    picker.addSegment("16×", 16.0);
+    QSignalSpy activated(&picker, &SegmentedPicker::activated);
+
+    picker.setCurrentValue(8.0);
+    EXPECT_EQ(picker.currentIndex(), 1);
+    picker.setCurrentValue(5.0);
+    EXPECT_EQ(picker.currentIndex(), -1);
+    EXPECT_EQ(activated.count(), 0);
+
+    picker.show();
+    QTest::mouseClick(picker.findChild<QAbstractButton *>("segment2"), Qt::LeftButton);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(picker.currentValue().toDouble(), 16.0);
+    QTest::mouseClick(picker.findChild<QAbstractButton *>("segment2"), Qt::LeftButton);
+    EXPECT_EQ(picker.currentIndex(), 2) << "choosing the checked segment again keeps it checked";
+}
+
+TEST(ElidedLabelTest, ElidesInTheMiddleAndCopiesTheWholeText)
+{
+    const QString path = "/home/someone/Documents/icons/a-very-long-folder-name/final-icon.png";
+    ElidedLabel label(path);
+    label.resize(120, 20);
+    label.show();
+    EXPECT_TRUE(label.text().contains(QChar(0x2026)));
+    EXPECT_TRUE(label.text().endsWith("png"));
+    EXPECT_EQ(label.toolTip(), path);
+    label.setFocus();
+    QTest::keySequence(&label, QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), path);
+}
+
+TEST(SymbolsTest, EveryGlyphDrawsInTheAskedColour)
+{
+    for (int s = 0; s <= static_cast<int>(Symbol::xmark); ++s) {
+        const QImage image = symbolPixmap(static_cast<Symbol>(s), 16, QColor(255, 0, 0), 2).toImage();
+        ASSERT_EQ(image.size(), QSize(32, 32));
+        int covered = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 0) {
+                    ++covered;
+                    EXPECT_EQ(c.red(), 255);
+                    EXPECT_EQ(c.green(), 0);
+                }
+            }
+        EXPECT_GT(covered, 20) << "glyph " << s << " drew nothing";
+    }
+}
+
+// A disabled glyph fades with its button's title, also where it is drawn white on an accent fill.
+TEST(SymbolsTest, ADisabledGlyphTakesTheColourOfDisabledButtonText)
+{
+    const QColor disabled = QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText);
+    for (const QColor &tint : {QColor(Qt::white), QColor(Qt::black)}) {
+        const QImage image = symbolIcon(Symbol::squareAndArrowUp, tint).pixmap(QSize(16, 16), QIcon::Disabled).toImage();
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() == 255) {
+                    ++opaque;
+                    EXPECT_EQ(c.rgb(), disabled.rgb());
+                }
+            }
+        EXPECT_GT(opaque, 5) << "the disabled glyph is all but invisible";
+    }
+}
+
+} // namespace
+} // namespace nookly

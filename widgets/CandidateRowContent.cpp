@@ -1,0 +1,42 @@
+#include "widgets/CandidateRowContent.h"
+
+#include "library/IconCandidate.h"
+#include "platform/Saturating.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nookly {
+
+namespace {
+constexpr double thumbnailSide = 16;
+} // namespace
+
+QSizeF thumbnailSize(const IconCandidate &candidate)
+{
+    QSizeF size = candidate.naturalPixelSize.value_or(candidate.image.size());
+    // NaN fails both comparisons and so counts as not positive too.
+    if (!(size.width() > 0) || !(size.height() > 0) || !std::isfinite(size.width()) ||
+        !std::isfinite(size.height()))
+        size = QSizeF(1, 1);
+    const double scale = std::min(thumbnailSide / size.width(), thumbnailSide / size.height());
+    return {size.width() * scale, size.height() * scale};
+}
+
+QString extensionTag(const IconCandidate &candidate)
+{
+    return QFileInfo(candidate.url.path()).suffix().toUpper();
+}
+
+std::optional<QString> pixelSizeText(const IconCandidate &candidate)
+{
+    if (!candidate.naturalPixelSize)
+        return std::nullopt;
+    return QStringLiteral("%1×%2")
+        .arg(saturatingTruncate(candidate.naturalPixelSize->width()))
+        .arg(saturatingTruncate(candidate.naturalPixelSize->height()));
+}
+
+} // namespace nookly

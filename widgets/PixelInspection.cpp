@@ -1,0 +1,103 @@
+#include "widgets/PixelInspection.h"
+
+#include "library/IconCandidate.h"
+#include "library/MenuBarIconSize.h"
+#include "library/StatusBarImage.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nookly {
+
+namespace {
+
+constexpr double kDefaultScale = 2;
+// No display is denser; a larger figure is not a scale but a fault.
+constexpr double kDensestScale = 8;
+
+// Nearest whole number, halves away from zero, for values already known to be small.
+int roundedPixels(double value)
+{
+    return static_cast<int>(std::round(value));
+}
+
+double longerSide(const QSizeF &size)
+{
+    return std::max(size.width(), size.height());
+}
+
+} // namespace
+
+double drawnInspectionZoom(const QSizeF &iconPoints, double zoom)
+{
+    if (!(zoom > 0)) // also NaN
+        return 0;
+    const double side = longerSide(iconPoints);
+    if (!std::isfinite(side) || side <= 0)
+        return std::min(zoom, double(kLargestZoomedSide));
+    return std::min(zoom, kLargestZoomedSide / side);
+}
+
+PixelInspectionSizes pixelInspectionSizes(const QSizeF &iconPoints, double zoom, double displayScale)
+{
+    const double scale = std::isfinite(displayScale) && displayScale > 0
+                             ? std::min(displayScale, kDensestScale)
+                             : kDefaultScale;
+    const auto side = [](double points) { return std::isfinite(points) && points > 0 ? points : 0.0; };
+    const double w = side(iconPoints.width());
+    const double h = side(iconPoints.height());
+    const auto pixels = [](double value) {
+        return std::clamp(roundedPixels(std::min(value, double(kLargestZoomedSide))), 1, kLargestZoomedSide);
+    };
+    const QSize display(pixels(scale * w), pixels(scale * h));
+    const double z = drawnInspectionZoom(QSizeF(w, h), zoom);
+    const QSize zoomed(std::max(display.width(), roundedPixels(z * w)),
+                       std::max(display.height(), roundedPixels(z * h)));
+    return {display, zoomed};
+}
+
+QImage rasterize(const QImage &source, int pixelWidth, int pixelHeight, Qt::TransformationMode mode)
+{
+    const int width = std::clamp(pixelWidth, 1, kLargestZoomedSide);
+    const int height = std::clamp(pixelHeight, 1, kLargestZoomedSide);
+    QImage bitmap(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (bitmap.isNull())
+        return bitmap;
+    bitmap.fill(Qt::transparent);
+    if (source.isNull())
+        return bitmap;
+    if (mode == Qt::FastTransformation) {
+        // Every source pixel becomes a block of equal pixels; no painter in between, so no
+        // sampling offset can blend neighbours.
+        QImage scaled = source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                            .scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        if (scaled.isNull())
+            return {};
+        scaled.setDevicePixelRatio(1);
+        return scaled;
+    }
+    QPainter painter(&bitmap);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, width, height), source, QRectF(source.rect()));
+    return bitmap;
+}
+
+QImage pixelInspectionImage(const IconCandidate &candidate, double pointSize, double zoom, bool isTemplate,
+                            double displayScale)
+{
+    const QSizeF icon = menuBarIconSize(candidate, drawnBarPointSize(pointSize));
+    const PixelInspectionSizes sizes = pixelInspectionSizes(icon, zoom, displayScale);
+    // The display's own rendering: area-averaged for large bitmaps, rendered at size for vectors.
+    QImage display = candidate.image.render(sizes.display);
+    if (display.isNull())
+        return {};
+    display.setDevicePixelRatio(1);
+    QImage zoomed = rasterize(display, sizes.zoomed.width(), sizes.zoomed.height(), Qt::FastTransformation);
+    if (!zoomed.isNull() && isTemplate)
+        zoomed.setText(QStringLiteral("template"), QStringLiteral("true"));
+    return zoomed;
+}
+
+} // namespace nookly

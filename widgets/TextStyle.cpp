@@ -1,0 +1,64 @@
+#include "widgets/TextStyle.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+
+namespace nookly {
+
+namespace {
+
+struct StyleMetrics {
+    int pixelSize;
+    QFont::Weight weight;
+};
+
+StyleMetrics metrics(TextStyle style)
+{
+    switch (style) {
+    case TextStyle::title2: return {17, QFont::Normal};
+    case TextStyle::title3: return {15, QFont::Normal};
+    case TextStyle::headline: return {13, QFont::DemiBold};
+    case TextStyle::body: return {13, QFont::Normal};
+    case TextStyle::callout: return {12, QFont::Normal};
+    case TextStyle::caption: return {10, QFont::Normal};
+    case TextStyle::caption2: return {10, QFont::Normal};
+    }
+    return {13, QFont::Normal};
+}
+
+} // namespace
+
+QFont font(TextStyle style)
+{
+    QFont result = QApplication::font();
+    const StyleMetrics m = metrics(style);
+    result.setPixelSize(m.pixelSize);
+    result.setWeight(m.weight);
+    return result;
+}
+
+void applyTextStyle(QWidget *widget, TextStyle style)
+{
+    widget->setFont(font(style));
+}
+
+void applyTextStyle(QWidget *widget, TextStyle style, const QColor &colour)
+{
+    applyTextStyle(widget, style);
+    if (!colour.isValid())
+        return;
+    QPalette palette = widget->palette();
+    // A disabled widget shows its colour faded, as the window's own disabled texts are.
+    QColor disabled = colour;
+    disabled.setAlphaF(colour.alphaF() * 0.45);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Active, role, colour);
+        palette.setColor(QPalette::Inactive, role, colour);
+        palette.setColor(QPalette::Disabled, role, disabled);
+    }
+    widget->setPalette(palette);
+}
+
+} // namespace nookly

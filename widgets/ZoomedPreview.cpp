@@ -1,0 +1,96 @@
+#include "widgets/ZoomedPreview.h"
+
+#include "platform/Palette.h"
+#include "platform/TemplateTint.h"
+#include "widgets/CheckerboardBackground.h"
+#include "widgets/MenuBarStrip.h"
+#include "widgets/PixelInspection.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace nookly {
+
+namespace {
+constexpr double kCheckerSquare = 12;
+} // namespace
+
+ZoomedPreview::ZoomedPreview(const IconCandidate &candidate, const PreviewSettings &settings, double zoom,
+                             QWidget *parent)
+    : QWidget(parent), candidate_(candidate), settings_(settings), zoom_(zoom)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void ZoomedPreview::setCandidate(const IconCandidate &candidate)
+{
+    candidate_ = candidate;
+    update();
+}
+
+void ZoomedPreview::setSettings(const PreviewSettings &settings)
+{
+    settings_ = settings;
+    update();
+}
+
+void ZoomedPreview::setZoom(double zoom)
+{
+    zoom_ = zoom;
+    update();
+}
+
+void ZoomedPreview::setCornerRadius(double radius)
+{
+    cornerRadius_ = radius;
+    update();
+}
+
+QRectF ZoomedPreview::pictureRect() const
+{
+    const QSizeF icon = mockIconSize(candidate_, settings_);
+    const double zoom = drawnInspectionZoom(icon, zoom_);
+    const QSizeF frame(icon.width() * zoom, icon.height() * zoom);
+    return QRectF(QPointF((width() - frame.width()) / 2, (height() - frame.height()) / 2), frame);
+}
+
+QImage ZoomedPreview::picture() const
+{
+    return tintedPicture(devicePixelRatioF(), Palette::of(palette()).primary);
+}
+
+const QImage &ZoomedPreview::tintedPicture(double ratio, const QColor &tint) const
+{
+    const bool isTemplate = settings_.isTemplate;
+    const bool same = cached_.id == candidate_.id && cached_.pointSize == settings_.pointSize &&
+                      cached_.zoom == zoom_ && cached_.isTemplate == isTemplate && cached_.ratio == ratio &&
+                      (!isTemplate || cached_.tint == tint.rgba());
+    if (same && !cached_.image.isNull())
+        return cached_.image;
+    QImage image = pixelInspectionImage(candidate_, settings_.pointSize, zoom_, isTemplate, ratio);
+    if (isTemplate && !image.isNull())
+        image = templateTinted(image, tint);
+    cached_ = {candidate_.id, settings_.pointSize, zoom_, isTemplate, ratio, tint.rgba(), std::move(image)};
+    return cached_.image;
+}
+
+void ZoomedPreview::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (cornerRadius_ > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
+        painter.setClipPath(rounded);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    paintCheckerboard(painter, rect(), kCheckerSquare, schemeOf(palette()));
+    const QImage &image = tintedPicture(devicePixelRatioF(), Palette::of(palette()).primary);
+    if (image.isNull())
+        return;
+    // No interpolation: the blocks stay sharp-edged at any ratio.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(pictureRect(), image, QRectF(image.rect()));
+}
+
+} // namespace nookly
