@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QMap>
 #include <QPainter>
 
 #include <algorithm>
@@ -26,6 +27,9 @@
 namespace nookly::IconExporter {
 
 namespace {
+
+// One entry of the "images" array: "filename", "idiom" and, for bitmaps, "scale".
+using ImageEntry = QMap<QString, QString>;
 
 // The scales written for a bitmap candidate, in file order.
 constexpr int kScales[] = {1, 2, 3};
@@ -256,6 +260,13 @@ QByteArray pdfBytes(const IconCandidate &candidate)
         format(text("“%1$@”没有可导出的 %2$@ 数据。"), {candidate.displayName, QStringLiteral("PDF")}));
 }
 
+void writeContentsJSON(const QUrl &url, const QList<ImageEntry> &images, bool preservesVector,
+                       bool templateIntent)
+{
+    writeFile(localPath(url), contentsJSON(images, preservesVector, templateIntent));
+}
+
+
 QList<QUrl> writeVector(const QByteArray &bytes, const QUrl &folder, const QString &fileName,
                         bool templateIntent)
 {
@@ -267,6 +278,44 @@ QList<QUrl> writeVector(const QByteArray &bytes, const QUrl &folder, const QStri
                                   {QStringLiteral("idiom"), QStringLiteral("universal")}}},
                       true, templateIntent);
     return {QUrl::fromLocalFile(path), QUrl::fromLocalFile(contents)};
+}
+
+QList<QUrl> writeSVG(const QByteArray &svg, const QUrl &folder, const QString &name, bool templateIntent)
+{
+    return writeVector(svg, folder, name + QLatin1String(".svg"), templateIntent);
+}
+
+QList<QUrl> writePDF(const QByteArray &pdf, const QUrl &folder, const QString &name, bool templateIntent)
+{
+    return writeVector(pdf, folder, name + QLatin1String(".pdf"), templateIntent);
+}
+
+QList<QUrl> writeBitmaps(const IconCandidate &candidate, const QUrl &folder, const QString &name,
+                         bool templateIntent, double baseSize)
+{
+    checkName(name);
+    QList<QUrl> written;
+    QList<ImageEntry> entries;
+    for (const int scale : kScales) {
+        const std::optional<int> side = pixelSide(baseSize, scale);
+        if (!side)
+            throw Error(format(text("无效的基准尺寸：%@ pt"), {QString::number(baseSize)}));
+        const QByteArray png = encodePNG(fittedSquare(candidate.image, *side));
+        if (png.isEmpty())
+            continue;
+        const QString digit = QString::number(scale);
+        const QString fileName = name + QLatin1Char('@') + digit + QLatin1String("x.png");
+        const QString path = filePath(folder, fileName);
+        writeFile(path, png);
+        written.append(QUrl::fromLocalFile(path));
+        entries.append({{QStringLiteral("filename"), fileName},
+                        {QStringLiteral("idiom"), QStringLiteral("universal")},
+                        {QStringLiteral("scale"), digit + QLatin1Char('x')}});
+    }
+    const QString contents = filePath(folder, QStringLiteral("Contents.json"));
+    writeContentsJSON(QUrl::fromLocalFile(contents), entries, false, templateIntent);
+    written.append(QUrl::fromLocalFile(contents));
+    return written;
 }
 
 } // namespace
@@ -309,8 +358,8 @@ QList<QUrl> exportImageset(const IconCandidate &candidate, const QUrl &folder, c
     const QUrl target = QUrl::fromLocalFile(path);
     if (!vector)
         return writeBitmaps(candidate, target, name, options.templateIntent, options.baseSize);
-    return writeVector(vectorBytes, target, name + QLatin1String(writesSvg ? ".svg" : ".pdf"),
-                       options.templateIntent);
+    return writesSvg ? writeSVG(vectorBytes, target, name, options.templateIntent)
+                     : writePDF(vectorBytes, target, name, options.templateIntent);
 }
 
 QString sanitizedName(const QString &text)
@@ -329,57 +378,6 @@ bool existsAt(const QString &path)
 {
     const QFileInfo info(QDir::cleanPath(path));
     return info.exists() || info.isSymLink();
-}
-
-QList<QUrl> writeBitmaps(const IconCandidate &candidate, const QUrl &folder, const QString &name,
-                         bool templateIntent, double baseSize)
-{
-    checkName(name);
-    QList<QUrl> written;
-    QList<ImageEntry> entries;
-    for (const int scale : kScales) {
-        const std::optional<int> side = pixelSide(baseSize, scale);
-        if (!side)
-            throw Error(format(text("无效的基准尺寸：%@ pt"), {QString::number(baseSize)}));
-        const QByteArray png = encodePNG(fittedSquare(candidate.image, *side));
-        if (png.isEmpty())
-            continue;
-        const QString digit = QString::number(scale);
-        const QString fileName = name + QLatin1Char('@') + digit + QLatin1String("x.png");
-        const QString path = filePath(folder, fileName);
-        writeFile(path, png);
-        written.append(QUrl::fromLocalFile(path));
-        entries.append({{QStringLiteral("filename"), fileName},
-                        {QStringLiteral("idiom"), QStringLiteral("universal")},
-                        {QStringLiteral("scale"), digit + QLatin1Char('x')}});
-    }
-    const QString contents = filePath(folder, QStringLiteral("Contents.json"));
-    writeContentsJSON(QUrl::fromLocalFile(contents), entries, false, templateIntent);
-    written.append(QUrl::fromLocalFile(contents));
-    return written;
-}
-
-QList<QUrl> writeSVG(const IconCandidate &candidate, const QUrl &folder, const QString &name,
-                     bool templateIntent)
-{
-    checkName(name);
-    if (!candidate.vectorSVGData || candidate.vectorSVGData->isEmpty())
-        throw Error(
-            format(text("“%1$@”没有可导出的 %2$@ 数据。"), {candidate.displayName, QStringLiteral("SVG")}));
-    return writeVector(*candidate.vectorSVGData, folder, name + QLatin1String(".svg"), templateIntent);
-}
-
-QList<QUrl> writePDF(const IconCandidate &candidate, const QUrl &folder, const QString &name,
-                     bool templateIntent)
-{
-    checkName(name);
-    return writeVector(pdfBytes(candidate), folder, name + QLatin1String(".pdf"), templateIntent);
-}
-
-void writeContentsJSON(const QUrl &url, const QList<ImageEntry> &images, bool preservesVector,
-                       bool templateIntent)
-{
-    writeFile(localPath(url), contentsJSON(images, preservesVector, templateIntent));
 }
 
 } // namespace nookly::IconExporter

@@ -4,7 +4,6 @@
 #include "library/IconCandidate.h"
 
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QUrl>
 
@@ -12,9 +11,6 @@
 // or one vector file, beside a "Contents.json". Stateless; every failure is thrown as
 // nookly::Error with a localised description that names the path.
 namespace nookly::IconExporter {
-
-// One entry of the "images" array: "filename", "idiom" and, for bitmaps, "scale".
-using ImageEntry = QMap<QString, QString>;
 
 // Replaces whatever stands at `folder` with a new image set named `name` (used as given; it
 // must not be empty or hold a "/"). Returns the written files in order, "Contents.json" last.
@@ -28,15 +24,5 @@ QString sanitizedName(const QString &text);
 // Whether anything stands at `path`, a dangling symbolic link included: the meaning of
 // "exists" for replacing an image set and for reporting it as a conflict.
 bool existsAt(const QString &path);
-
-// The file writers behind exportImageset; `folder` must already exist.
-QList<QUrl> writeBitmaps(const IconCandidate &candidate, const QUrl &folder, const QString &name,
-                         bool templateIntent, double baseSize);
-QList<QUrl> writeSVG(const IconCandidate &candidate, const QUrl &folder, const QString &name,
-                     bool templateIntent);
-QList<QUrl> writePDF(const IconCandidate &candidate, const QUrl &folder, const QString &name,
-                     bool templateIntent);
-void writeContentsJSON(const QUrl &url, const QList<ImageEntry> &images, bool preservesVector,
-                       bool templateIntent);
 
 } // namespace nookly::IconExporter

@@ -395,11 +395,11 @@ TEST_F(IconExporterTest, PdfFallsBackToTheSourceFileOnlyWhenItIsAPdf)
 
 TEST_F(IconExporterTest, FileErrorsNameThePath)
 {
-    // A folder standing where "Star.pdf" goes makes the write fail, whatever the user's rights.
-    const IconCandidate candidate = vectorCandidate(Derivation::sourceVectorPDF, kPdf, std::nullopt);
-    ASSERT_TRUE(QDir().mkpath(setPath() + QStringLiteral("/Star.pdf")));
+    // A full disk makes the vector file's write fail; the message names the file.
+    const IconCandidate candidate = vectorCandidate(Derivation::sourceVectorPDF, kPdf.repeated(20), std::nullopt);
     try {
-        IconExporter::writePDF(candidate, setUrl(), QStringLiteral("Star"), true);
+        const test::FullDisk full(100);
+        IconExporter::exportImageset(candidate, setUrl(), QStringLiteral("Star"), ExportOptions{});
         ADD_FAILURE() << "no error";
     } catch (const Error &error) {
         EXPECT_TRUE(error.localizedDescription().contains(setPath() + QStringLiteral("/Star.pdf")))
