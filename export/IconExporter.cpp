@@ -1,5 +1,6 @@
 #include "export/IconExporter.h"
 
+#include "platform/AspectFit.h"
 #include "platform/Error.h"
 #include "platform/JsonText.h"
 #include "platform/SafeWrite.h"
@@ -132,12 +133,8 @@ QImage fittedSquare(const Image &image, int side)
 {
     QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
     square.fill(Qt::transparent);
-    const QSizeF size = image.size();
-    const double w = size.width();
-    const double h = size.height();
-    if (w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)) {
-        const double f = std::min(side / w, side / h);
-        const QRectF target((side - w * f) / 2, (side - h * f) / 2, w * f, h * f);
+    const QRectF target = aspectFit(image.size(), QRectF(0, 0, side, side));
+    if (!target.isEmpty()) {
         const int left = qRound(target.left());
         const int top = qRound(target.top());
         const QSize pixels(std::max(1, qRound(target.right()) - left),

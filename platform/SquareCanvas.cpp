@@ -1,10 +1,9 @@
 #include "platform/SquareCanvas.h"
 
+#include "platform/AspectFit.h"
 #include "platform/Image.h"
 
 #include <QPainter>
-
-#include <algorithm>
 
 namespace nookly {
 
@@ -14,15 +13,12 @@ QImage squareCanvas(const Image &image, int side, const QColor &background)
     if (canvas.isNull())
         return canvas;
     canvas.fill(background);
-    const QSizeF size = image.size();
-    if (size.width() > 0 && size.height() > 0) {
-        const double n = side;
-        const double s = std::min(n / size.width(), n / size.height());
-        const QSizeF fitted(size.width() * s, size.height() * s);
+    const QRectF target = aspectFit(image.size(), QRectF(0, 0, side, side));
+    if (!target.isEmpty()) {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setRenderHint(QPainter::Antialiasing);
-        image.draw(painter, QRectF(QPointF((n - fitted.width()) * 0.5, (n - fitted.height()) * 0.5), fitted));
+        image.draw(painter, target);
     }
     return canvas;
 }

@@ -1,11 +1,11 @@
 #include "widgets/CandidateRowContent.h"
 
 #include "library/IconCandidate.h"
+#include "platform/AspectFit.h"
 #include "platform/Saturating.h"
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cmath>
 
 namespace nookly {
@@ -21,8 +21,7 @@ QSizeF thumbnailSize(const IconCandidate &candidate)
     if (!(size.width() > 0) || !(size.height() > 0) || !std::isfinite(size.width()) ||
         !std::isfinite(size.height()))
         size = QSizeF(1, 1);
-    const double scale = std::min(thumbnailSide / size.width(), thumbnailSide / size.height());
-    return {size.width() * scale, size.height() * scale};
+    return aspectFit(size, QRectF(0, 0, thumbnailSide, thumbnailSide)).size();
 }
 
 QString extensionTag(const IconCandidate &candidate)

@@ -1,5 +1,6 @@
 #include "vectorize/ui/VectorizePreviewBox.h"
 
+#include "platform/AspectFit.h"
 #include "platform/Image.h"
 #include "platform/Palette.h"
 #include "platform/Text.h"
@@ -25,16 +26,6 @@ constexpr double cornerRadius = 8;
 constexpr double picturePadding = 8;
 constexpr double rasterOpacity = 0.35;
 constexpr double overlayOpacity = 0.85;
-
-// `size` fitted into `area` by its aspect ratio, centred.
-QRectF fitted(const QSizeF &size, const QRectF &area)
-{
-    if (size.width() <= 0 || size.height() <= 0)
-        return {};
-    const double s = std::min(area.width() / size.width(), area.height() / size.height());
-    const QSizeF f(size.width() * s, size.height() * s);
-    return QRectF(area.center().x() - f.width() / 2, area.center().y() - f.height() / 2, f.width(), f.height());
-}
 
 QSize devicePixels(const QRectF &rect, double ratio)
 {
@@ -159,7 +150,7 @@ void VectorizePreviewBox::paintEvent(QPaintEvent *)
     const QRectF area = box.adjusted(picturePadding, picturePadding, -picturePadding, -picturePadding);
     const double ratio = devicePixelRatioF();
     const auto drawPicture = [&](const QSizeF &natural, const std::function<QImage(QSize)> &picture) {
-        const QRectF target = fitted(natural, area);
+        const QRectF target = aspectFit(natural, area);
         if (target.isEmpty())
             return;
         QImage image = picture(devicePixels(target, ratio));
@@ -169,7 +160,7 @@ void VectorizePreviewBox::paintEvent(QPaintEvent *)
     switch (mode_) {
     case Mode::original:
         if (!sourceRaster_.isNull())
-            painter.drawImage(fitted(sourceRaster_.size(), area), sourceRaster_);
+            painter.drawImage(aspectFit(sourceRaster_.size(), area), sourceRaster_);
         break;
     case Mode::vector:
         if (!pdfImage_.isNull())
@@ -179,7 +170,7 @@ void VectorizePreviewBox::paintEvent(QPaintEvent *)
     case Mode::overlay:
         if (!sourceRaster_.isNull()) {
             painter.setOpacity(rasterOpacity);
-            painter.drawImage(fitted(sourceRaster_.size(), area), sourceRaster_);
+            painter.drawImage(aspectFit(sourceRaster_.size(), area), sourceRaster_);
         }
         if (!svgImage_.isNull()) {
             painter.setOpacity(overlayOpacity);
