@@ -32,9 +32,7 @@ AboutPanel::AboutPanel(LinkOpener &links, QWidget *parent) : QDialog(parent), cr
     auto *name = new QLabel(QStringLiteral("Nookly"));
     name->setObjectName(QStringLiteral("aboutName"));
     name->setAlignment(Qt::AlignCenter);
-    QFont nameFont = nookly::font(TextStyle::title3);
-    nameFont.setWeight(QFont::Bold);
-    name->setFont(nameFont);
+    applyTextStyle(name, TextStyle::title3, QColor(), Face::bold);
     auto *version = new QLabel(format(text("版本 %@"), {appVersionString()}));
     version->setObjectName(QStringLiteral("aboutVersion"));
     version->setAlignment(Qt::AlignCenter);

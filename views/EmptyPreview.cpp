@@ -100,8 +100,7 @@ QWidget *EmptyPreview::makeSessionsBar()
     recentTitle_ = new QLabel(text("最近会话"));
     auto *history = new QPushButton(text("会话历史…"));
     history->setObjectName(QStringLiteral("sessionHistoryButton"));
-    QFont small = nookly::font(TextStyle::callout);
-    history->setFont(small);
+    applyTextStyle(history, TextStyle::callout);
     connect(history, &QPushButton::clicked, this, [this] { panelState_.setShowStartup(true); });
     header->addWidget(recentTitle_);
     header->addStretch(1);
@@ -148,15 +147,9 @@ void EmptyPreview::applyColours()
     const Palette colours = Palette::of(palette());
     glyph_->setPixmap(
         symbolPixmap(Symbol::menubarRectangle, kGlyphSide, colours.secondary, devicePixelRatioF()));
-    QFont titleFont = nookly::font(TextStyle::title3);
-    titleFont.setWeight(QFont::Medium);
-    title_->setFont(titleFont);
+    applyTextStyle(title_, TextStyle::title3, QColor(), Face::medium);
     applyTextStyle(subtitle_, TextStyle::caption, colours.secondary);
-    QFont recentFont = nookly::font(TextStyle::caption);
-    recentFont.setWeight(QFont::DemiBold);
-    recentTitle_->setFont(recentFont);
-    applyTextStyle(recentTitle_, TextStyle::caption, colours.secondary);
-    recentTitle_->setFont(recentFont);
+    applyTextStyle(recentTitle_, TextStyle::caption, colours.secondary, Face::semibold);
 
     setProminent(addButton_, true);
 

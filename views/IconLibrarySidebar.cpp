@@ -149,7 +149,7 @@ QToolButton *IconLibrarySidebar::makeActionButton(const char *title, int symbol,
     button->setIconSize(QSize(14, 14));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
-    button->setFont(nookly::font(TextStyle::caption2));
+    applyTextStyle(button, TextStyle::caption2);
     // At least 44 × 34, and never narrower than its title: an explicit minimum would otherwise
     // let the layout squeeze the title into an elided one.
     button->setMinimumSize(std::max(44, button->sizeHint().width()),

@@ -45,9 +45,7 @@ QWidget *inspectorSection(const char *title, QWidget *content)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto *label = new QLabel(text(title));
-    QFont titleFont = font(TextStyle::callout);
-    titleFont.setWeight(QFont::DemiBold);
-    label->setFont(titleFont);
+    applyTextStyle(label, TextStyle::callout, QColor(), Face::semibold);
     layout->addWidget(label);
     layout->addWidget(content);
     return section;
@@ -140,9 +138,7 @@ QWidget *PreviewInspector::makePreviewSection()
     auto *layout = stack(content, 10);
 
     auto *heading = new QLabel(text("图标高度"));
-    QFont headingFont = nookly::font(TextStyle::callout);
-    headingFont.setWeight(QFont::Medium);
-    heading->setFont(headingFont);
+    applyTextStyle(heading, TextStyle::callout, QColor(), Face::medium);
     heading->setToolTip(text("pt 是菜单栏中的逻辑高度，宽度由原图比例自动计算"));
     layout->addWidget(heading);
 
@@ -170,7 +166,7 @@ QWidget *PreviewInspector::makePreviewSection()
         const double preset = pointSizePresets[i];
         auto *button = new QPushButton(format(text("%lld"), {qint64(preset)}));
         button->setObjectName(QStringLiteral("pointSizePreset%1").arg(qint64(preset)));
-        button->setFont(nookly::font(TextStyle::callout));
+        applyTextStyle(button, TextStyle::callout);
         button->setMinimumHeight(22);
         button->setMinimumWidth(0);
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -190,7 +186,7 @@ QWidget *PreviewInspector::makePreviewSection()
 
     template_ = new QCheckBox(text("模板图标"));
     template_->setObjectName(QStringLiteral("templateToggle"));
-    template_->setFont(nookly::font(TextStyle::callout));
+    applyTextStyle(template_, TextStyle::callout);
     connect(template_, &QCheckBox::toggled, this, [this](bool on) {
         model_.updateSettings([on](PreviewSettings &settings) { settings.isTemplate = on; });
     });
@@ -198,7 +194,7 @@ QWidget *PreviewInspector::makePreviewSection()
 
     bracket_ = new QCheckBox(text("分组括号"));
     bracket_->setObjectName(QStringLiteral("bracketToggle"));
-    bracket_->setFont(nookly::font(TextStyle::callout));
+    applyTextStyle(bracket_, TextStyle::callout);
     bracket_->setToolTip(text("在菜单栏图标组两端显示括号"));
     connect(bracket_, &QCheckBox::toggled, this, [this](bool on) {
         model_.updateSettings([on](PreviewSettings &settings) { settings.showGroupBracket = on; });
@@ -220,7 +216,7 @@ QWidget *PreviewInspector::makeConversionSection()
     vectorize_ =
         new QPushButton(symbolIcon(Symbol::wandAndStars, Palette::of(palette()).primary), text("矢量化…"));
     vectorize_->setObjectName(QStringLiteral("inspectorVectorize"));
-    vectorize_->setFont(nookly::font(TextStyle::callout));
+    applyTextStyle(vectorize_, TextStyle::callout);
     vectorize_->setToolTip(text("追踪为矢量路径，预览后添加为候选"));
     vectorize_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(vectorize_, &QPushButton::clicked, this, [this] {

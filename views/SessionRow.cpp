@@ -48,9 +48,7 @@ SessionRow::SessionRow(const SessionRecord &record, std::function<void()> onRest
 
     auto *date = new QLabel(shortDateTime(record.updatedAt));
     date->setObjectName(QStringLiteral("sessionDate"));
-    QFont medium = nookly::font(TextStyle::body);
-    medium.setWeight(QFont::Medium);
-    date->setFont(medium);
+    applyTextStyle(date, TextStyle::body, QColor(), Face::medium);
     auto *name = new ElidedLabel(firstFileName(record));
     name->setObjectName(QStringLiteral("sessionFirstFile"));
     applyTextStyle(name, TextStyle::caption2, colours.secondary);
@@ -67,7 +65,7 @@ SessionRow::SessionRow(const SessionRecord &record, std::function<void()> onRest
     auto *restore = new QPushButton(catalogText("restore", "恢复"));
     restore->setObjectName(QStringLiteral("restoreSession"));
     restore->setAutoDefault(false);
-    restore->setFont(nookly::font(TextStyle::callout));
+    applyTextStyle(restore, TextStyle::callout);
     connect(restore, &QPushButton::clicked, this, [onRestore = std::move(onRestore)] { onRestore(); });
 
     auto *remove = new QToolButton;

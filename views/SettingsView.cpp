@@ -11,7 +11,6 @@
 #include "widgets/TextStyle.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -59,11 +58,7 @@ SettingsView::SettingsView(NooklyModel &model, QWidget *parent)
     // Output folder.
     auto *outputSection = new FormSection(catalogText("outputDirectory", "输出目录"));
     folder_->setObjectName(QStringLiteral("exportFolder"));
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(nookly::font(TextStyle::callout).pixelSize());
-    folder_->setFont(mono);
-    applyTextStyle(folder_, TextStyle::callout, colours.secondary);
-    folder_->setFont(mono);
+    applyTextStyle(folder_, TextStyle::callout, colours.secondary, Face::monospaced);
     count_->setObjectName(QStringLiteral("iconCount"));
     applyTextStyle(count_, TextStyle::caption, colours.tertiary);
     auto *folderRow = new QHBoxLayout;

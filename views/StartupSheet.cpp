@@ -30,9 +30,7 @@ QWidget *makeHeader(const Palette &colours, double devicePixelRatio)
     auto *icon = new QLabel;
     icon->setPixmap(appIconPixmap(headerIconSide, devicePixelRatio));
     auto *name = new QLabel(catalogText("appName", "Nookly"));
-    QFont title = nookly::font(TextStyle::title2);
-    title.setWeight(QFont::DemiBold);
-    name->setFont(title);
+    applyTextStyle(name, TextStyle::title2, QColor(), Face::semibold);
     auto *tagline = new QLabel(catalogText("appTagline", "在真实菜单栏中预览、比较与导出图标"));
     applyTextStyle(tagline, TextStyle::caption, colours.secondary);
     auto *texts = new QVBoxLayout;

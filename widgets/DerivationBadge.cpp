@@ -8,9 +8,7 @@ namespace nookly {
 DerivationBadge::DerivationBadge(Derivation derivation, QWidget *parent)
     : CapsuleTag(badgeText(derivation), parent), derivation_(derivation)
 {
-    QFont badgeFont = nookly::font(TextStyle::caption2);
-    badgeFont.setWeight(QFont::Medium);
-    setFont(badgeFont);
+    applyTextStyle(this, TextStyle::caption2, QColor(), Face::medium);
     setSymbol(isVector(derivation) ? Symbol::diamondFill : Symbol::circleFill, 7);
     setPadding(6, 2);
     setColours(Qt::white, colour(derivation));

@@ -41,11 +41,7 @@ FormSection::FormSection(const QString &header, QWidget *parent)
 {
     const Palette colours = Palette::of(palette());
     auto *title = new QLabel(header);
-    QFont titleFont = nookly::font(TextStyle::caption);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    applyTextStyle(title, TextStyle::caption, colours.secondary);
-    title->setFont(titleFont);
+    applyTextStyle(title, TextStyle::caption, colours.secondary, Face::semibold);
     title->setContentsMargins(4, 0, 0, 0);
 
     auto *card = new Card;

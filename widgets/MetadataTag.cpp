@@ -17,9 +17,7 @@ constexpr int kVerticalPadding = 1;
 
 QFont tagFont()
 {
-    QFont result = nookly::font(TextStyle::caption2);
-    result.setWeight(QFont::Medium);
-    return result;
+    return nookly::font(TextStyle::caption2, Face::medium);
 }
 
 QColor faint(QColor colour)

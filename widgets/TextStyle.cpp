@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
 
@@ -30,23 +31,25 @@ StyleMetrics metrics(TextStyle style)
 
 } // namespace
 
-QFont font(TextStyle style)
+QFont font(TextStyle style, Face face)
 {
-    QFont result = QApplication::font();
     const StyleMetrics m = metrics(style);
+    QFont result =
+        face == Face::monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
     result.setPixelSize(m.pixelSize);
-    result.setWeight(m.weight);
+    switch (face) {
+    case Face::standard: result.setWeight(m.weight); break;
+    case Face::medium: result.setWeight(QFont::Medium); break;
+    case Face::semibold: result.setWeight(QFont::DemiBold); break;
+    case Face::bold: result.setWeight(QFont::Bold); break;
+    case Face::monospaced: break;
+    }
     return result;
 }
 
-void applyTextStyle(QWidget *widget, TextStyle style)
+void applyTextStyle(QWidget *widget, TextStyle style, const QColor &colour, Face face)
 {
-    widget->setFont(font(style));
-}
-
-void applyTextStyle(QWidget *widget, TextStyle style, const QColor &colour)
-{
-    applyTextStyle(widget, style);
+    widget->setFont(font(style, face));
     if (!colour.isValid())
         return;
     QPalette palette = widget->palette();

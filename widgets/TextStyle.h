@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 
-class QColor;
 class QWidget;
 
 namespace nookly {
@@ -11,11 +11,15 @@ namespace nookly {
 // columns fit their texts.
 enum class TextStyle { title2, title3, headline, body, callout, caption, caption2 };
 
-// The application font at the style's size and weight.
-QFont font(TextStyle style);
+// The face a window asks for where it sets a text apart: the style's own weight (standard),
+// another weight, or the fixed-pitch family for paths, sizes and counts.
+enum class Face { standard, medium, semibold, bold, monospaced };
 
-// Sets the style's font on `widget` and, when `colour` is valid, its text colour.
-void applyTextStyle(QWidget *widget, TextStyle style);
-void applyTextStyle(QWidget *widget, TextStyle style, const QColor &colour);
+// The application font at the style's size, in `face`.
+QFont font(TextStyle style, Face face = Face::standard);
+
+// The one way a widget takes a text style: sets the style's font in `face` on `widget` and,
+// when `colour` is valid, its text colour.
+void applyTextStyle(QWidget *widget, TextStyle style, const QColor &colour = QColor(), Face face = Face::standard);
 
 } // namespace nookly

@@ -25,7 +25,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,16 +78,9 @@ QToolButton *selectionButton(const char *title, Symbol symbol, const QString &ob
     button->setIconSize(QSize(14, 14));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
-    button->setFont(font(TextStyle::caption2));
+    applyTextStyle(button, TextStyle::caption2);
     button->setMinimumSize(44, 34);
     return button;
-}
-
-QFont monospaced(TextStyle style)
-{
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(font(style).pixelSize());
-    return mono;
 }
 
 // "a, b, c, d, e …": the first five conflicting names, and an ellipsis when there are more.
@@ -188,8 +180,7 @@ QWidget *BatchExportSheet::makeListColumn()
     counts->setSpacing(4);
     count_ = new QLabel;
     count_->setObjectName(QStringLiteral("countLine"));
-    applyTextStyle(count_, TextStyle::caption, secondaryColour(this));
-    count_->setFont(monospaced(TextStyle::caption));
+    applyTextStyle(count_, TextStyle::caption, secondaryColour(this), Face::monospaced);
     counts->addWidget(count_);
     counts->addStretch();
     counts->addSpacing(8);
@@ -322,7 +313,7 @@ QWidget *BatchExportSheet::makeRasterOptions()
     menu->setCurrentIndex(menu->findData(rasterOpts_.baseSize));
     pixelLine_ = captionLabel(pixelSizesLine(rasterOpts_.baseSize), this);
     pixelLine_->setObjectName(QStringLiteral("pixelLine"));
-    pixelLine_->setFont(monospaced(TextStyle::caption));
+    applyTextStyle(pixelLine_, TextStyle::caption, QColor(), Face::monospaced);
     connect(menu, &QComboBox::activated, this, [this, menu](int index) {
         rasterOpts_.baseSize = menu->itemData(index).toDouble();
         pixelLine_->setText(pixelSizesLine(rasterOpts_.baseSize));

@@ -8,7 +8,6 @@
 #include "widgets/TextStyle.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -33,16 +32,9 @@ QStyle *styleOf(const QWidget *widget)
     return widget ? widget->style() : QApplication::style();
 }
 
-QFont monospacedCaption2()
-{
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(font(TextStyle::caption2).pixelSize());
-    return mono;
-}
-
 double tagLineHeight()
 {
-    return std::max(metadataTagSize(QStringLiteral("PNG")).height(), QFontMetricsF(monospacedCaption2()).height());
+    return std::max(metadataTagSize(QStringLiteral("PNG")).height(), QFontMetricsF(font(TextStyle::caption2, Face::monospaced)).height());
 }
 
 } // namespace
@@ -123,7 +115,7 @@ void BatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         x += size.width() + tagSpacing;
     }
     if (const std::optional<QString> pixels = pixelSizeText(candidate)) {
-        painter->setFont(monospacedCaption2());
+        painter->setFont(font(TextStyle::caption2, Face::monospaced));
         painter->setPen(colours.secondary);
         painter->drawText(QRectF(x, tagTop, std::max(0.0, right - x), tagHeight), Qt::AlignLeft | Qt::AlignVCenter,
                           *pixels);

@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,12 +53,6 @@ QHBoxLayout *rowLayout(QWidget *row)
     return layout;
 }
 
-QFont monospacedCaption()
-{
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(font(TextStyle::caption).pixelSize());
-    return mono;
-}
 
 } // namespace
 
@@ -183,8 +176,7 @@ QWidget *ExportSheet::makeBaseSizeRow()
     menu->setCurrentIndex(menu->findData(options_.baseSize));
     pixelLine_ = new QLabel;
     pixelLine_->setObjectName(QStringLiteral("pixelLine"));
-    applyTextStyle(pixelLine_, TextStyle::caption, secondaryColour(this));
-    pixelLine_->setFont(monospacedCaption());
+    applyTextStyle(pixelLine_, TextStyle::caption, secondaryColour(this), Face::monospaced);
     connect(menu, &QComboBox::activated, this, [this, menu](int index) {
         options_.baseSize = menu->itemData(index).toDouble();
         refreshPlan();
@@ -213,8 +205,7 @@ void ExportSheet::refreshPlan()
     while (planLines_->count() < files.size()) {
         auto *line = new QLabel;
         line->setObjectName(QStringLiteral("plannedFile"));
-        applyTextStyle(line, TextStyle::caption, secondaryColour(this));
-        line->setFont(monospacedCaption());
+        applyTextStyle(line, TextStyle::caption, secondaryColour(this), Face::monospaced);
         planLines_->addWidget(line);
     }
     for (qsizetype i = 0; i < files.size(); ++i)

@@ -33,9 +33,7 @@ FolderDropBox::FolderDropBox(QWidget *parent)
     setAcceptDrops(true);
     name_->setObjectName(QStringLiteral("outputFolderName"));
     path_->setObjectName(QStringLiteral("outputFolderPath"));
-    QFont nameFont = nookly::font(TextStyle::callout);
-    nameFont.setWeight(QFont::Medium);
-    name_->setFont(nameFont);
+    applyTextStyle(name_, TextStyle::callout, QColor(), Face::medium);
     applyTextStyle(path_, TextStyle::caption, Palette::of(palette()).secondary);
 
     auto *texts = new QVBoxLayout;
