@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 #include "vectorize/TraceBridge.h"
 #include "vectorize/ui/VectorizeParameterPanel.h"
+#include "widgets/ProminentButton.h"
 #include "widgets/SegmentedPicker.h"
 #include "widgets/Spinner.h"
 #include "widgets/Symbols.h"
@@ -158,17 +159,12 @@ QWidget *VectorizePreviewSheet::makeFooter()
     commitButton_ = new QPushButton(text("添加矢量候选"));
     commitButton_->setObjectName(QStringLiteral("commitButton"));
     commitButton_->setDefault(true);
-    // The prominent action: filled with the accent colour while it can be pressed.
-    QPalette prominent = commitButton_->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        prominent.setColor(group, QPalette::Button, Palette::of(palette()).accent);
-        prominent.setColor(group, QPalette::ButtonText, palette().color(QPalette::HighlightedText));
-    }
-    commitButton_->setPalette(prominent);
     connect(commitButton_, &QPushButton::clicked, this, &VectorizePreviewSheet::commitResult);
     row->addWidget(reset);
     row->addWidget(cancel);
     row->addWidget(commitButton_);
+    // Once in the footer, so it takes the sheet's palette.
+    setProminent(commitButton_, true);
     return footer;
 }
 
