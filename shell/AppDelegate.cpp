@@ -49,7 +49,7 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    // 1-3. The status item first, so that it follows every later change of the library. Its
+    // The status item first, so that it follows every later change of the library. Its
     // callbacks reach the delegate only while it exists.
     QPointer<AppDelegate> self(this);
     statusBar_ = std::make_unique<StatusBarController>(
@@ -64,7 +64,7 @@ void AppDelegate::applicationDidFinishLaunching()
         });
     statusBar_->startObserving();
 
-    // 4. The main window, with the bar the platform would give it: the application menu and an
+    // The main window, with the bar the platform would give it: the application menu and an
     // empty Help menu.
     controlWindow_ = std::make_unique<ControlWindowController>(
         *model_, ControlWindowView::Services{services_.openPanel, services_.savePanel, services_.alerts,
@@ -76,16 +76,14 @@ void AppDelegate::applicationDidFinishLaunching()
                                                  [] { QApplication::quit(); },
                                              });
 
-    // 5.
     presentControlWindow();
 
-    // 6.
+    // File, Edit and View, after the window is up.
     mainMenus::installMainMenu(*bar, controlWindow_->commandCoordinator(), [this] {
         recentSessionsMenu_ = std::make_unique<RecentSessionsMenu>(model_.get());
         return recentSessionsMenu_->submenu();
     });
 
-    // 7.
     mainMenus::extendHelpMenu(*bar, {
                                         [this] { openDocumentation(); },
                                         [this] { openProductPage(); },
@@ -94,7 +92,7 @@ void AppDelegate::applicationDidFinishLaunching()
                                         [this] { openPrivacyPolicy(); },
                                     });
 
-    // 8. Its value is not read: an empty value counts.
+    // The self-test switch: its value is not read, an empty value counts.
     if (qEnvironmentVariableIsSet("TESSELKO_SMOKE"))
         runSelfTest();
 }

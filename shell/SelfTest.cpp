@@ -68,7 +68,7 @@ void selfTestExport(const IconCandidate &candidate, const QString &name, const Q
 
 void traceAndExport(NooklyModel &model, const IconCandidate &png, const Environment &environment)
 {
-    // 9.
+    // Trace the PNG and add the result beside it.
     try {
         const TraceResult traced = environment.trace(png.image);
         const Image image = Image::fromData(traced.pdf, QStringLiteral("pdf"));
@@ -79,7 +79,7 @@ void traceAndExport(NooklyModel &model, const IconCandidate &png, const Environm
         return;
     }
 
-    // 10.
+    // Export the traced candidate as PDF ...
     const QList<IconCandidate> &candidates = model.candidates();
     const auto vec = std::find_if(candidates.rbegin(), candidates.rend(), [](const IconCandidate &c) {
         return c.derivation == Derivation::vectorized;
@@ -92,7 +92,7 @@ void traceAndExport(NooklyModel &model, const IconCandidate &png, const Environm
     selfTestExport(vectorized, QStringLiteral("SmokeVec"), environment.workingFolder, selfTestOptions(),
                    environment);
 
-    // 11.
+    // ... and as SVG.
     ExportOptions svg = selfTestOptions();
     svg.vectorFormat = ExportOptions::VectorFormat::svg;
     selfTestExport(vectorized, QStringLiteral("SmokeVecSVG"), environment.workingFolder, svg, environment);
@@ -104,9 +104,9 @@ void batch(NooklyModel &model, const Environment &environment)
     for (const IconCandidate &candidate : model.vectorCandidates())
         ids.insert(candidate.id);
     try {
-        const QList<QUrl> folders = exportImagesets(model, 
-            ids, selfTestOptions(),
-            QUrl::fromLocalFile(QDir(environment.workingFolder).filePath(QStringLiteral("batch"))));
+        const QList<QUrl> folders =
+            exportImagesets(model, ids, selfTestOptions(),
+                            QUrl::fromLocalFile(QDir(environment.workingFolder).filePath(QStringLiteral("batch"))));
         environment.print(QStringLiteral("SMOKE BATCH(%1) OK: ").arg(folders.size()) + fileList(folders));
     } catch (const std::exception &error) {
         environment.print(QStringLiteral("SMOKE BATCH FAIL: ") + errorText(error));
@@ -149,10 +149,10 @@ QString fileList(const QList<QUrl> &urls)
 void run(NooklyModel &model, const Environment &environment)
 {
     const QString &folder = environment.workingFolder;
-    // 1.
+    // A fresh working folder.
     prepareWorkingFolder(folder);
 
-    // 2-3.
+    // The demo icons.
     if (environment.demos.isEmpty()) {
         environment.print(QStringLiteral("SMOKE: no demo candidates in bundle"));
         return;
@@ -163,15 +163,15 @@ void run(NooklyModel &model, const Environment &environment)
         return;
     }
 
-    // 4.
+    // The first of them exported.
     const IconCandidate first = model.candidates().first();
     selfTestExport(first, QStringLiteral("SmokeFirst"), folder, selfTestOptions(), environment);
 
-    // 5-6. A failed write is found by the next step.
+    // A PNG made from it, on a square canvas. A failed write is found by the next step.
     const QString source = QDir(folder).filePath(QStringLiteral("src.png"));
     squareCanvas(first.image, sourceSide, Qt::transparent).save(source, "PNG");
 
-    // 7.
+    // That PNG loaded ...
     const QUrl sourceURL = QUrl::fromLocalFile(source);
     model.add({sourceURL});
     const QList<IconCandidate> &candidates = model.candidates();
@@ -183,13 +183,13 @@ void run(NooklyModel &model, const Environment &environment)
     }
     const IconCandidate pngCandidate = *png;
 
-    // 8.
+    // ... and exported.
     selfTestExport(pngCandidate, QStringLiteral("SmokePng"), folder, selfTestOptions(), environment);
 
-    // 9-11.
+    // Trace, add and export the vector result.
     traceAndExport(model, pngCandidate, environment);
 
-    // 12.
+    // Every vector candidate in one batch.
     batch(model, environment);
 }
 

@@ -24,12 +24,7 @@ namespace nookly {
 
 namespace {
 
-constexpr int horizontalInset = 8;
-constexpr int verticalPadding = 3;
-constexpr int spacing = 8;
-constexpr int lineSpacing = 4;
-constexpr int tagSpacing = 4;
-constexpr double thumbnailFrame = 18;
+using namespace candidateRow;
 constexpr double removeSide = 16;
 
 int nameHeight()

@@ -10,7 +10,16 @@ namespace nookly {
 struct IconCandidate;
 
 // What a row of candidates shows of its candidate (the library and the batch export list),
-// apart from how it is drawn.
+// apart from how it is drawn, and the layout both rows share, in points.
+
+namespace candidateRow {
+inline constexpr int horizontalInset = 8; // from the row's edges to the check box and the last control
+inline constexpr int verticalPadding = 3;
+inline constexpr int spacing = 8; // between check box, thumbnail frame and texts
+inline constexpr int lineSpacing = 4; // between the name line and the tag line
+inline constexpr int tagSpacing = 4;
+inline constexpr double thumbnailFrame = 18;
+} // namespace candidateRow
 
 // The thumbnail's size in points: the picture fitted to a 16-point square, small pictures
 // enlarged as well as large ones reduced. A side that is not positive counts as 1 × 1.

@@ -107,7 +107,7 @@ BatchExportSheet::BatchExportSheet(NooklyModel &model, OpenPanel &openPanel, Ale
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    // 1. Header.
+    // Header.
     auto *header = new QWidget;
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(12, 12, 12, 12);
@@ -119,7 +119,7 @@ BatchExportSheet::BatchExportSheet(NooklyModel &model, OpenPanel &openPanel, Ale
     layout->addWidget(header);
     layout->addWidget(new Divider(Qt::Horizontal));
 
-    // 3. Body: the list column and the options column.
+    // Body: the list column and the options column.
     body_ = new QWidget;
     body_->setObjectName(QStringLiteral("body"));
     auto *bodyLayout = new QHBoxLayout(body_);

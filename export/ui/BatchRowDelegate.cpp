@@ -20,12 +20,7 @@ namespace nookly {
 
 namespace {
 
-constexpr int horizontalPadding = 8;
-constexpr int verticalPadding = 3;
-constexpr int itemSpacing = 8;
-constexpr int thumbnailFrame = 18;
-constexpr int lineSpacing = 4;
-constexpr int tagSpacing = 4;
+using namespace candidateRow;
 
 QStyle *styleOf(const QWidget *widget)
 {
@@ -49,7 +44,7 @@ QRect BatchRowDelegate::checkRect(const QRect &rowRect, const QWidget *widget)
     QStyle *style = styleOf(widget);
     const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget);
     const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, widget);
-    return {rowRect.left() + horizontalPadding, rowRect.center().y() - h / 2 + 1, w, h};
+    return {rowRect.left() + horizontalInset, rowRect.center().y() - h / 2 + 1, w, h};
 }
 
 QSize BatchRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
@@ -73,7 +68,7 @@ void BatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (!(option.state & QStyle::State_Enabled))
         painter->setOpacity(0.45);
 
-    // 1. Check box.
+    // Check box.
     QStyleOptionButton box;
     box.rect = checkRect(option.rect, widget);
     box.state = (option.state & QStyle::State_Enabled ? QStyle::State_Enabled : QStyle::State_None) |
@@ -83,8 +78,8 @@ void BatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     box.palette = option.palette;
     styleOf(widget)->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
 
-    // 2. Thumbnail, at its own size, centred in its frame.
-    const QRectF frame(box.rect.right() + 1 + itemSpacing, option.rect.center().y() - thumbnailFrame / 2.0 + 0.5,
+    // Thumbnail, at its own size, centred in its frame.
+    const QRectF frame(box.rect.right() + 1 + spacing, option.rect.center().y() - thumbnailFrame / 2 + 0.5,
                        thumbnailFrame, thumbnailFrame);
     const QSizeF thumb = thumbnailSize(candidate);
     const double dpr = widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
@@ -93,9 +88,9 @@ void BatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                            thumb.width(), thumb.height());
     painter->drawPixmap(thumbRect, pixmap, QRectF(pixmap.rect()));
 
-    // 3. Name, then file type, kind and pixel size.
-    const double left = frame.right() + itemSpacing;
-    const double right = option.rect.right() - horizontalPadding;
+    // Name, then file type, kind and pixel size.
+    const double left = frame.right() + spacing;
+    const double right = option.rect.right() - horizontalInset;
     const QFont nameFont = font(TextStyle::callout);
     const QFontMetricsF nameMetrics(nameFont);
     const double top = option.rect.top() + verticalPadding;

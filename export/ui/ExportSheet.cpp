@@ -68,7 +68,7 @@ ExportSheet::ExportSheet(IconCandidate candidate, SavePanel &savePanel, FileReve
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->setSpacing(rowSpacing);
 
-    // 1. Header.
+    // Header.
     auto *header = new QWidget;
     auto *headerLayout = rowLayout(header);
     auto *title = new QLabel(text("导出 imageset"));
@@ -80,7 +80,7 @@ ExportSheet::ExportSheet(IconCandidate candidate, SavePanel &savePanel, FileReve
     headerLayout->addWidget(badge);
     layout->addWidget(header);
 
-    // 2. Name.
+    // Name.
     auto *nameRow = new QWidget;
     auto *nameLayout = rowLayout(nameRow);
     nameLayout->addWidget(rowLabel("名称", this));
@@ -91,7 +91,7 @@ ExportSheet::ExportSheet(IconCandidate candidate, SavePanel &savePanel, FileReve
     layout->addWidget(nameRow);
     connect(name_, &QLineEdit::textChanged, this, [this] { refreshPlan(); });
 
-    // 3. Format or base size, 4. template.
+    // Format or base size, and template.
     layout->addWidget(isVector(candidate_.derivation) ? makeFormatRow() : makeBaseSizeRow());
     auto *templateBox = new QCheckBox(text("模板图标"));
     templateBox->setObjectName(QStringLiteral("templateBox"));
@@ -99,10 +99,10 @@ ExportSheet::ExportSheet(IconCandidate candidate, SavePanel &savePanel, FileReve
     connect(templateBox, &QCheckBox::toggled, this, [this](bool on) { options_.templateIntent = on; });
     layout->addWidget(templateBox);
 
-    // 5. Divider.
+    // Divider.
     layout->addWidget(new Divider(Qt::Horizontal));
 
-    // 6. Plan.
+    // Plan.
     auto *plan = new QWidget;
     plan->setObjectName(QStringLiteral("plan"));
     auto *planLayout = new QVBoxLayout(plan);
@@ -115,7 +115,7 @@ ExportSheet::ExportSheet(IconCandidate candidate, SavePanel &savePanel, FileReve
     planLayout->addLayout(planLines_);
     layout->addWidget(plan);
 
-    // 7. Footer.
+    // Footer.
     auto *footer = new QWidget;
     auto *footerLayout = rowLayout(footer);
     footerLayout->addWidget(status_, 1);
