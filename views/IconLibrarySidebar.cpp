@@ -4,6 +4,7 @@
 #include "platform/Palette.h"
 #include "platform/Text.h"
 #include "views/LibraryListView.h"
+#include "widgets/ActionButton.h"
 #include "widgets/AppIcon.h"
 #include "widgets/Divider.h"
 #include "widgets/Symbols.h"
@@ -140,20 +141,9 @@ QSize IconLibrarySidebar::sizeHint() const
 
 QToolButton *IconLibrarySidebar::makeActionButton(const char *title, int symbol, const QString &objectName)
 {
-    auto *button = new QToolButton;
+    QToolButton *button = actionButton(text(title), static_cast<Symbol>(symbol), Palette::of(palette()).primary);
     button->setObjectName(objectName);
-    button->setText(text(title));
-    button->setToolTip(text(title));
-    button->setIcon(symbolIcon(static_cast<Symbol>(symbol), Palette::of(palette()).primary));
     actionSymbols_.append({button, symbol});
-    button->setIconSize(QSize(14, 14));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    applyTextStyle(button, TextStyle::caption2);
-    // At least 44 × 34, and never narrower than its title: an explicit minimum would otherwise
-    // let the layout squeeze the title into an elided one.
-    button->setMinimumSize(std::max(44, button->sizeHint().width()),
-                           std::max(34, button->sizeHint().height()));
     return button;
 }
 

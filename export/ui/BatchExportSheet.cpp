@@ -1,10 +1,12 @@
 #include "export/ui/BatchExportSheet.h"
 
+#include "export/BatchExportRun.h"
 #include "export/ExportPlan.h"
 #include "export/ImagesetBatch.h"
 #include "export/ModelExport.h"
 #include "export/ui/BatchRowDelegate.h"
 #include "export/ui/BatchRowsModel.h"
+#include "export/ui/ExportControls.h"
 #include "export/ui/FolderDropBox.h"
 #include "export/ui/StatusLine.h"
 #include "library/NooklyModel.h"
@@ -15,6 +17,7 @@
 #include "platform/Palette.h"
 #include "platform/Preferences.h"
 #include "platform/Text.h"
+#include "widgets/ActionButton.h"
 #include "widgets/Divider.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/SegmentedPicker.h"
@@ -34,7 +37,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace nookly {
 
@@ -42,46 +44,8 @@ namespace {
 
 constexpr QSize minimumSheetSize(780, 480);
 constexpr int listColumnWidth = 300;
-constexpr int labelWidth = 96;
-constexpr int formatPickerWidth = 160;
-constexpr int sizeMenuWidth = 96;
 constexpr int conflictNamesShown = 5;
 constexpr int progressInterval = 100; // ms
-
-QColor secondaryColour(const QWidget *widget)
-{
-    return Palette::of(widget->palette()).secondary;
-}
-
-QLabel *captionLabel(const QString &title, const QWidget *sheet)
-{
-    auto *label = new QLabel(title);
-    applyTextStyle(label, TextStyle::caption, secondaryColour(sheet));
-    return label;
-}
-
-QLabel *rowLabel(const char *title, const QWidget *sheet)
-{
-    auto *label = new QLabel(text(title));
-    label->setFixedWidth(labelWidth);
-    applyTextStyle(label, TextStyle::body, secondaryColour(sheet));
-    return label;
-}
-
-QToolButton *selectionButton(const char *title, Symbol symbol, const QString &objectName, const QWidget *sheet)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setText(text(title));
-    button->setToolTip(text(title));
-    button->setIcon(symbolIcon(symbol, Palette::of(sheet->palette()).primary));
-    button->setIconSize(QSize(14, 14));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    applyTextStyle(button, TextStyle::caption2);
-    button->setMinimumSize(44, 34);
-    return button;
-}
 
 // "a, b, c, d, e …": the first five conflicting names, and an ellipsis when there are more.
 QString conflictList(const QStringList &names)
@@ -97,7 +61,7 @@ QString conflictList(const QStringList &names)
 BatchExportSheet::BatchExportSheet(NooklyModel &model, OpenPanel &openPanel, Alerts &alerts, FileReveal &reveal,
                                    QWidget *parent)
     : QDialog(parent), model_(model), openPanel_(openPanel), alerts_(alerts), reveal_(reveal),
-      progressTimer_(new QTimer(this))
+      run_(new BatchExportRun(this)), progressTimer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("batchExportSheet"));
     setWindowTitle(text("批量导出"));
@@ -135,7 +99,7 @@ BatchExportSheet::BatchExportSheet(NooklyModel &model, OpenPanel &openPanel, Ale
 
     progressTimer_->setInterval(progressInterval);
     connect(progressTimer_, &QTimer::timeout, this, [this] { showProgress(); });
-    connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] { finishExport(); });
+    connect(run_, &BatchExportRun::finished, this, [this] { finishExport(); });
     // The library can change under the sheet (the status item's menu); the rows follow it.
     // Only the list matters: the check marks of the sheet are its own, and a change of the
     // preview settings must not reset the rows (and their scroll position).
@@ -145,14 +109,6 @@ BatchExportSheet::BatchExportSheet(NooklyModel &model, OpenPanel &openPanel, Ale
     });
 
     prepareBatchOnAppear();
-}
-
-BatchExportSheet::~BatchExportSheet()
-{
-    // Quitting with a batch under way: the image set being written is finished, no other begun.
-    if (stop_)
-        stop_->store(true);
-    watcher_.waitForFinished();
 }
 
 QWidget *BatchExportSheet::makeListColumn()
@@ -184,8 +140,11 @@ QWidget *BatchExportSheet::makeListColumn()
     counts->addWidget(count_);
     counts->addStretch();
     counts->addSpacing(8);
-    selectAll_ = selectionButton("全选", Symbol::checkmarkCircle, QStringLiteral("selectAllButton"), this);
-    invert_ = selectionButton("反选", Symbol::arrowLeftArrowRight, QStringLiteral("invertButton"), this);
+    const QColor glyphs = Palette::of(palette()).primary;
+    selectAll_ = actionButton(text("全选"), Symbol::checkmarkCircle, glyphs);
+    selectAll_->setObjectName(QStringLiteral("selectAllButton"));
+    invert_ = actionButton(text("反选"), Symbol::arrowLeftArrowRight, glyphs);
+    invert_->setObjectName(QStringLiteral("invertButton"));
     connect(selectAll_, &QToolButton::clicked, this, [this] { selectAll(); });
     connect(invert_, &QToolButton::clicked, this, [this] { invertSelection(); });
     counts->addWidget(selectAll_);
@@ -267,12 +226,7 @@ QWidget *BatchExportSheet::makeVectorOptions()
 
     auto *row = new QHBoxLayout;
     row->addWidget(rowLabel("矢量格式", this));
-    auto *picker = new SegmentedPicker;
-    picker->setObjectName(QStringLiteral("vectorFormat"));
-    picker->setFixedWidth(formatPickerWidth);
-    picker->addSegment(QStringLiteral("PDF"), int(ExportOptions::VectorFormat::pdf));
-    picker->addSegment(QStringLiteral("SVG"), int(ExportOptions::VectorFormat::svg));
-    picker->setCurrentValue(int(vectorOpts_.vectorFormat));
+    auto *picker = vectorFormatPicker(vectorOpts_.vectorFormat);
     connect(picker, &SegmentedPicker::activated, this, [this, picker] {
         vectorOpts_.vectorFormat = ExportOptions::VectorFormat(picker->currentValue().toInt());
     });
@@ -305,12 +259,7 @@ QWidget *BatchExportSheet::makeRasterOptions()
 
     auto *row = new QHBoxLayout;
     row->addWidget(rowLabel("@1x 基准", this));
-    auto *menu = new QComboBox;
-    menu->setObjectName(QStringLiteral("baseSize"));
-    menu->setFixedWidth(sizeMenuWidth);
-    for (double size : baseSizeChoices)
-        menu->addItem(baseSizeTitle(size), size);
-    menu->setCurrentIndex(menu->findData(rasterOpts_.baseSize));
+    auto *menu = baseSizeMenu(rasterOpts_.baseSize);
     pixelLine_ = captionLabel(pixelSizesLine(rasterOpts_.baseSize), this);
     pixelLine_->setObjectName(QStringLiteral("pixelLine"));
     applyTextStyle(pixelLine_, TextStyle::caption, QColor(), Face::monospaced);
@@ -477,25 +426,8 @@ void BatchExportSheet::runBatchExport()
 
     // The check marks and options are read again after the question, and taken along as
     // values: the worker never touches the model or the sheet.
-    const ImagesetBatch batch = imagesetBatch(model_, currentChecks());
-    const ExportOptions options = currentOptions();
-    stop_ = std::make_shared<std::atomic_bool>(false);
-    finished_ = std::make_shared<std::atomic<qsizetype>>(0);
-    total_ = batch.candidates.size();
     exportFolder_ = folder;
-    watcher_.setFuture(QtConcurrent::run([batch, options, folder, stop = stop_, finished = finished_] {
-        Outcome outcome;
-        try {
-            outcome.written = writeImagesetBatch(batch, options, folder, stop.get(),
-                                                 [finished](qsizetype count) { finished->store(count); });
-            outcome.stopped = outcome.written.size() < batch.candidates.size();
-        } catch (const Error &error) {
-            outcome.error = error.localizedDescription();
-        } catch (const std::exception &error) {
-            outcome.error = QString::fromUtf8(error.what());
-        }
-        return outcome;
-    }));
+    run_->start(imagesetBatch(model_, currentChecks()), currentOptions(), folder);
     setExporting(true);
 }
 
@@ -516,12 +448,12 @@ void BatchExportSheet::setExporting(bool exporting)
 
 void BatchExportSheet::showProgress()
 {
-    progress_->setText(format(text("正在导出 %lld / %lld…"), {qint64(finished_ ? finished_->load() : 0), qint64(total_)}));
+    progress_->setText(format(text("正在导出 %lld / %lld…"), {qint64(run_->finishedCount()), qint64(run_->total())}));
 }
 
 void BatchExportSheet::finishExport()
 {
-    const Outcome outcome = watcher_.result();
+    const BatchExportRun::Outcome outcome = run_->outcome();
     setExporting(false);
     if (outcome.stopped && !outcome.error)
         return; // the sheet is closing
@@ -540,8 +472,7 @@ void BatchExportSheet::finishExport()
 void BatchExportSheet::done(int result)
 {
     // Closing stops a batch under way between two image sets; nothing of it is reported.
-    if (stop_)
-        stop_->store(true);
+    run_->stop();
     QDialog::done(result);
 }
 

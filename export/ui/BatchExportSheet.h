@@ -4,14 +4,11 @@
 #include "platform/OncePerTurn.h"
 
 #include <QDialog>
-#include <QFutureWatcher>
 #include <QList>
 #include <QSet>
 #include <QUrl>
 #include <QUuid>
 
-#include <atomic>
-#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -26,6 +23,7 @@ class QToolButton;
 namespace nookly {
 
 class Alerts;
+class BatchExportRun;
 class FileReveal;
 class FolderDropBox;
 class NooklyModel;
@@ -51,7 +49,6 @@ class BatchExportSheet : public QDialog {
 
     BatchExportSheet(NooklyModel &model, OpenPanel &openPanel, Alerts &alerts, FileReveal &reveal,
                      QWidget *parent = nullptr);
-    ~BatchExportSheet() override;
 
     Tab activeTab() const { return activeTab_; }
     void setActiveTab(Tab tab);
@@ -79,12 +76,6 @@ class BatchExportSheet : public QDialog {
     void exportFinished();
 
   private:
-    struct Outcome {
-        QList<QUrl> written;
-        std::optional<QString> error;
-        bool stopped = false;
-    };
-
     void prepareBatchOnAppear();
     QWidget *makeListColumn();
     QWidget *makeOptionsColumn();
@@ -128,11 +119,9 @@ class BatchExportSheet : public QDialog {
     QLabel *progress_ = nullptr;
     QPushButton *export_ = nullptr;
 
-    QFutureWatcher<Outcome> watcher_;
-    std::shared_ptr<std::atomic_bool> stop_;
-    std::shared_ptr<std::atomic<qsizetype>> finished_;
+    // Quitting with a batch under way: the image set being written is finished, no other begun.
+    BatchExportRun *run_;
     bool exporting_ = false;
-    qsizetype total_ = 0;
     QUrl exportFolder_;
     QTimer *progressTimer_;
     OncePerTurn rowsSync_{this, [this] { refreshRows(); }};

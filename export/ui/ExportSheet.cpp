@@ -2,6 +2,7 @@
 
 #include "export/ExportPlan.h"
 #include "export/IconExporter.h"
+#include "export/ui/ExportControls.h"
 #include "export/ui/StatusLine.h"
 #include "platform/Error.h"
 #include "platform/FileReveal.h"
@@ -29,30 +30,12 @@ namespace {
 constexpr int sheetWidth = 480;
 constexpr int padding = 20;
 constexpr int rowSpacing = 14;
-constexpr int labelWidth = 96;
-constexpr int formatPickerWidth = 160;
-constexpr int sizeMenuWidth = 96;
-
-QColor secondaryColour(const QWidget *widget)
-{
-    return Palette::of(widget->palette()).secondary;
-}
-
-QLabel *rowLabel(const char *title, const QWidget *sheet)
-{
-    auto *label = new QLabel(text(title));
-    label->setFixedWidth(labelWidth);
-    applyTextStyle(label, TextStyle::body, secondaryColour(sheet));
-    return label;
-}
-
 QHBoxLayout *rowLayout(QWidget *row)
 {
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     return layout;
 }
-
 
 } // namespace
 
@@ -140,14 +123,8 @@ QWidget *ExportSheet::makeFormatRow()
     auto *row = new QWidget;
     auto *layout = rowLayout(row);
     layout->addWidget(rowLabel("矢量格式", this));
-    auto *picker = new SegmentedPicker;
-    picker->setObjectName(QStringLiteral("vectorFormat"));
-    picker->setFixedWidth(formatPickerWidth);
-    picker->addSegment(QStringLiteral("PDF"), QVariant::fromValue(int(ExportOptions::VectorFormat::pdf)));
-    if (hasSVG())
-        picker->addSegment(QStringLiteral("SVG"), QVariant::fromValue(int(ExportOptions::VectorFormat::svg)));
     // The candidate never changes while the sheet is up, so without SVG bytes the format stays PDF.
-    picker->setCurrentValue(int(options_.vectorFormat));
+    auto *picker = vectorFormatPicker(options_.vectorFormat, hasSVG());
     connect(picker, &SegmentedPicker::activated, this, [this, picker] {
         options_.vectorFormat = ExportOptions::VectorFormat(picker->currentValue().toInt());
         refreshPlan();
@@ -168,12 +145,7 @@ QWidget *ExportSheet::makeBaseSizeRow()
     auto *row = new QWidget;
     auto *layout = rowLayout(row);
     layout->addWidget(rowLabel("@1x 基准", this));
-    auto *menu = new QComboBox;
-    menu->setObjectName(QStringLiteral("baseSize"));
-    menu->setFixedWidth(sizeMenuWidth);
-    for (double size : baseSizeChoices)
-        menu->addItem(baseSizeTitle(size), size);
-    menu->setCurrentIndex(menu->findData(options_.baseSize));
+    auto *menu = baseSizeMenu(options_.baseSize);
     pixelLine_ = new QLabel;
     pixelLine_->setObjectName(QStringLiteral("pixelLine"));
     applyTextStyle(pixelLine_, TextStyle::caption, secondaryColour(this), Face::monospaced);
