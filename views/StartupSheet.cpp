@@ -78,7 +78,7 @@ StartupSheet::StartupSheet(NooklyModel &model, Alerts &alerts, QWidget *parent)
     list_->setWidgetResizable(true);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list_->viewport()->setAutoFillBackground(false);
     rows_->setAutoFillBackground(false);
 
@@ -136,9 +136,13 @@ void StartupSheet::rebuildRows()
         delete item;
     }
     for (const SessionRecord &record : std::as_const(sessions_)) {
-        rowsLayout_->addWidget(new SessionRow(
+        auto *row = new SessionRow(
             record, [this, record] { restoreSessionFromSheet(record); },
-            [this, record] { removeSessionFromSheet(record); }));
+            [this, record] { removeSessionFromSheet(record); });
+        rowsLayout_->addWidget(row);
+        // A widget added to a layout already on screen is shown only on a later turn, and a
+        // layout measures hidden widgets as nothing: shown now, the rows count in the height below.
+        row->show();
     }
     rowsLayout_->addStretch(1);
 
@@ -163,7 +167,7 @@ void StartupSheet::restoreSessionFromSheet(const SessionRecord &record)
     if (missing > 0) {
         AlertRequest request;
         request.style = AlertRequest::Style::informational;
-        request.message = format(catalogText("sessionRestoredSummary", "已恢复 %lld 个文件，%lld 个文件缺失"),
+        request.message = format(catalogText("sessionRestoredSummary", "已恢复 %lld 个文件，%lld 个文件缺失", added),
                                  {added, missing});
         request.informativeText =
             catalogText("skippedFilesHint", "缺失的文件可能已被移动、重命名或删除，已跳过。");

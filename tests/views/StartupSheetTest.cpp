@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -102,6 +103,7 @@ TEST_F(StartupSheetTest, ManyRowsScrollWithinTheBoundedList)
     EXPECT_EQ(rows()[0]->record(), history[0]); // newest first
     const auto list = [this] { return sheet->findChild<QScrollArea *>(QStringLiteral("sessionList")); };
     EXPECT_EQ(list()->height(), 220);
+    EXPECT_TRUE(list()->verticalScrollBar()->isVisible());
     const int eightRows = sheet->height();
 
     show(history.mid(0, 1));
@@ -156,6 +158,32 @@ TEST_F(StartupSheetTest, RemovingTheOnlySessionKeepsTheSheetOpen)
     EXPECT_TRUE(shows("noSessionsHint"));
     EXPECT_FALSE(shows("clearAllSessions"));
     EXPECT_TRUE(loadSessions().isEmpty());
+}
+
+TEST_F(StartupSheetTest, RemovingOneOfThreeSessionsKeepsTheOtherTwoInView)
+{
+    const QList<SessionRecord> history{record({QStringLiteral("/a.png")}), record({QStringLiteral("/b.png")}, 1),
+                                       record({QStringLiteral("/c.png")}, 2)};
+    show(history);
+    const auto list = [this] { return sheet->findChild<QScrollArea *>(QStringLiteral("sessionList")); };
+    const int threeRows = list()->height();
+    rows()[1]->findChild<QToolButton *>(QStringLiteral("removeSession"))->click();
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(rows().size(), 2);
+    EXPECT_EQ(rows()[0]->record(), history[0]);
+    EXPECT_EQ(rows()[1]->record(), history[2]);
+    int rowsHeight = 4; // the spacing between the two rows
+    for (SessionRow *row : rows()) {
+        EXPECT_TRUE(row->isVisible());
+        rowsHeight += row->sizeHint().height();
+    }
+    // The list holds both rows, without a scroll bar for what fits.
+    EXPECT_GE(list()->height(), rowsHeight);
+    EXPECT_LT(list()->height(), threeRows);
+    EXPECT_FALSE(list()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(shows("noSessionsHint"));
+    EXPECT_EQ(loadSessions().size(), 2);
 }
 
 TEST_F(StartupSheetTest, ClearAllAsksAndOnlyItsFirstButtonClears)
