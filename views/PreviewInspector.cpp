@@ -12,6 +12,7 @@
 #include "widgets/ProminentButton.h"
 #include "widgets/Symbols.h"
 #include "widgets/TextStyle.h"
+#include "widgets/WheelWithFocus.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -151,6 +152,7 @@ QWidget *PreviewInspector::makePreviewSection()
     slider_->setPageStep(1);
     slider_->setTracking(true); // every step of a drag is written
     slider_->setAccessibleName(text("图标高度"));
+    takeWheelOnlyWithFocus(slider_); // the column scrolls under the pointer
     connect(slider_, &QSlider::valueChanged, this, &PreviewInspector::writePointSize);
     sliderRow->addWidget(slider_, 1);
     sliderValue_ = new QLabel;

@@ -10,12 +10,17 @@
 #include "views/InspectorValues.h"
 #include "widgets/ProminentButton.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSlider>
 #include <QSplitter>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -215,6 +220,42 @@ TEST_F(PreviewInspectorTest, AFocusedBitmapAndAFocusedVector)
     EXPECT_TRUE(shown("conversionAlreadyVector"));
     EXPECT_FALSE(shown("inspectorVectorize"));
     EXPECT_FALSE(shown("fact2"));
+}
+
+TEST_F(PreviewInspectorTest, TheWheelScrollsTheColumnOverTheSliderUntilTheSliderHasTheFocus)
+{
+    // Low enough that the column scrolls, with the slider under the pointer.
+    inspector.resize(300, 240);
+    settle();
+    auto *scroll = child<QScrollArea>("inspectorScroll");
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    QSlider *slider = inspector.slider();
+    const auto wheelDown = [slider] {
+        const QPointF at = QRectF(slider->rect()).center();
+        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // As from the window system: Qt hands only those on to the parents of a widget that leaves them.
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(slider, &wheel); // sendEvent() would make it synthetic again
+    };
+
+    slider->clearFocus();
+    wheelDown();
+    settle();
+    EXPECT_EQ(model.settings().pointSize, 22);
+    EXPECT_EQ(storedPointSize(), std::nullopt);
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+
+    // Chosen with the keyboard focus, the slider takes the wheel as its own.
+    inspector.activateWindow();
+    slider->setFocus();
+    settle();
+    ASSERT_TRUE(slider->hasFocus());
+    const int scrolled = scroll->verticalScrollBar()->value();
+    wheelDown();
+    settle();
+    EXPECT_NE(model.settings().pointSize, 22);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
 }
 
 TEST(PreviewInspectorColumn, StaysThreeHundredWideAtEveryWindowSize)

@@ -5,6 +5,7 @@
 #include "widgets/ParamInfo.h"
 #include "widgets/SegmentedPicker.h"
 #include "widgets/TextStyle.h"
+#include "widgets/WheelWithFocus.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -143,6 +144,7 @@ QLayout *VectorizeParameterPanel::sliderRow(const char *label, const char *help,
     // Keys step by one unit of an integer field, a tenth of a continuous one.
     r.slider->setSingleStep(r.decimals == 0 ? sliderScale : sliderScale / 10);
     r.slider->setPageStep(r.decimals == 0 ? sliderScale * 4 : sliderScale / 2);
+    takeWheelOnlyWithFocus(r.slider);
     r.value = new QLabel;
     r.value->setObjectName(QStringLiteral("value.") + r.name);
     r.value->setFixedWidth(valueWidth);
