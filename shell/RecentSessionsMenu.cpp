@@ -3,9 +3,9 @@
 #include "library/NooklyModel.h"
 #include "library/SessionStore.h"
 #include "platform/Text.h"
+#include "widgets/SessionTexts.h"
 
 #include <QAction>
-#include <QLocale>
 #include <QMenu>
 
 namespace nookly {
@@ -32,12 +32,10 @@ void RecentSessionsMenu::rebuild()
         submenu_->addAction(text("（暂无）"))->setEnabled(false);
         return;
     }
-    const QLocale locale;
     for (const SessionRecord &record : records) {
-        // Built from data, so not looked up.
-        const QString title = locale.toString(record.updatedAt.toLocalTime(), QLocale::ShortFormat) +
-                              QStringLiteral(" · ") + QString::number(record.files.size()) +
-                              QStringLiteral(" 图");
+        // Named as the history sheet names it.
+        const QString title =
+            sessionDateText(record.updatedAt) + QStringLiteral(" · ") + iconCountText(record.files.size());
         QAction *item = submenu_->addAction(title);
         item->setData(record.id.toString(QUuid::WithoutBraces));
         connect(item, &QAction::triggered, this, [this, item] { restoreSession(item); });

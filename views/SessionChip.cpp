@@ -2,10 +2,10 @@
 
 #include "platform/Palette.h"
 #include "platform/Text.h"
+#include "widgets/SessionTexts.h"
 #include "widgets/Symbols.h"
 #include "widgets/TextStyle.h"
 
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -43,18 +43,18 @@ SessionChip::SessionChip(const SessionRecord &session, QWidget *parent)
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
     setAccessibleName(format(nookly::text("恢复会话 %lld 个文件", session.files.size()), {qint64(session.files.size())}));
-    // The whole date, which a narrow column elides on the chip.
-    setToolTip(dateText() + QLatin1Char('\n') + accessibleName());
+    // The whole date; the chip shows a shorter one.
+    setToolTip(sessionDateText(session.updatedAt) + QLatin1Char('\n') + accessibleName());
 }
 
 QString SessionChip::dateText() const
 {
-    return QLocale().toString(session_.updatedAt.toLocalTime(), QLocale::ShortFormat);
+    return compactSessionDateText(session_.updatedAt, QDateTime::currentDateTime());
 }
 
 QString SessionChip::countText() const
 {
-    return formatKey("preview.iconCount.format", "%lld 图", {qint64(session_.files.size())});
+    return iconCountText(session_.files.size());
 }
 
 QColor SessionChip::fill() const

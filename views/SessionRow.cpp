@@ -3,16 +3,15 @@
 #include "platform/Palette.h"
 #include "platform/Text.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/SessionTexts.h"
 #include "widgets/Symbols.h"
 #include "widgets/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,18 +20,6 @@ namespace nookly {
 namespace {
 constexpr double cornerRadius = 6;
 constexpr int glyphSide = 16;
-
-// The locale's short date and short time. Some locales' short time (the C locale's among them)
-// carries seconds, which only crowd a list of sessions hours apart.
-QString shortDateTime(const QDateTime &when)
-{
-    const QLocale locale;
-    QString time = locale.timeFormat(QLocale::ShortFormat);
-    time.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
-    const QDateTime local = when.toLocalTime();
-    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(local.time(), time);
-}
 } // namespace
 
 SessionRow::SessionRow(const SessionRecord &record, std::function<void()> onRestore,
@@ -46,7 +33,7 @@ SessionRow::SessionRow(const SessionRecord &record, std::function<void()> onRest
     glyph->setPixmap(
         symbolPixmap(Symbol::clockArrowCirclepath, glyphSide, colours.accent, devicePixelRatioF()));
 
-    auto *date = new QLabel(shortDateTime(record.updatedAt));
+    auto *date = new QLabel(sessionDateText(record.updatedAt));
     date->setObjectName(QStringLiteral("sessionDate"));
     applyTextStyle(date, TextStyle::body, QColor(), Face::medium);
     auto *name = new ElidedLabel(firstFileName(record));
@@ -57,7 +44,7 @@ SessionRow::SessionRow(const SessionRecord &record, std::function<void()> onRest
     lines->addWidget(date);
     lines->addWidget(name);
 
-    auto *count = new QLabel(formatKey("preview.iconCount.format", "%lld 图", {qint64(record.files.size())}));
+    auto *count = new QLabel(iconCountText(record.files.size()));
     count->setObjectName(QStringLiteral("sessionFileCount"));
     applyTextStyle(count, TextStyle::caption2, colours.secondary);
 

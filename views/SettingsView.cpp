@@ -8,6 +8,7 @@
 #include "widgets/AppIcon.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/FormSection.h"
+#include "widgets/SessionTexts.h"
 #include "widgets/TextStyle.h"
 
 #include <QComboBox>
@@ -65,7 +66,7 @@ SettingsView::SettingsView(NooklyModel &model, QWidget *parent)
     folderRow->setSpacing(8);
     folderRow->addWidget(folder_, 1);
     folderRow->addWidget(count_);
-    auto *hint = new QLabel(catalogText("outputDirectoryHint", "批量导出时默认使用此文件夹。"));
+    auto *hint = new QLabel(catalogText("outputDirectoryHint", "未记住批量导出目录时使用此文件夹。"));
     applyTextStyle(hint, TextStyle::caption, colours.tertiary);
     outputSection->rows()->addLayout(folderRow);
     outputSection->rows()->addWidget(hint);
@@ -123,7 +124,7 @@ void SettingsView::refreshFolder()
 {
     // Asking for the folder creates it when it is missing, as the batch export would.
     folder_->setFullText(defaultExportDirectory().toLocalFile());
-    count_->setText(formatKey("preview.iconCount.format", "%lld 图", {qint64(model_.candidates().size())}));
+    count_->setText(iconCountText(model_.candidates().size()));
 }
 
 void SettingsView::languageChosen()

@@ -6,6 +6,7 @@
 #include "shell/RecentSessionsMenu.h"
 #include "shell/ShellFakes.h"
 #include "shell/ToolbarCoordinator.h"
+#include "widgets/SessionTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -194,9 +195,8 @@ TEST_F(MainMenusTest, RecentSessionsFollowTheHistoryAndRestoreWhatIsLeft)
     Q_EMIT recent.submenu()->aboutToShow();
     ASSERT_EQ(recent.submenu()->actions().size(), 1);
     QAction *item = recent.submenu()->actions().first();
-    const QString date =
-        QLocale().toString(loadSessions().first().updatedAt.toLocalTime(), QLocale::ShortFormat);
-    EXPECT_EQ(item->text(), date + QStringLiteral(" · 3 图"));
+    // Dated as the history sheet dates it.
+    EXPECT_EQ(item->text(), sessionDateText(loadSessions().first().updatedAt) + QStringLiteral(" · 3 图"));
 
     // One of the files vanished meanwhile: the others come back, silently.
     ASSERT_TRUE(QFile::remove(files.at(1)));
