@@ -45,11 +45,28 @@ QString text(const char *key)
     return QCoreApplication::translate(context, key);
 }
 
+namespace {
+
+// Qt picks plural forms by an int; counts beyond it are plural in every language we ship.
+int pluralCount(qint64 count)
+{
+    return static_cast<int>(std::clamp<qint64>(count, INT_MIN, INT_MAX));
+}
+
+// The key's translation, or nothing when the catalogue has none (Qt then returns the key).
+std::optional<QString> translation(const char *key, int count)
+{
+    QString translated = QCoreApplication::translate(context, key, nullptr, count);
+    if (translated == QString::fromUtf8(key))
+        return std::nullopt;
+    return translated;
+}
+
+} // namespace
+
 QString text(const char *key, qint64 count)
 {
-    // Qt picks plural forms by an int; counts beyond it are plural in every language we ship.
-    const int n = static_cast<int>(std::clamp<qint64>(count, INT_MIN, INT_MAX));
-    return QCoreApplication::translate(context, key, nullptr, n);
+    return QCoreApplication::translate(context, key, nullptr, pluralCount(count));
 }
 
 QString format(const QString &pattern, std::initializer_list<QVariant> args)
@@ -104,15 +121,22 @@ QString format(const QString &pattern, std::initializer_list<QVariant> args)
 
 QString formatKey(const char *key, const char *defaultFormat, std::initializer_list<QVariant> args)
 {
-    const QString translated = QCoreApplication::translate(context, key);
-    const bool found = translated != QString::fromUtf8(key);
-    return format(found ? translated : QString::fromUtf8(defaultFormat), args);
+    return format(translation(key, -1).value_or(QString::fromUtf8(defaultFormat)), args);
+}
+
+QString formatKey(const char *key, const char *defaultFormat, qint64 count, std::initializer_list<QVariant> args)
+{
+    return format(translation(key, pluralCount(count)).value_or(QString::fromUtf8(defaultFormat)), args);
 }
 
 QString catalogText(const char *key, const char *chineseText)
 {
-    const QString translated = QCoreApplication::translate(context, key);
-    return translated != QString::fromUtf8(key) ? translated : QString::fromUtf8(chineseText);
+    return translation(key, -1).value_or(QString::fromUtf8(chineseText));
+}
+
+QString catalogText(const char *key, const char *chineseText, qint64 count)
+{
+    return translation(key, pluralCount(count)).value_or(QString::fromUtf8(chineseText));
 }
 
 QString languagePreference()

@@ -15,8 +15,9 @@ namespace nookly {
 //   text("添加文件…")                         a literal looked up in the current language
 //   format(text("移除所选 %lld 项"), {n})      a literal with placeholders, filled
 //   format(text("导出所选 %lld 个图标…", n), {n})  the same, worded for the count n
-//   formatKey("export.batch.done.format", "✓ 已导出 %lld 个 imageset 到 %@", {n, path})
-//                                             a dotted key: its translation, or the Chinese default
+//   formatKey("export.batch.done.format", "✓ 已导出 %lld 个 imageset 到 %@", n, {n, path})
+//                                             a dotted key worded for the count n: its
+//                                             translation, or the Chinese default
 QString text(const char *key);
 
 // The same for a literal whose wording depends on a count: the translation's plural form for
@@ -31,10 +32,14 @@ QString format(const QString &pattern, std::initializer_list<QVariant> args);
 
 // Looks up a dotted format key; when it has no translation, `defaultFormat` is used.
 QString formatKey(const char *key, const char *defaultFormat, std::initializer_list<QVariant> args);
+// The same, worded for `count` as text(key, count) words a literal ("1 icon", "2 icons").
+QString formatKey(const char *key, const char *defaultFormat, qint64 count, std::initializer_list<QVariant> args);
 
 // Looks up a catalog key ("appName", "restore"): its translation, or its Chinese text when the
 // interface has none (the Chinese interface installs no catalogue).
 QString catalogText(const char *key, const char *chineseText);
+// The same, worded for `count`.
+QString catalogText(const char *key, const char *chineseText, qint64 count);
 
 // The interface language stored in the preferences: "system", "zh-Hans" or "en". An unknown
 // stored choice reads as "en"; without a choice the first stored preferred language decides.

@@ -90,9 +90,12 @@
         <source>export.batch.count.format</source>
         <translation>Batch Export (%lld)…</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>export.batch.done.format</source>
-        <translation>✓ Exported %lld imagesets to %@</translation>
+        <translation>
+            <numerusform>✓ Exported %lld imageset to %@</numerusform>
+            <numerusform>✓ Exported %lld imagesets to %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>export.batch.overwriteConfirm.format</source>
@@ -129,7 +132,7 @@ Exporting will overwrite the existing files.</translation>
     </message>
     <message>
         <source>outputDirectoryHint</source>
-        <translation>Batch exports are offered this folder first.</translation>
+        <translation>Used when no batch export folder has been remembered.</translation>
     </message>
     <message>
         <source>preview.checkedCount.format</source>
@@ -139,9 +142,12 @@ Exporting will overwrite the existing files.</translation>
         <source>preview.compareCount.format</source>
         <translation>%lld compared</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>preview.iconCount.format</source>
-        <translation>%lld icon(s)</translation>
+        <translation>
+            <numerusform>%lld icon</numerusform>
+            <numerusform>%lld icons</numerusform>
+        </translation>
     </message>
     <message>
         <source>preview.menuBarHeight.format</source>
@@ -171,9 +177,12 @@ Exporting will overwrite the existing files.</translation>
         <source>restore</source>
         <translation>Restore</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>sessionRestoredSummary</source>
-        <translation>Restored %lld files, %lld missing</translation>
+        <translation>
+            <numerusform>Restored %lld file, %lld missing</numerusform>
+            <numerusform>Restored %lld files, %lld missing</numerusform>
+        </translation>
     </message>
     <message>
         <source>simplifiedChinese</source>
@@ -685,9 +694,12 @@ Exporting will overwrite the existing files.</translation>
         <source>版本 %@</source>
         <translation>Version %@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>目标目录已有 %lld 个同名 imageset</source>
-        <translation>The folder already has %lld imagesets of the same name</translation>
+        <translation>
+            <numerusform>The folder already has %lld imageset of the same name</numerusform>
+            <numerusform>The folder already has %lld imagesets of the same names</numerusform>
+        </translation>
     </message>
     <message>
         <source>矢量</source>

@@ -10,6 +10,8 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace nookly {
 namespace {
 
@@ -143,6 +145,98 @@ QSet<QString> translatedSources(const QString &path)
     return sources;
 }
 
+// The arguments of the call whose "(" stands at `open`, split at the commas outside nested
+// brackets, braces and literals.
+QStringList callArguments(const QString &code, qsizetype open)
+{
+    QStringList arguments{QString()};
+    int depth = 0;
+    for (qsizetype i = open + 1; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == u'"' || c == u'\'') {
+            const qsizetype start = i;
+            for (++i; i < code.size() && code[i] != c; ++i)
+                if (code[i] == u'\\')
+                    ++i;
+            arguments.last() += code.mid(start, i - start + 1);
+            continue;
+        }
+        if (c == u'(' || c == u'{' || c == u'[')
+            ++depth;
+        if (c == u')' || c == u'}' || c == u']') {
+            if (depth == 0)
+                break;
+            --depth;
+        }
+        if (c == u',' && depth == 0)
+            arguments.append(QString());
+        else
+            arguments.last() += c;
+    }
+    return arguments;
+}
+
+// Every lookup in the application's sources of a text that may be worded for a count: the key,
+// whether the count was passed with it, and where.
+struct Lookup {
+    QString key;
+    bool counted;
+    QString where;
+};
+
+QList<Lookup> lookupsInSources()
+{
+    // text("key"[, n]), formatKey("key", "default"[, n], {…}), catalogText("key", "chinese"[, n]).
+    static const QRegularExpression call(
+        QStringLiteral(R"re(\b(text|formatKey|catalogText)\(\s*"((?:[^"\\\n]|\\.)*)")re"));
+    static const QStringList skipped = {QStringLiteral("tests"), QStringLiteral("bench")};
+    QList<Lookup> lookups;
+    QDirIterator files(kSourceDir, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = QDir(kSourceDir).relativeFilePath(path);
+        const QString folder = relative.section(u'/', 0, 0);
+        if (skipped.contains(folder) || folder.startsWith(u'.') || folder.startsWith(QLatin1String("build")))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString code = withoutComments(QString::fromUtf8(file.readAll()));
+        for (const QRegularExpressionMatch &match : call.globalMatch(code)) {
+            const QString function = match.captured(1);
+            const qsizetype open = code.indexOf(u'(', match.capturedStart(1));
+            const qsizetype arguments = callArguments(code, open).size();
+            const qsizetype withCount = function == u"text" ? 2 : function == u"formatKey" ? 4 : 3;
+            const qsizetype line = code.left(match.capturedStart()).count(u'\n') + 1;
+            lookups.append({unescaped(match.captured(2)), arguments == withCount,
+                            relative + u':' + QString::number(line)});
+        }
+    }
+    return lookups;
+}
+
+// The sources of the catalogue's messages with plural forms, and the English texts of the others.
+void readCatalogue(const QString &path, QSet<QString> &numerus, QStringList &singleTexts)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    bool plural = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("message")) {
+            plural = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("source")) {
+            const QString source = xml.readElementText();
+            if (plural)
+                numerus.insert(source);
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("translation") && !plural) {
+            singleTexts.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        }
+    }
+}
+
 TEST(TranslationCoverage, EveryTextTheCodeLooksUpHasAnEnglishEntry)
 {
     const QMap<QString, QString> keys = keysInSources();
@@ -158,6 +252,39 @@ TEST(TranslationCoverage, EveryTextTheCodeLooksUpHasAnEnglishEntry)
         if (!english.contains(it.key()))
             missing.append(it.value() + QStringLiteral(": \"") + it.key() + u'"');
     EXPECT_TRUE(missing.isEmpty()) << "no English entry for:\n" << missing.join(u'\n').toStdString();
+}
+
+TEST(TranslationCoverage, TextsWordedForACountAreLookedUpWithTheirCount)
+{
+    QSet<QString> numerus;
+    QStringList singleTexts;
+    readCatalogue(kSourceDir + QStringLiteral("/resources/translations/nookly_en.ts"), numerus, singleTexts);
+    ASSERT_TRUE(numerus.contains(QStringLiteral("preview.iconCount.format")));
+
+    const QList<Lookup> lookups = lookupsInSources();
+    // The scan tells the two kinds of call apart.
+    const auto found = [&](const char *key, bool counted) {
+        return std::any_of(lookups.cbegin(), lookups.cend(), [&](const Lookup &l) {
+            return l.key == QString::fromUtf8(key) && l.counted == counted;
+        });
+    };
+    ASSERT_TRUE(found("导出所选 %lld 个图标…", true));
+    ASSERT_TRUE(found("preview.iconCount.format", true));
+    ASSERT_TRUE(found("模板图标", false));
+
+    // A text with plural forms looked up without its count shows the plural for one ("1 icons"),
+    // and a count passed for a text without them is a plural form the catalogue forgot.
+    QStringList wrong;
+    for (const Lookup &lookup : lookups)
+        if (lookup.counted != numerus.contains(lookup.key))
+            wrong.append(lookup.where + (lookup.counted ? QStringLiteral(": counted, no plural forms: \"")
+                                                        : QStringLiteral(": plural forms, looked up without the count: \"")) +
+                         lookup.key + u'"');
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+
+    // No English text leaves its count's wording to the reader.
+    for (const QString &english : singleTexts)
+        EXPECT_FALSE(english.contains(QStringLiteral("(s)"))) << english.toStdString();
 }
 
 } // namespace
