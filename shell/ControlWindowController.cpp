@@ -2,6 +2,7 @@
 
 #include "library/ControlPanelState.h"
 #include "platform/Text.h"
+#include "platform/ui/WindowFront.h"
 #include "shell/ControlWindowView.h"
 #include "shell/ToolbarCoordinator.h"
 
@@ -73,8 +74,7 @@ void ControlWindowController::showWindow()
         window_->hide();
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
-    window_->raise();
-    window_->activateWindow();
+    bringToFront(window_.get());
 }
 
 } // namespace nookly

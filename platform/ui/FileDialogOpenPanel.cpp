@@ -1,5 +1,7 @@
 #include "platform/ui/FileDialogOpenPanel.h"
 
+#include "platform/ui/WindowFront.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QWidget>
@@ -13,8 +15,7 @@ std::optional<QList<QUrl>> FileDialogOpenPanel::run(const OpenPanelRequest &requ
     QWidget *window = parent_ ? parent_->window() : QApplication::activeWindow();
     if (window) {
         window->show();
-        window->raise();
-        window->activateWindow();
+        bringToFront(window);
     }
 
     QFileDialog dialog(window, request.title);

@@ -1,6 +1,7 @@
 #include "platform/ui/FileDialogSavePanel.h"
 
 #include "platform/Text.h"
+#include "platform/ui/WindowFront.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -57,8 +58,7 @@ std::optional<QUrl> FileDialogSavePanel::run(const SavePanelRequest &request)
 {
     QWidget *window = parent_ ? parent_->window() : QApplication::activeWindow();
     if (window) {
-        window->raise();
-        window->activateWindow();
+        bringToFront(window);
     }
 
     SaveDialog dialog(window, request.title, request.replaceableFolderExtension);
@@ -77,8 +77,7 @@ std::optional<QUrl> FileDialogSavePanel::run(const SavePanelRequest &request)
     // The window manager may hand the focus to the main window once the panel (and its replace
     // question) closed; the window that asked keeps it, so Return and Escape reach it again.
     if (window) {
-        window->raise();
-        window->activateWindow();
+        bringToFront(window);
     }
     if (result != QDialog::Accepted)
         return std::nullopt;

@@ -26,7 +26,8 @@ QString at(const QString &relative)
 }
 
 // Runs the application's self-test and answers its SMOKE lines; fails the test on a bad exit.
-QStringList runSelfTest()
+// What it wrote to standard error goes to `errors` when given.
+QStringList runSelfTest(QString *errors = nullptr)
 {
     QProcess app;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -40,6 +41,8 @@ QStringList runSelfTest()
     EXPECT_TRUE(app.waitForFinished(90000)) << "the self-test did not end";
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0);
+    if (errors)
+        *errors = QString::fromUtf8(app.readAllStandardError());
     QStringList lines;
     for (const QString &line : QString::fromUtf8(app.readAllStandardOutput()).split(QLatin1Char('\n')))
         if (line.startsWith(QStringLiteral("SMOKE")))
@@ -78,8 +81,11 @@ void checkContents(const QString &imageset)
 
 TEST(SelfTestRunTest, FiveLinesAndTheFilesTheyName)
 {
-    const QStringList lines = runSelfTest();
+    QString errors;
+    const QStringList lines = runSelfTest(&errors);
     ASSERT_EQ(lines.size(), 5) << lines.join(u'\n').toStdString();
+    // Without a window system nothing asks the platform for what it cannot do (raise a window).
+    EXPECT_FALSE(errors.contains(QStringLiteral("does not support"))) << errors.toStdString();
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^SMOKE SmokeFirst OK: \\[(\"[^\"]+\", )*\"Contents.json\"\\]$"))
             .match(lines[0])
