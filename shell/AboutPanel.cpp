@@ -7,6 +7,7 @@
 #include "shell/AboutCredits.h"
 #include "widgets/AppIcon.h"
 #include "widgets/TextStyle.h"
+#include "widgets/WindowKeys.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -24,6 +25,7 @@ AboutPanel::AboutPanel(LinkOpener &links, QWidget *parent) : QDialog(parent), cr
     setObjectName(QStringLiteral("aboutPanel"));
     setWindowTitle(text("关于 Nookly"));
     setWindowIcon(appIcon());
+    closeOnEscapeAndCloseKey(this);
     const Palette colours = Palette::of(palette());
 
     auto *icon = new QLabel;

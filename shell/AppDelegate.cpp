@@ -3,6 +3,7 @@
 #include "library/NooklyModel.h"
 #include "platform/LinkOpener.h"
 #include "platform/Text.h"
+#include "platform/ui/WindowFront.h"
 #include "shell/AboutPanel.h"
 #include "shell/ControlWindowController.h"
 #include "shell/ControlWindowView.h"
@@ -12,6 +13,7 @@
 #include "shell/StatusBarController.h"
 #include "views/SettingsView.h"
 #include "widgets/AppIcon.h"
+#include "widgets/WindowKeys.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -123,7 +125,7 @@ void AppDelegate::showAboutPanel()
     if (!aboutPanel_)
         aboutPanel_ = std::make_unique<AboutPanel>(*services_.links);
     aboutPanel_->show();
-    aboutPanel_->raise();
+    bringToFront(aboutPanel_.get());
 }
 
 void AppDelegate::showSettingsWindow()
@@ -135,6 +137,7 @@ void AppDelegate::showSettingsWindow()
         settingsWindow_->setObjectName(QStringLiteral("settingsWindow"));
         settingsWindow_->setWindowTitle(text("设置"));
         settingsWindow_->setWindowIcon(appIcon());
+        closeOnEscapeAndCloseKey(settingsWindow_.get());
         // First shown over the middle of the main window, where the user is looking.
         const QWidget *main = controlWindow_ ? controlWindow_->window() : nullptr;
         const QRect around = main && main->isVisible() ? main->frameGeometry()
@@ -144,8 +147,7 @@ void AppDelegate::showSettingsWindow()
             settingsWindow_->move(around.center() - settingsWindow_->rect().center());
     }
     settingsWindow_->show();
-    settingsWindow_->raise();
-    settingsWindow_->activateWindow();
+    bringToFront(settingsWindow_.get());
 }
 
 void AppDelegate::openDocumentation()

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -313,6 +314,19 @@ TEST_F(AppDelegateTest, TheMenuBarHoldsTheApplicationMenusAndHelpEntriesOpenThei
     settle();
     EXPECT_EQ(static_cast<QWidget *>(delegate.settingsWindow()), settings);
     EXPECT_TRUE(settings->isVisible());
+
+    // Escape and Ctrl+W close it, as they close the About panel.
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::ControlModifier | Qt::Key_W}) {
+        for (const char *title : {"设置…", "关于 Nookly"}) {
+            findAction(app, QString::fromUtf8(title))->trigger();
+            settle();
+            QWidget *window = QApplication::activeWindow();
+            ASSERT_TRUE(window && (window == settings || window->objectName() == u"aboutPanel")) << title;
+            QTest::keyClick(window, key.key(), key.keyboardModifiers());
+            settle();
+            EXPECT_FALSE(window->isVisible()) << title << " " << QKeySequence(key).toString().toStdString();
+        }
+    }
 }
 
 } // namespace
