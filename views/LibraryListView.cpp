@@ -34,7 +34,8 @@ bool isSelectAllKey(const QKeyEvent *event)
 
 bool isRemoveKey(const QKeyEvent *event)
 {
-    return event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier;
+    // The Delete key whatever the modifiers held with it (Shift+Backspace too).
+    return event->key() == Qt::Key_Backspace;
 }
 
 // A dragged row names the list it comes from, so only that list takes it (another process's or

@@ -216,6 +216,22 @@ TEST_F(IconLibrarySidebarTest, ClicksActOnTheControlUnderThemOnly)
     EXPECT_FALSE(model.focusedID());
 }
 
+TEST_F(IconLibrarySidebarTest, BackspaceRemovesTheFocusedIconWhateverTheModifiers)
+{
+    load(4, {0, 1, 2, 3});
+    list->setFocus();
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+          Qt::KeyboardModifiers(Qt::AltModifier)}) {
+        ASSERT_TRUE(model.focusedID());
+        const QUuid focused = *model.focusedID();
+        QTest::keyClick(list, Qt::Key_Backspace, modifiers);
+        settle();
+        EXPECT_FALSE(model.candidate(focused)) << int(modifiers);
+    }
+    EXPECT_EQ(order(), QStringLiteral("d"));
+}
+
 TEST_F(IconLibrarySidebarTest, KeysOnTheList)
 {
     load(3);
