@@ -1,5 +1,6 @@
 #include "platform/Palette.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/ProminentButton.h"
 #include "widgets/SegmentedPicker.h"
 #include "widgets/Symbols.h"
 
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,6 +29,37 @@ TEST(PaletteTest, WindowSchemeFollowsTheLightnessOfTheWindowColour)
     EXPECT_EQ(schemeOf(dark), ColorScheme::dark);
     EXPECT_LT(Palette::of(ColorScheme::light).primary.lightnessF(), 0.2);
     EXPECT_GT(Palette::of(ColorScheme::dark).primary.lightnessF(), 0.8);
+}
+
+TEST(ProminentButtonTest, WhiteTextReadsOnTheFillInEitherScheme)
+{
+    // The accents of both schemes, Fusion's highlight, and one already dark enough.
+    for (const QColor accent : {Palette::of(ColorScheme::light).accent, Palette::of(ColorScheme::dark).accent,
+                                QColor(0x30, 0x8c, 0xc6), QColor(0x3d, 0xae, 0xe9), QColor(0x10, 0x20, 0x60)}) {
+        const QColor fill = prominentFill(accent);
+        EXPECT_GE(contrastRatio(fill, Qt::white), 4.5) << accent.name().toStdString();
+        EXPECT_NEAR(fill.hsvHueF(), accent.hsvHueF(), 0.02) << accent.name().toStdString();
+    }
+    EXPECT_EQ(prominentFill(QColor(0x10, 0x20, 0x60)), QColor(0x10, 0x20, 0x60));
+
+    // As drawn: a flat fill, whatever the style would make of the button colour.
+    for (const QColor window : {QColor(236, 236, 236), QColor(40, 40, 40)}) {
+        QWidget parent;
+        QPalette palette = parent.palette();
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+        parent.setPalette(palette);
+        auto *button = new QPushButton(QStringLiteral("  "), &parent);
+        button->resize(80, 28);
+        setProminent(button, true);
+        EXPECT_TRUE(isProminent(button));
+        const QImage picture = button->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        for (const QPoint at : {QPoint(6, 6), QPoint(40, 14), QPoint(74, 22)}) {
+            const QColor drawn = picture.pixelColor(at * ratio);
+            EXPECT_GE(contrastRatio(drawn, Qt::white), 4.5) << drawn.name().toStdString() << " at " << at.x();
+        }
+    }
 }
 
 TEST(SegmentedPickerTest, ShowsOneOrNoSegmentAndReportsOnlyTheUsersChoice)
