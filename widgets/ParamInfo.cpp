@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -41,6 +42,15 @@ class InfoPopup : public QFrame {
   private:
     std::function<void()> onHide_;
 };
+
+// Qt breaks a line after any dash, which can part a range such as "0–1" over two lines; word
+// joiners around the dash between two digits keep the range on one line.
+QString rangesKeptTogether(QString text)
+{
+    static const QRegularExpression range(QStringLiteral("(\\d)([\u2013-])(?=\\d)"));
+    const QString joiner(QChar(0x2060));
+    return text.replace(range, QStringLiteral("\\1") + joiner + QStringLiteral("\\2") + joiner);
+}
 
 } // namespace
 
@@ -85,7 +95,7 @@ void ParamInfo::openPopup()
     layout->setSpacing(kLineSpacing);
     auto *title = new QLabel(title_);
     applyTextStyle(title, TextStyle::headline);
-    auto *detail = new QLabel(detail_);
+    auto *detail = new QLabel(rangesKeptTogether(detail_));
     applyTextStyle(detail, TextStyle::callout, Palette::of(palette()).primary);
     detail->setWordWrap(true);
     layout->addWidget(title);

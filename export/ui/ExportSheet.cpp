@@ -131,12 +131,15 @@ QWidget *ExportSheet::makeFormatRow()
     });
     layout->addWidget(picker);
     if (!hasSVG()) {
+        // Beside the picker in a narrow sheet: a longer translation takes a second line.
         auto *caption = new QLabel(text("源 PDF 无 SVG，仅 PDF 可用"));
         caption->setObjectName(QStringLiteral("svgCaption"));
+        caption->setWordWrap(true);
         applyTextStyle(caption, TextStyle::caption, secondaryColour(this));
-        layout->addWidget(caption);
+        layout->addWidget(caption, 1);
+    } else {
+        layout->addStretch();
     }
-    layout->addStretch();
     return row;
 }
 

@@ -9,33 +9,79 @@
 #include <QStringList>
 #include <QTextLayout>
 
+#include <optional>
+
 namespace nookly {
 
 namespace {
+
+// `text` broken into lines of `width`, between words where it can and anywhere in a word longer
+// than a line (a path).
+QStringList wrapped(const QString &text, const QFont &font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
 
 // `text` wrapped into `width` and cut to `lines` lines, the last one ending in an ellipsis when
 // more was left.
 QString wrappedAndElided(const QString &text, const QFont &font, int width, int lines)
 {
+    QStringList shown = wrapped(text, font, width);
+    if (shown.size() > lines) {
+        QStringList rest = shown.mid(lines - 1);
+        shown = shown.mid(0, lines - 1);
+        shown << QFontMetrics(font).elidedText(rest.join(QLatin1Char(' ')), Qt::ElideRight, width);
+    }
+    return shown.join(QLatin1Char('\n'));
+}
+
+// A failure names a path in quotes and then the system's reason ("无法写入文件“/a/…/b”：磁盘已满").
+// When the line does not fit, the path gives up characters in its middle, so the reason and both
+// ends of the path stay in view; only a line too long even so is cut at its end.
+QString fittedFailure(const QString &text, const QFont &font, int width, int lines)
+{
     if (width <= 0)
         return text;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QStringList shown;
-    for (int i = 0; i < lines; ++i) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (i == lines - 1 && line.textStart() + line.textLength() < text.size()) {
-            const QString rest = text.mid(line.textStart());
-            shown << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
-            break;
+    if (const QStringList whole = wrapped(text, font, width); whole.size() <= lines)
+        return whole.join(QLatin1Char('\n'));
+    const qsizetype open = text.indexOf(QChar(0x201C));
+    const qsizetype close = text.lastIndexOf(QChar(0x201D));
+    if (open >= 0 && close > open + 1) {
+        const QString path = text.mid(open + 1, close - open - 1);
+        const auto withPath = [&](qsizetype kept) {
+            return text.left(open + 1) + path.left(kept - kept / 2) + QChar(0x2026) + path.right(kept / 2) +
+                   text.mid(close);
+        };
+        // The most characters of the path that still fit.
+        qsizetype low = 0;
+        qsizetype high = path.size() - 1;
+        std::optional<QString> best;
+        while (low <= high) {
+            const qsizetype kept = (low + high) / 2;
+            const QString candidate = withPath(kept);
+            const QStringList shown = wrapped(candidate, font, width);
+            if (shown.size() <= lines) {
+                best = shown.join(QLatin1Char('\n'));
+                low = kept + 1;
+            } else {
+                high = kept - 1;
+            }
         }
-        shown << text.mid(line.textStart(), line.textLength()).trimmed();
+        if (best)
+            return *best;
     }
-    layout.endLayout();
-    return shown.join(QLatin1Char('\n'));
+    return wrappedAndElided(text, font, width, lines);
 }
 
 // Readable on the light and the dark window colour alike.
@@ -99,7 +145,7 @@ void StatusLine::resizeEvent(QResizeEvent *event)
 void StatusLine::layoutFailure()
 {
     const QString shown = kind_ == Kind::failed
-                              ? wrappedAndElided(text_, failed_->font(), contentsRect().width(), failureLines)
+                              ? fittedFailure(text_, failed_->font(), contentsRect().width(), failureLines)
                               : QString();
     if (failed_->text() != shown)
         failed_->setText(shown);

@@ -1,5 +1,6 @@
 #include "export/ui/StatusLine.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,30 @@ TEST(StatusLineTest, AFailureKeepsToTwoLinesAndASuccessToOne)
     EXPECT_FALSE(done->text().contains(u'\n'));
     EXPECT_TRUE(done->text().contains(QStringLiteral("…")));
     EXPECT_TRUE(done->text().startsWith(QStringLiteral("✓")));
+}
+
+TEST(StatusLineTest, AFailureShortensItsPathInTheMiddleAndKeepsTheReason)
+{
+    StatusLine line;
+    line.resize(300, 40);
+    line.show();
+    const QLabel *failed = line.findChild<QLabel *>(QStringLiteral("statusFailed"));
+    const QString path = QStringLiteral("/home/someone/Documents/nookly/long.imageset/") + QStringLiteral("a").repeated(200) +
+                         QStringLiteral("@3x.png");
+    for (const QString &reason : {QStringLiteral("No space left on device"), QStringLiteral("磁盘已满")}) {
+        line.setFailed(QStringLiteral("✗ Could not write the file “%1”: %2").arg(path, reason));
+        const QString shown = failed->text();
+        EXPECT_EQ(shown.count(u'\n'), 1) << shown.toStdString();
+        // Read across the line break, which may fall anywhere.
+        const auto squeezed = [](QString text) { return text.remove(u'\n').remove(u' '); };
+        EXPECT_TRUE(squeezed(shown).endsWith(squeezed(QStringLiteral("”: ") + reason))) << shown.toStdString();
+        EXPECT_TRUE(squeezed(shown).contains(QStringLiteral("“/home/"))) << shown.toStdString();
+        EXPECT_TRUE(squeezed(shown).contains(QStringLiteral("…"))) << shown.toStdString();
+        EXPECT_TRUE(squeezed(shown).contains(QStringLiteral("@3x.png”"))) << shown.toStdString();
+        // Each line fits the width it has.
+        for (const QString &part : shown.split(u'\n'))
+            EXPECT_LE(QFontMetrics(failed->font()).horizontalAdvance(part), line.contentsRect().width());
+    }
 }
 
 } // namespace
