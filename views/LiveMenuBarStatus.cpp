@@ -44,6 +44,8 @@ LiveMenuBarStatus::LiveMenuBarStatus(QWidget *parent)
     height_->setObjectName(QStringLiteral("statusHeight"));
     compare_->setObjectName(QStringLiteral("statusCompare"));
     applyTextStyle(name_, TextStyle::headline);
+    // As high for a Chinese name as for a Latin one, so the bars below never move with the name.
+    name_->setFixedHeight(lineHeight(name_->font()));
     for (MetadataTag *tag : {kindTag_, modeTag_})
         tag->setPadding(6, 2);
     height_->setFixedWidth(kHeightTextWidth);

@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QColor>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPalette>
+#include <QTextLayout>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace nookly {
 
@@ -45,6 +50,17 @@ QFont font(TextStyle style, Face face)
     case Face::monospaced: break;
     }
     return result;
+}
+
+int lineHeight(const QFont &font)
+{
+    // Latin letters with ascenders and descenders and a common Chinese character, laid out as
+    // labels lay them out, with font fallback.
+    QTextLayout layout(QStringLiteral("Agy\u56fe\u6807"), font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return std::max(QFontMetrics(font).height(), int(std::ceil(line.height())));
 }
 
 void applyTextStyle(QWidget *widget, TextStyle style, const QColor &colour, Face face)

@@ -22,4 +22,8 @@ QFont font(TextStyle style, Face face = Face::standard);
 // when `colour` is valid, its text colour.
 void applyTextStyle(QWidget *widget, TextStyle style, const QColor &colour = QColor(), Face face = Face::standard);
 
+// The height of one line of text in `font`, Chinese included: a line with Chinese characters
+// takes the fallback font's taller line, so a line sized by the font alone grows with its text.
+int lineHeight(const QFont &font);
+
 } // namespace nookly
