@@ -414,7 +414,8 @@ void BatchExportSheet::runBatchExport()
     const QStringList conflicts = conflictingImagesetNames(model_, currentChecks(), folder);
     if (!conflicts.isEmpty()) {
         AlertRequest request;
-        request.message = format(text("目标目录已有 %lld 个同名 imageset"), {qint64(conflicts.size())});
+        request.message =
+            format(text("目标目录已有 %lld 个同名 imageset", conflicts.size()), {qint64(conflicts.size())});
         request.informativeText =
             formatKey("export.batch.overwriteConfirm.format", "%@\n继续导出将覆盖已有文件。", {conflictList(conflicts)});
         request.buttons = {text("覆盖导出"), text("取消")};
@@ -462,8 +463,9 @@ void BatchExportSheet::finishExport()
     } else {
         const QString path = QDir::cleanPath(exportFolder_.toLocalFile());
         prefs::setString(prefs::lastExportDir, path);
-        status_->setDone(formatKey("export.batch.done.format", "✓ 已导出 %lld 个 imageset 到 %@",
-                                   {qint64(outcome.written.size()), QFileInfo(path).fileName()}));
+        const qint64 written = outcome.written.size();
+        status_->setDone(formatKey("export.batch.done.format", "✓ 已导出 %lld 个 imageset 到 %@", written,
+                                   {written, QFileInfo(path).fileName()}));
         reveal_.reveal(outcome.written);
     }
     Q_EMIT exportFinished();

@@ -142,8 +142,33 @@ TEST_F(LanguageTest, EnglishTranslatorIsInstalledOnlyWhenEnglishIsChosen)
         EXPECT_EQ(format(text("导出所选 %lld 个图标…", n), {n}), expected);
     }
 
+    // So do the counted dotted keys, catalog keys and literals.
+    struct Counted {
+        qint64 n;
+        QString shown;
+        const char *expected;
+    };
+    const QVariant folder = QStringLiteral("out");
+    const Counted counted[] = {
+        {1, formatKey("preview.iconCount.format", "%lld 图", 1, {1}), "1 icon"},
+        {2, formatKey("preview.iconCount.format", "%lld 图", 2, {2}), "2 icons"},
+        {1, formatKey("export.batch.done.format", "✓ 已导出 %lld 个 imageset 到 %@", 1, {1, folder}),
+         "✓ Exported 1 imageset to out"},
+        {3, formatKey("export.batch.done.format", "✓ 已导出 %lld 个 imageset 到 %@", 3, {3, folder}),
+         "✓ Exported 3 imagesets to out"},
+        {1, format(catalogText("sessionRestoredSummary", "已恢复 %lld 个文件，%lld 个文件缺失", 1), {1, 2}),
+         "Restored 1 file, 2 missing"},
+        {1, format(text("目标目录已有 %lld 个同名 imageset", 1), {1}),
+         "The folder already has 1 imageset of the same name"},
+        {6, format(text("目标目录已有 %lld 个同名 imageset", 6), {6}),
+         "The folder already has 6 imagesets of the same names"},
+    };
+    for (const Counted &c : counted)
+        EXPECT_EQ(c.shown, QString::fromUtf8(c.expected)) << c.n;
+
     prefs::setString(prefs::languagePreference, QStringLiteral("zh-Hans"));
     installTranslator(); // replaces the English one
+    EXPECT_EQ(formatKey("preview.iconCount.format", "%lld 图", 1, {1}), QStringLiteral("1 图"));
     EXPECT_EQ(text("选择图标文件"), QStringLiteral("选择图标文件"));
     EXPECT_EQ(catalogText("restore", "恢复"), QStringLiteral("恢复")); // the key is never shown
     // Qt's own buttons and dialogs speak Chinese with it.
