@@ -10,10 +10,8 @@
 #include "widgets/Symbols.h"
 #include "widgets/TextStyle.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -106,8 +104,9 @@ QWidget *VectorizePreviewSheet::makePanelWithOverlay()
     panel_ = new VectorizeParameterPanel(params_, [this] { startTrace(); });
     stack->addWidget(panel_, 0, 0);
 
-    // While a run is at work the panel is covered: the overlay takes the clicks, and the key
-    // and wheel events its controls would get are dropped (see eventFilter).
+    // While a run is at work the panel is covered: the overlay takes the clicks. Keys (and the
+    // wheel over a focused slider) still reach the control with the keyboard focus, so every
+    // press counts; each one restarts the wait before the next trace, which merges a burst.
     busyOverlay_ = new QWidget;
     busyOverlay_->setObjectName(QStringLiteral("busyOverlay"));
     busyOverlay_->setAttribute(Qt::WA_StyledBackground);
@@ -115,8 +114,6 @@ QWidget *VectorizePreviewSheet::makePanelWithOverlay()
     auto *centre = new QVBoxLayout(busyOverlay_);
     centre->addWidget(new Spinner(32), 0, Qt::AlignCenter);
     stack->addWidget(busyOverlay_, 0, 0);
-    for (QWidget *control : panel_->findChildren<QWidget *>())
-        control->installEventFilter(this);
     return box;
 }
 
@@ -216,28 +213,6 @@ void VectorizePreviewSheet::showState()
     errorLabel_->setVisible(error && !computing);
     commitButton_->setEnabled(runs_->result() && !computing);
     preview_->setResult(runs_->result(), computing);
-}
-
-bool VectorizePreviewSheet::eventFilter(QObject *watched, QEvent *event)
-{
-    if (runs_->isComputing()) {
-        if (event->type() == QEvent::Wheel)
-            return true;
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            // Escape and Return still reach the sheet's buttons.
-            switch (static_cast<QKeyEvent *>(event)->key()) {
-            case Qt::Key_Escape:
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-                break;
-            default:
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace nookly

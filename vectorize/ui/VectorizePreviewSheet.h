@@ -48,7 +48,6 @@ class VectorizePreviewSheet : public QDialog {
 
   protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     QWidget *makeHeader();

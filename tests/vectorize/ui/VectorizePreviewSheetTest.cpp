@@ -9,10 +9,13 @@
 #include "widgets/SegmentedPicker.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
@@ -128,19 +131,38 @@ TEST_F(VectorizePreviewSheetTest, ReturnCommitsTheResultAndEscapeCancels)
     EXPECT_EQ(commits.size(), 1);
 }
 
-TEST_F(VectorizePreviewSheetTest, WhileARunIsAtWorkThePanelTakesNoKeys)
+TEST_F(VectorizePreviewSheetTest, EveryKeyPressCountsWhileARunIsAtWork)
 {
     auto sheet = makeSheet(held.function());
     sheet->show();
-    QSlider *speckle = sheet->findChild<QSlider *>(QStringLiteral("slider.filterSpeckle"));
-    QTest::keyClick(speckle, Qt::Key_Right);
-    EXPECT_EQ(sheet->params().filterSpeckle, 4);
-    ASSERT_TRUE(spinUntil([&] { return held.calls() == 1; }));
-    held.release(0);
-    ASSERT_TRUE(spinUntil([&] { return !sheet->runs().isComputing(); }));
-    QTest::keyClick(speckle, Qt::Key_Right);
-    EXPECT_EQ(sheet->params().filterSpeckle, 5);
+    ASSERT_TRUE(spinUntil([&] { return held.calls() == 1; })); // the first trace is at work
+
+    // Ten quick presses on one slider move it ten steps and merge into one more trace.
+    QSlider *corner = sheet->findChild<QSlider *>(QStringLiteral("slider.cornerThreshold"));
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(corner, Qt::Key_Right);
+    EXPECT_EQ(sheet->params().cornerThreshold, 70);
     EXPECT_TRUE(sheet->runs().isComputing());
+
+    // The wheel over the focused slider counts too; over another one it does nothing.
+    sheet->activateWindow();
+    corner->setFocus();
+    ASSERT_TRUE(spinUntil([&] { return corner->hasFocus(); }));
+    QSlider *speckle = sheet->findChild<QSlider *>(QStringLiteral("slider.filterSpeckle"));
+    for (QSlider *slider : {corner, speckle}) {
+        const QPointF at = QRectF(slider->rect()).center();
+        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(slider, &wheel);
+    }
+    EXPECT_GT(sheet->params().cornerThreshold, 70);
+    EXPECT_EQ(sheet->params().filterSpeckle, 4);
+
+    held.release(10);
+    ASSERT_TRUE(spinUntil([&] { return !sheet->runs().isComputing() && held.calls() == 2; }));
+    QTest::qWait(150);
+    EXPECT_EQ(held.calls(), 2);
 }
 
 TEST_F(VectorizePreviewSheetTest, ASheetClosedMidTraceAddsNothing)
