@@ -30,7 +30,7 @@ find_package(ZLIB REQUIRED)
 
 nookly_layer(nookly_platform platform LINKS Qt6::Core Qt6::Gui Qt6::Svg Qt6::Pdf Qt6::Concurrent)
 target_include_directories(nookly_platform PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(nookly_platform PRIVATE PkgConfig::HEIF ZLIB::ZLIB)
+target_link_libraries(nookly_platform PRIVATE PkgConfig::HEIF PkgConfig::STB ZLIB::ZLIB)
 target_compile_definitions(nookly_platform PUBLIC QT_NO_KEYWORDS QT_DISABLE_DEPRECATED_BEFORE=0x060000)
 file(GLOB _ts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/translations/*.ts)
 if(_ts)
