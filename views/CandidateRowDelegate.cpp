@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 #include "views/LibraryListModel.h"
 #include "widgets/CandidateRowContent.h"
+#include "widgets/CandidateTagLine.h"
 #include "widgets/MetadataTag.h"
 #include "widgets/RenderedIcon.h"
 #include "widgets/Symbols.h"
@@ -150,27 +151,19 @@ void CandidateRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                       QFontMetrics(painter->font())
                           .elidedText(candidate->displayName, Qt::ElideRight, int(nameRect.width())));
 
-    // The tags stay on one line; what does not fit is clipped at the remove button.
+    // The tags stay on one line before the remove button; the pixel size is always whole, and
+    // tags that leave it no room are left out.
     painter->setClipRect(QRectF(textLeft, option.rect.top(), textRight - textLeft, option.rect.height()));
-    double x = textLeft;
     const double tagTop = nameRect.bottom() + lineSpacing;
     // On the selection the tags take the row's highlighted text colours, as its other texts do;
     // the scheme's own tag colours would sink into the highlight.
-    for (const QString &tag : {extensionTag(*candidate), kindLabel(candidate->derivation)}) {
-        const QSizeF size = metadataTagSize(tag);
-        const QRectF tagRect(QPointF(x, tagTop), size);
-        if (selected)
-            paintMetadataTag(*painter, tagRect, tag, primary, primary);
-        else
-            paintMetadataTag(*painter, tagRect, tag, option.palette);
-        x += size.width() + tagSpacing;
-    }
-    if (const std::optional<QString> pixels = pixelSizeText(*candidate)) {
-        painter->setFont(font(TextStyle::caption2));
-        painter->setPen(secondary);
-        painter->drawText(QRectF(x, tagTop, textRight - x, tagHeight()), Qt::AlignLeft | Qt::AlignVCenter,
-                          *pixels);
-    }
+    paintTagLine(*painter, QRectF(textLeft, tagTop, textRight - textLeft, tagHeight()), *candidate,
+                 font(TextStyle::caption2), secondary, [&](const QRectF &rect, const QString &tag) {
+                     if (selected)
+                         paintMetadataTag(*painter, rect, tag, primary, primary);
+                     else
+                         paintMetadataTag(*painter, rect, tag, option.palette);
+                 });
     painter->setClipping(false);
 
     paintSymbol(*painter, Symbol::minusCircle, remove, secondary);

@@ -38,4 +38,18 @@ std::optional<QString> pixelSizeText(const IconCandidate &candidate)
         .arg(saturatingTruncate(candidate.naturalPixelSize->height()));
 }
 
+int tagsShown(const std::vector<double> &tagWidths, double trailing, double width)
+{
+    double used = 0;
+    int shown = 0;
+    for (const double tag : tagWidths) {
+        const double needed = used + tag + (trailing > 0 ? candidateRow::tagSpacing + trailing : 0);
+        if (needed > width)
+            break;
+        used += tag + candidateRow::tagSpacing;
+        ++shown;
+    }
+    return shown;
+}
+
 } // namespace nookly

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace nookly {
 
@@ -30,5 +31,10 @@ QString extensionTag(const IconCandidate &candidate);
 
 // The pixel size as "W×H", whole numbers truncated toward zero; none without a pixel size.
 std::optional<QString> pixelSizeText(const IconCandidate &candidate);
+
+// How many of the tags, in order, fit whole on a tag line `width` wide, with `trailing` (the
+// width of the pixel size text, 0 without one) still whole after them. The pixel size gives
+// way to nothing: a narrow column leaves out the last tags, never cuts a tag or a number.
+int tagsShown(const std::vector<double> &tagWidths, double trailing, double width);
 
 } // namespace nookly

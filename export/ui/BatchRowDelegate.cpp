@@ -3,6 +3,7 @@
 #include "export/ui/BatchRowsModel.h"
 #include "platform/Palette.h"
 #include "widgets/CandidateRowContent.h"
+#include "widgets/CandidateTagLine.h"
 #include "widgets/MetadataTag.h"
 #include "widgets/RenderedIcon.h"
 #include "widgets/TextStyle.h"
@@ -102,19 +103,9 @@ void BatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
     const double tagTop = nameRect.bottom() + lineSpacing;
     const double tagHeight = tagLineHeight();
-    double x = left;
-    for (const QString &tag : {extensionTag(candidate), kindLabel(candidate.derivation)}) {
-        const QSizeF size = metadataTagSize(tag);
-        paintMetadataTag(*painter, QRectF(QPointF(x, tagTop + (tagHeight - size.height()) / 2), size), tag,
-                         option.palette);
-        x += size.width() + tagSpacing;
-    }
-    if (const std::optional<QString> pixels = pixelSizeText(candidate)) {
-        painter->setFont(font(TextStyle::caption2, Face::monospaced));
-        painter->setPen(colours.secondary);
-        painter->drawText(QRectF(x, tagTop, std::max(0.0, right - x), tagHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                          *pixels);
-    }
+    paintTagLine(*painter, QRectF(left, tagTop, std::max(0.0, right - left), tagHeight), candidate,
+                 font(TextStyle::caption2, Face::monospaced), colours.secondary,
+                 [&](const QRectF &rect, const QString &tag) { paintMetadataTag(*painter, rect, tag, option.palette); });
     painter->restore();
 }
 

@@ -396,6 +396,23 @@ TEST(CandidateRowContent, ThumbnailAndTags)
     }
 }
 
+TEST(CandidateRowContent, ThePixelSizeStaysWholeAndTagsGiveWay)
+{
+    // Two tags 30 and 40 wide, 4 apart, and a pixel size 50 wide after them.
+    struct Case {
+        double trailing;
+        double width;
+        int shown;
+    };
+    const Case cases[] = {
+        {50, 200, 2}, {50, 128, 2}, // 30 + 4 + 40 + 4 + 50 fits exactly
+        {50, 127.9, 1}, {50, 84, 1}, {50, 83, 0}, {50, 10, 0},
+        {0, 74, 2}, {0, 73, 1}, // without a pixel size the tags alone count
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tagsShown({30, 40}, c.trailing, c.width), c.shown) << c.trailing << " in " << c.width;
+}
+
 } // namespace
 } // namespace nookly
 
