@@ -9,6 +9,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/SelfTest.h"
 #include "widgets/AppIcon.h"
+#include "widgets/KitStyle.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     // Desktops match the windows to the installed nookly.desktop by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("nookly"));
     QApplication::setWindowIcon(nookly::appIcon());
+    QApplication::setStyle(new nookly::KitStyle(QApplication::style()));
     // A menu-bar utility: closing its windows leaves it running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,5 +1,6 @@
 #include "platform/Palette.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/KitStyle.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/SegmentedPicker.h"
 #include "widgets/Symbols.h"
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -59,6 +61,18 @@ TEST(ProminentButtonTest, WhiteTextReadsOnTheFillInEitherScheme)
             const QColor drawn = picture.pixelColor(at * ratio);
             EXPECT_GE(contrastRatio(drawn, Qt::white), 4.5) << drawn.name().toStdString() << " at " << at.x();
         }
+    }
+}
+
+TEST(KitStyleTest, PushButtonsKeepRoomAroundTheirTitles)
+{
+    KitStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const char *title : {"Load Samples", "载入示例", "OK"}) {
+        QPushButton button(QString::fromUtf8(title));
+        button.setStyle(&style);
+        const int titleWidth = button.fontMetrics().size(Qt::TextShowMnemonic, button.text()).width();
+        const int frame = style.pixelMetric(QStyle::PM_DefaultFrameWidth);
+        EXPECT_GE(button.sizeHint().width(), titleWidth + 2 * (frame + KitStyle::pushButtonPadding)) << title;
     }
 }
 
