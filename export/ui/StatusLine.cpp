@@ -1,5 +1,6 @@
 #include "export/ui/StatusLine.h"
 
+#include "platform/TextLines.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/TextStyle.h"
 
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStringList>
-#include <QTextLayout>
 
 #include <optional>
 
@@ -19,18 +19,7 @@ namespace {
 // than a line (a path).
 QStringList wrapped(const QString &text, const QFont &font, int width)
 {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
+    return wrappedLines(text, font, width, QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 // `text` wrapped into `width` and cut to `lines` lines, the last one ending in an ellipsis when

@@ -1,5 +1,7 @@
 #include "platform/ui/MessageBoxAlerts.h"
 
+#include "platform/TextLines.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
@@ -7,7 +9,6 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
@@ -23,18 +24,7 @@ constexpr int kWidestText = 600;
 // (and anywhere in a script without spaces).
 int linesAt(const QString &text, const QFont &font, int width)
 {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lines = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        ++lines;
-    }
-    layout.endLayout();
-    return lines;
+    return int(wrappedLines(text, font, width, QTextOption::WordWrap).size());
 }
 
 // The narrowest width at which `label` reads well: a text without spaces (Chinese) on one line,
