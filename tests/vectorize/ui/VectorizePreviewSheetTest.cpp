@@ -98,9 +98,11 @@ TEST_F(VectorizePreviewSheetTest, AFailureIsShownInRedAndDisablesTheCommit)
 TEST_F(VectorizePreviewSheetTest, ReturnCommitsTheResultAndEscapeCancels)
 {
     int calls = 0;
-    auto sheet = makeSheet([&calls](const Image &, const VectorizerParams &) {
+    // Made once: the PDF carries its creation time, so two makings a second apart differ.
+    const TraceResult drawable = drawableResult();
+    auto sheet = makeSheet([&calls, drawable](const Image &, const VectorizerParams &) {
         ++calls;
-        return drawableResult();
+        return drawable;
     });
     sheet->show();
     // Return while the run is at work does nothing.
@@ -119,8 +121,8 @@ TEST_F(VectorizePreviewSheetTest, ReturnCommitsTheResultAndEscapeCancels)
 
     QTest::keyClick(sheet->findChild<QSlider *>(QStringLiteral("slider.feather")), Qt::Key_Return);
     ASSERT_EQ(commits.size(), 1);
-    EXPECT_EQ(commits.front().first, drawableResult().pdf);
-    EXPECT_EQ(commits.front().second, drawableResult().svg);
+    EXPECT_EQ(commits.front().first, drawable.pdf);
+    EXPECT_EQ(commits.front().second, drawable.svg);
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
 
     auto other = makeSheet(held.function());
