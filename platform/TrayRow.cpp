@@ -2,6 +2,8 @@
 
 #include "platform/TemplateTint.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,21 +44,72 @@ std::pair<int, int> TrayRow::pixelColumns(qsizetype index) const
     return {first, std::max(first, last)};
 }
 
-double TrayRow::itemWidth(qsizetype index) const
+QList<TrayRow::Cut> TrayRow::cuts() const
 {
-    const auto [first, last] = pixelColumns(index);
-    return (last - first) / image.devicePixelRatio();
+    QList<Cut> result;
+    for (qsizetype p = 0; p < pieces.size(); ++p) {
+        const auto [first, last] = pixelColumns(p);
+        const int width = last - first;
+        if (slotPixels <= 0 || width <= slotPixels) {
+            result.append({p, first, last, 0, width});
+            continue;
+        }
+        // Centred across as few slots as hold it, cut at the slots' edges.
+        const int slots = (width + slotPixels - 1) / slotPixels;
+        const int lead = (slots * slotPixels - width) / 2;
+        for (int s = 0; s < slots; ++s) {
+            const int from = first - lead + s * slotPixels;
+            const int cutFirst = std::max(first, from);
+            const int cutLast = std::min(last, from + slotPixels);
+            result.append({p, cutFirst, std::max(cutFirst, cutLast), cutFirst - from, slotPixels});
+        }
+    }
+    return result;
 }
 
-QImage TrayRow::itemImage(qsizetype index, const QColor &panelTint) const
+qsizetype TrayRow::itemCount() const
 {
-    if (index < 0 || index >= pieces.size() || image.isNull())
+    return slotPixels <= 0 ? pieces.size() : cuts().size();
+}
+
+qsizetype TrayRow::pieceOf(qsizetype index) const
+{
+    const QList<Cut> all = cuts();
+    return index >= 0 && index < all.size() ? all[index].piece : -1;
+}
+
+double TrayRow::itemWidth(qsizetype index) const
+{
+    const QList<Cut> all = cuts();
+    if (index < 0 || index >= all.size() || image.isNull())
+        return 0;
+    return all[index].width / image.devicePixelRatio();
+}
+
+QImage TrayRow::itemImage(qsizetype index, const QColor &panelTint, const std::optional<QColor> &edge) const
+{
+    const QList<Cut> all = cuts();
+    if (index < 0 || index >= all.size() || image.isNull())
         return {};
-    const auto [first, last] = pixelColumns(index);
-    QImage cut = image.copy(first, 0, last - first, image.height());
-    cut.setDevicePixelRatio(image.devicePixelRatio());
-    const bool tinted = isTemplate || pieces[index].kind != Piece::Kind::icon;
-    return tinted ? templateTinted(cut, panelTint) : cut;
+    const Cut &cut = all[index];
+    QImage picture;
+    if (cut.offset == 0 && cut.width == cut.last - cut.first) {
+        picture = image.copy(cut.first, 0, cut.last - cut.first, image.height());
+    } else {
+        picture = QImage(cut.width, image.height(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QImage columns = image.copy(cut.first, 0, cut.last - cut.first, image.height());
+        columns.setDevicePixelRatio(1); // placed pixel for pixel
+        QPainter painter(&picture);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(cut.offset, 0), columns);
+    }
+    picture.setDevicePixelRatio(image.devicePixelRatio());
+    const bool tinted = isTemplate || pieces[cut.piece].kind != Piece::Kind::icon;
+    if (!tinted)
+        return picture;
+    picture = templateTinted(picture, panelTint);
+    return edge ? withContrastEdge(picture, *edge) : picture;
 }
 
 } // namespace nookly

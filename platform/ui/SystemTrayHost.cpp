@@ -4,6 +4,7 @@
 #include "platform/ui/X11Tray.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QIcon>
@@ -74,8 +75,29 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
         panelColour_.reset();
     });
     connect(&scheme_, &DesktopColorScheme::changed, this, [this] {
-        if (!items_.empty())
+        if (!items_.empty() || onNotifier_)
             paintItems();
+    });
+    connect(&notifier_, &StatusNotifierTray::watcherArrived, this, [this] {
+        // A watcher that replaces another gets the row from the tray itself.
+        if (row_.pieces.isEmpty() || onNotifier_)
+            return;
+        placementTimer_.stop();
+        hideItems();
+        items_.clear();
+        showOnNotifier();
+    });
+    connect(&notifier_, &StatusNotifierTray::watcherLeft, this, [this] {
+        if (!onNotifier_)
+            return;
+        notifier_.hideAll();
+        onNotifier_ = false;
+        panelColour_.reset();
+        showOnXEmbed();
+    });
+    connect(&notifier_, &StatusNotifierTray::registered, this, [this] {
+        if (onNotifier_)
+            Q_EMIT rowPlaced();
     });
 }
 
@@ -87,17 +109,39 @@ SystemTrayHost::~SystemTrayHost()
 void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFactory makeMenu,
                              std::function<void()> activated)
 {
-    hideAll();
+    // Items kept by the StatusNotifier tray are renewed in place rather than taken down.
+    const bool keepNotifierItems = onNotifier_;
+    if (keepNotifierItems) {
+        appearanceTimer_.stop();
+    } else {
+        hideAll();
+    }
     row_ = row;
+    toolTip_ = toolTip;
     makeMenu_ = std::move(makeMenu);
     activated_ = std::move(activated);
-    for (qsizetype i = 0; i < row_.pieces.size(); ++i) {
+    appearanceTimer_.start();
+    if (notifier_.watcherPresent()) {
+        showOnNotifier();
+        return;
+    }
+    if (keepNotifierItems) {
+        notifier_.hideAll();
+        onNotifier_ = false;
+    }
+    showOnXEmbed();
+}
+
+void SystemTrayHost::createItems()
+{
+    items_.clear();
+    for (qsizetype i = 0; i < row_.itemCount(); ++i) {
         auto icon = std::make_unique<QSystemTrayIcon>();
-        icon->setToolTip(toolTip);
+        icon->setToolTip(toolTip_);
         connect(icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
             switch (why) {
             case QSystemTrayIcon::Context:
-                popUpMenu();
+                popUpMenu(QCursor::pos());
                 break;
             // The second press of a double click arrives as DoubleClick alone; it is a left click
             // all the same.
@@ -113,11 +157,74 @@ void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFac
         });
         items_.push_back({std::move(icon), {}, {}});
     }
+}
+
+void SystemTrayHost::showOnXEmbed()
+{
+    onNotifier_ = false;
+    row_.slotPixels = squareSlots_ ? row_.image.height() : 0;
+    createItems();
     paintItems();
     placedAgain_ = false;
     placeItems();
-    appearanceTimer_.start();
     watcher_.watch(true);
+}
+
+void SystemTrayHost::showOnNotifier()
+{
+    onNotifier_ = true;
+    // StatusNotifier hosts draw every picture into a square slot.
+    row_.slotPixels = row_.image.height();
+    scheme_.reread();
+    paintedTint_ = templateTint();
+    const StatusNotifierItem::Actions actions{
+        [this] {
+            if (const std::function<void()> action = activated_)
+                action();
+        },
+        [this](QPoint at) { popUpMenu(at); }, [this](QPoint at) { readPanelAt(at); }};
+    notifier_.showRow(notifierPictures(), toolTip_, makeMenu_, actions);
+    watcher_.watch(false);
+}
+
+QList<QList<QImage>> SystemTrayHost::notifierPictures() const
+{
+    QList<QList<QImage>> pictures;
+    const std::optional<QColor> edge = contrastEdge();
+    for (qsizetype i = 0; i < row_.itemCount(); ++i) {
+        QImage picture = row_.itemImage(i, paintedTint_, edge);
+        picture.setDevicePixelRatio(1);
+        // Twice the size for hosts that draw at a higher pixel ratio, pixel for pixel.
+        const QImage doubled = picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        pictures.append({picture, doubled});
+    }
+    return pictures;
+}
+
+void SystemTrayHost::readPanelAt(QPoint at)
+{
+    QScreen *screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        return;
+    // An area a few slots wide around where the host says the item was used.
+    const int side = std::max(8, 3 * row_.image.height());
+    const QRect area = QRect(at - QPoint(side / 2, side / 2), QSize(side, side)).intersected(screen->geometry());
+    if (area.isEmpty())
+        return;
+    const QImage shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    if (const std::optional<QColor> colour = panelColourAround(shot)) {
+        panelColour_ = colour;
+        if (templateTint() != paintedTint_ || contrastEdge())
+            paintItems();
+    }
+}
+
+std::optional<QColor> SystemTrayHost::contrastEdge() const
+{
+    if (panelColour_ || scheme_.panelColour() || scheme_.scheme() != DesktopColorScheme::Scheme::noPreference)
+        return std::nullopt;
+    // Nothing says what the panel is: the picture gets an outline of the other lightness.
+    return templateTintFor(templateTint().lightness() < 128);
 }
 
 void SystemTrayHost::placeItems()
@@ -140,20 +247,26 @@ void SystemTrayHost::placeItems()
 
 void SystemTrayHost::showItem(size_t index)
 {
-    const QWidgetList before = QApplication::topLevelWidgets();
-    items_[index].icon->show();
     // WORKAROUND: Qt 6.4's X11 tray item asks for a 22 x 22 window whatever its icon, and the
     // tray host sizes the slot to that request, so a wider picture would be shrunk and a
     // narrower one padded. The item's window is private; it is the top-level widget that
-    // showing the item created (none while no tray host runs).
+    // showing the item creates (none while no tray host runs). Its size is set as its native
+    // window is made (eventFilter), before Qt asks the panel to dock it: a panel that has
+    // taken a window may keep its first size.
     const auto i = static_cast<qsizetype>(index);
     const int width = std::max(1, qCeil(row_.itemWidth(i) - 1e-6));
     const int height = std::max(1, qCeil(row_.image.height() / row_.image.devicePixelRatio() - 1e-6));
+    const QWidgetList before = QApplication::topLevelWidgets();
+    pendingWindowSize_ = QSize(width, height);
+    items_[index].icon->show();
+    pendingWindowSize_.reset();
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (before.contains(widget) || widget->objectName() != QLatin1String("QSystemTrayIconSys"))
             continue;
-        widget->setMinimumSize(width, height);
-        widget->resize(width, std::max(widget->height(), height));
+        if (widget->minimumSize() != QSize(width, height)) {
+            widget->setMinimumSize(width, height);
+            widget->resize(width, std::max(widget->height(), height));
+        }
         items_[index].window = widget;
         items_[index].windowLost =
             connect(widget, &QObject::destroyed, this, [this] { rebuild_.schedule(); });
@@ -193,6 +306,21 @@ void SystemTrayHost::checkPlacement()
         return;
     }
     placementTimer_.stop();
+    // A panel that squares its slots shrinks a wider picture: the row is cut into slots.
+    if (!squareSlots_) {
+        bool square = true;
+        bool narrowed = false;
+        for (qsizetype i = 0; i < geometry.size(); ++i) {
+            square = square && std::abs(geometry[i].width() - geometry[i].height()) <= 1;
+            narrowed = narrowed || geometry[i].width() + 1 < qCeil(row_.itemWidth(i) - 1e-6);
+        }
+        if (square && narrowed) {
+            squareSlots_ = true;
+            hideItems();
+            showOnXEmbed();
+            return;
+        }
+    }
     const Reading reading = geometry.size() > 1 ? readingOf(geometry) : Reading::mixed;
     if (reading == Reading::ascending) {
         arrival_ = shownAs_;
@@ -209,6 +337,8 @@ void SystemTrayHost::checkPlacement()
 
 void SystemTrayHost::rebuildForNewHost()
 {
+    if (onNotifier_)
+        return;
     panelColour_.reset();
     if (items_.empty())
         return;
@@ -221,6 +351,11 @@ void SystemTrayHost::rebuildForNewHost()
 
 void SystemTrayHost::followAppearance()
 {
+    if (onNotifier_) {
+        // No window to read: the desktop's settings, asked again (they announce a change).
+        scheme_.reread();
+        return;
+    }
     if (items_.empty())
         return;
     for (size_t i = 0; i < items_.size(); ++i) {
@@ -247,6 +382,8 @@ QColor SystemTrayHost::templateTint() const
 {
     if (panelColour_)
         return templateTintOn(*panelColour_);
+    if (const std::optional<QColor> panel = scheme_.panelColour())
+        return templateTintOn(*panel);
     switch (scheme_.scheme()) {
     case DesktopColorScheme::Scheme::dark:
         return templateTintFor(true);
@@ -260,8 +397,11 @@ QColor SystemTrayHost::templateTint() const
 
 void SystemTrayHost::setToolTip(const QString &toolTip)
 {
+    toolTip_ = toolTip;
     for (const Item &item : items_)
         item.icon->setToolTip(toolTip);
+    if (onNotifier_)
+        notifier_.setToolTip(toolTip);
 }
 
 void SystemTrayHost::hideAll()
@@ -271,7 +411,10 @@ void SystemTrayHost::hideAll()
     watcher_.watch(false);
     hideItems();
     items_.clear();
+    notifier_.hideAll();
+    onNotifier_ = false;
     row_ = {};
+    toolTip_.clear();
     makeMenu_ = {};
     activated_ = {};
 }
@@ -286,6 +429,12 @@ QList<QSystemTrayIcon *> SystemTrayHost::items() const
 
 bool SystemTrayHost::eventFilter(QObject *watched, QEvent *event)
 {
+    if (pendingWindowSize_ && event->type() == QEvent::WinIdChange && watched->isWidgetType() &&
+        watched->objectName() == QLatin1String("QSystemTrayIconSys")) {
+        auto *window = static_cast<QWidget *>(watched);
+        window->setMinimumSize(*pendingWindowSize_);
+        window->resize(*pendingWindowSize_);
+    }
     if (event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance() &&
         !items_.empty())
         paintItems();
@@ -295,12 +444,17 @@ bool SystemTrayHost::eventFilter(QObject *watched, QEvent *event)
 void SystemTrayHost::paintItems()
 {
     paintedTint_ = templateTint();
+    if (onNotifier_) {
+        notifier_.setPictures(notifierPictures());
+        return;
+    }
+    const std::optional<QColor> edge = contrastEdge();
     for (size_t i = 0; i < items_.size(); ++i)
         items_[i].icon->setIcon(
-            QIcon(QPixmap::fromImage(row_.itemImage(static_cast<qsizetype>(i), paintedTint_))));
+            QIcon(QPixmap::fromImage(row_.itemImage(static_cast<qsizetype>(i), paintedTint_, edge))));
 }
 
-void SystemTrayHost::popUpMenu()
+void SystemTrayHost::popUpMenu(QPoint at)
 {
     if (!makeMenu_)
         return;
@@ -310,7 +464,7 @@ void SystemTrayHost::popUpMenu()
     QMenu *shown = menu.release();
     // Deleted once closed; a chosen action has been triggered by then, as QMenu hides first.
     connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
-    shown->popup(QCursor::pos());
+    shown->popup(at);
 }
 
 } // namespace nookly

@@ -1,4 +1,5 @@
 #include "platform/ui/DesktopColorScheme.h"
+#include "platform/ui/DesktopPanelColour.h"
 
 #include "support/TestEnvironment.h"
 
@@ -48,6 +49,25 @@ TEST_F(DesktopColorSchemeTest, ReadsTheGtkPreferenceWhenNoPortalAnswers)
     }
     QFile::remove(path);
     EXPECT_EQ(DesktopColorScheme().scheme(), Scheme::noPreference);
+}
+
+TEST(DesktopPanelColour, ReadsThePanelColourOfAStylesheet)
+{
+    struct Case {
+        const char *value;
+        std::optional<QColor> expected;
+    };
+    const Case cases[] = {
+        {"#2b2b2b", QColor(43, 43, 43)},
+        {"rgb(10, 20, 30)", QColor(10, 20, 30)},
+        // Translucent over black, as a panel without a compositor shows it.
+        {"rgba(0, 0, 0, 50%)", QColor(0, 0, 0)},
+        {"rgba(255, 255, 255, 128)", QColor(128, 128, 128)},
+        {"qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f0f0f0, stop:1 #c0c0c0)", QColor(216, 216, 216)},
+        {"url(background.svg)", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(desktopPanel::stylesheetColour(QString::fromLatin1(c.value)), c.expected) << c.value;
 }
 
 } // namespace
