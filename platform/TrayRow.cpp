@@ -47,13 +47,25 @@ std::pair<int, int> TrayRow::pixelColumns(qsizetype index) const
 QList<TrayRow::Cut> TrayRow::cuts() const
 {
     QList<Cut> result;
+    const double dpr = image.devicePixelRatio();
     for (qsizetype p = 0; p < pieces.size(); ++p) {
-        const auto [first, last] = pixelColumns(p);
-        const int width = last - first;
-        if (slotPixels <= 0 || width <= slotPixels) {
-            result.append({p, first, last, 0, width});
+        auto [first, last] = pixelColumns(p);
+        if (slotPixels <= 0 || last - first <= slotPixels) {
+            result.append({p, first, last, 0, last - first});
             continue;
         }
+        // Wider than a slot only by the gaps around it or by the partly covered columns at its
+        // edges: one slot of its columns, so the host need not shrink it.
+        const Piece &piece = pieces[p];
+        const int trueWidth = static_cast<int>(std::ceil(piece.width * dpr - 1e-6));
+        if (trueWidth <= slotPixels) {
+            const int from = std::clamp(clampedColumn(std::round(piece.x * dpr), image.width()), first, last);
+            result.append({p, from, std::min(last, from + slotPixels), 0, std::min(last, from + slotPixels) - from});
+            continue;
+        }
+        first = std::max(first, clampedColumn(std::floor(piece.x * dpr + 1e-6), image.width()));
+        last = std::min(last, clampedColumn(std::ceil((piece.x + piece.width) * dpr - 1e-6), image.width()));
+        const int width = std::max(0, last - first);
         // Centred across as few slots as hold it, cut at the slots' edges.
         const int slots = (width + slotPixels - 1) / slotPixels;
         const int lead = (slots * slotPixels - width) / 2;

@@ -25,6 +25,9 @@ struct TrayRow {
     QImage image; // its device pixel ratio says how many pixels make a point
     bool isTemplate = false;
     QList<Piece> pieces; // left to right
+    // The same bar drawn at twice the pixel ratio, for hosts that draw the items larger; may be
+    // null.
+    QImage sharper;
     // The width of a square slot in device pixels of the image (the bar's height where the
     // panel squares its slots); 0 where every item may be as wide as its piece.
     int slotPixels = 0;

@@ -166,14 +166,14 @@ std::optional<Answer> fromLxqtTheme(const QString &hostProcess)
 {
     const bool lxqtSession = QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP"))
                                  .contains(QLatin1String("LXQt"), Qt::CaseInsensitive);
-    if (hostProcess != QLatin1String("lxqt-panel") && !lxqtSession)
+    if (!hostProcess.endsWith(QLatin1String("lxqt-panel")) && !lxqtSession)
         return std::nullopt;
     QString conf = configFile(QStringLiteral("lxqt/lxqt.conf"));
     if (conf.isEmpty())
         conf = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("lxqt/lxqt.conf"));
-    const QString theme = conf.isEmpty()
-                              ? QString()
-                              : QSettings(conf, QSettings::IniFormat).value(QStringLiteral("General/theme")).toString();
+    // QSettings reads an INI file's [General] section as keys outside any group.
+    const QString theme =
+        conf.isEmpty() ? QString() : QSettings(conf, QSettings::IniFormat).value(QStringLiteral("theme")).toString();
     if (theme.isEmpty())
         return std::nullopt;
     const QString sheetPath = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
@@ -231,10 +231,37 @@ std::optional<Answer> fromKdeGlobals()
     const QStringList rgb = file.value(QStringLiteral("Colors:Window/BackgroundNormal")).toStringList();
     if (rgb.size() >= 3)
         return answerFor(QColor(rgb[0].trimmed().toInt(), rgb[1].trimmed().toInt(), rgb[2].trimmed().toInt()));
-    const QString scheme = file.value(QStringLiteral("General/ColorScheme")).toString();
+    const QString scheme = file.value(QStringLiteral("ColorScheme")).toString(); // in [General]
     if (scheme.isEmpty())
         return std::nullopt;
     return Answer{scheme.contains(QLatin1String("dark"), Qt::CaseInsensitive), std::nullopt};
+}
+
+std::optional<QStringList> xfceKnownItems(const QDBusConnection &bus)
+{
+    // xfce runs its tray plugin in a wrapper program of its own.
+    if (!watcherProcess(bus).contains(QLatin1String("xfce4")) || !bus.interface()->isServiceRegistered(kXfconf))
+        return std::nullopt;
+    QDBusMessage call = QDBusMessage::createMethodCall(kXfconf, QStringLiteral("/org/xfce/Xfconf"), kXfconf,
+                                                       QStringLiteral("GetAllProperties"));
+    call << QStringLiteral("xfce4-panel") << QStringLiteral("/plugins");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    QVariantMap properties;
+    reply.arguments().constFirst().value<QDBusArgument>() >> properties;
+    QStringList known;
+    bool tray = false;
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        if (plain(it.value()).toString() != QLatin1String("systray"))
+            continue;
+        tray = true;
+        for (const QVariant &id : xfconfArray(plain(properties.value(it.key() + QStringLiteral("/known-items")))))
+            known << id.toString();
+    }
+    if (!tray)
+        return std::nullopt;
+    return known;
 }
 
 QString watcherProcess(const QDBusConnection &bus)
@@ -245,10 +272,10 @@ QString watcherProcess(const QDBusConnection &bus)
         bus.interface()->servicePid(QStringLiteral("org.kde.StatusNotifierWatcher"));
     if (!pid.isValid())
         return {};
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid.value()));
-    if (!comm.open(QIODevice::ReadOnly))
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid.value()));
+    if (!commandLine.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(comm.readAll()).trimmed();
+    return QString::fromLocal8Bit(commandLine.readAll().split('\0').constFirst());
 }
 
 } // namespace nookly::desktopPanel

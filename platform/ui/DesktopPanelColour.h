@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDBusConnection>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -33,7 +34,12 @@ std::optional<Answer> fromXSettings();
 // KDE's colour scheme in kdeglobals: the window background, else the scheme's name.
 std::optional<Answer> fromKdeGlobals();
 
-// The name of the program that owns the StatusNotifier watcher on `bus`; empty when none.
+// The StatusNotifier item ids that xfce's tray remembers (xfconf "known-items" of its systray
+// plugin), in the order it shows them, when xfce4-panel hosts the items; none otherwise.
+std::optional<QStringList> xfceKnownItems(const QDBusConnection &bus);
+
+// The program (its path as started) that owns the StatusNotifier watcher on `bus`; empty when
+// none.
 QString watcherProcess(const QDBusConnection &bus);
 
 // The first colour named in a Qt stylesheet value ("#rgb", "#rrggbb", "rgb(...)", "rgba(...)"

@@ -1,5 +1,7 @@
 #include "platform/ui/StatusNotifierTray.h"
 
+#include "platform/StatusNotifierOrder.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -20,13 +22,6 @@ constexpr int kListPolls = 100;
 
 int serialCounter = 0;
 
-// Ids and titles that sort in row order, whatever the host sorts by.
-QString ordinal(size_t index, size_t count)
-{
-    const int digits = std::max<int>(2, static_cast<int>(QString::number(count).size()));
-    return QStringLiteral("%1").arg(index + 1, digits, 10, QLatin1Char('0'));
-}
-
 int trayCounter = 0;
 
 QDBusConnection openWatching(const QString &busAddress, const QString &name)
@@ -46,12 +41,9 @@ StatusNotifierTray::StatusNotifierTray(const QString &busAddress, QObject *paren
     connect(&listPoll_, &QTimer::timeout, this, &StatusNotifierTray::checkListed);
     connect(&serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &newOwner) {
+                listedNames_.clear();
                 if (newOwner.isEmpty()) {
-                    ++round_;
-                    asking_ = false;
-                    registered_ = 0;
-                    waiting_ = false;
-                    listPoll_.stop();
+                    forgetQueue();
                     Q_EMIT watcherLeft();
                     return;
                 }
@@ -80,17 +72,17 @@ void StatusNotifierTray::showRow(const QList<QList<QImage>> &pictures, const QSt
 {
     makeMenu_ = std::move(makeMenu);
     actions_ = std::move(actions);
-    const auto count = static_cast<size_t>(pictures.size());
-    // Dropped from the end, so the watcher never lists a piece twice.
-    while (items_.size() > count)
+    const auto count = static_cast<int>(pictures.size());
+    const RegistrationPlan plan =
+        registrationPlan(count, hostMemory_ ? hostMemory_() : std::nullopt, QStringLiteral("nookly-"));
+    // Items keep their places while their ids do; the others go first, from the end, so the
+    // watcher never lists a piece twice.
+    size_t kept = 0;
+    while (kept < items_.size() && kept < static_cast<size_t>(count) &&
+           items_[kept]->id() == plan.ids[static_cast<qsizetype>(kept)])
+        ++kept;
+    while (items_.size() > kept)
         items_.pop_back();
-    registered_ = std::min(registered_, items_.size());
-    const bool renumbered = !items_.empty() && items_.front()->id() != QStringLiteral("nookly-") + ordinal(0, count);
-    if (renumbered) {
-        // The ids no longer sort with the new count's digits: the row registers anew.
-        items_.clear();
-        registered_ = 0;
-    }
     for (size_t i = 0; i < items_.size(); ++i) {
         items_[i]->setPictures(pictures[static_cast<qsizetype>(i)]);
         items_[i]->setToolTip(toolTip);
@@ -114,17 +106,23 @@ void StatusNotifierTray::showRow(const QList<QList<QImage>> &pictures, const QSt
             if (actions_.pointedAt)
                 actions_.pointedAt(at);
         }};
-    for (size_t i = items_.size(); i < count; ++i) {
-        const QString number = ordinal(i, count);
+    for (int i = static_cast<int>(items_.size()); i < count; ++i) {
+        const QString id = plan.ids[i];
         auto item = std::make_unique<StatusNotifierItem>(
-            busAddress_, ++serialCounter, QStringLiteral("nookly-") + number, QStringLiteral("Nookly ") + number,
+            busAddress_, ++serialCounter, id, QStringLiteral("Nookly ") + id.mid(id.indexOf(QLatin1Char('-')) + 1),
             [this] { return makeMenu_ ? makeMenu_() : nullptr; }, forward);
-        item->setPictures(pictures[static_cast<qsizetype>(i)]);
+        item->setPictures(pictures[i]);
         item->setToolTip(toolTip);
         items_.push_back(std::move(item));
     }
-    if (!waiting_)
-        registerNext();
+    order_ = plan.order;
+    // Items the watcher lists already are not registered again: a registration still on its
+    // way when the item goes would leave the watcher listing an item that is gone.
+    forgetQueue();
+    for (const int position : order_)
+        if (!listedNames_.contains(items_[static_cast<size_t>(position)]->serviceName()))
+            queue_ << position;
+    registerNext();
 }
 
 void StatusNotifierTray::setPictures(const QList<QList<QImage>> &pictures)
@@ -142,13 +140,21 @@ void StatusNotifierTray::setToolTip(const QString &toolTip)
     }
 }
 
-void StatusNotifierTray::hideAll()
+void StatusNotifierTray::forgetQueue()
 {
     ++round_;
     asking_ = false;
-    listPoll_.stop();
     waiting_ = false;
-    registered_ = 0;
+    listPoll_.stop();
+    queue_.clear();
+    next_ = 0;
+}
+
+void StatusNotifierTray::hideAll()
+{
+    forgetQueue();
+    order_.clear();
+    listedNames_.clear();
     items_.clear();
     makeMenu_ = {};
     actions_ = {};
@@ -164,17 +170,14 @@ QStringList StatusNotifierTray::serviceNames() const
 
 void StatusNotifierTray::restartRegistration()
 {
-    ++round_;
-    asking_ = false;
-    registered_ = 0;
-    waiting_ = false;
-    listPoll_.stop();
+    forgetQueue();
+    queue_ = order_;
     registerNext();
 }
 
 void StatusNotifierTray::registerNext()
 {
-    if (registered_ >= items_.size()) {
+    if (next_ >= queue_.size()) {
         waiting_ = false;
         if (!items_.empty())
             Q_EMIT registered();
@@ -182,7 +185,7 @@ void StatusNotifierTray::registerNext()
     }
     if (!watcherPresent())
         return;
-    StatusNotifierItem &item = *items_[registered_];
+    StatusNotifierItem &item = *items_[static_cast<size_t>(queue_[next_])];
     waiting_ = true;
     polls_ = 0;
     const quint64 round = round_;
@@ -210,7 +213,7 @@ bool StatusNotifierTray::listed(const QStringList &entries, const StatusNotifier
 
 void StatusNotifierTray::checkListed()
 {
-    if (!waiting_ || asking_ || !listPoll_.isActive() || registered_ >= items_.size())
+    if (!waiting_ || asking_ || !listPoll_.isActive() || next_ >= queue_.size())
         return;
     asking_ = true;
     const quint64 round = round_;
@@ -224,13 +227,18 @@ void StatusNotifierTray::checkListed()
         if (round != round_)
             return;
         asking_ = false;
-        if (!waiting_ || registered_ >= items_.size())
+        if (!waiting_ || next_ >= queue_.size())
             return;
         const QDBusPendingReply<QDBusVariant> reply = *done;
         const QStringList entries = reply.isValid() ? reply.value().variant().toStringList() : QStringList();
-        if (listed(entries, *items_[registered_]) || ++polls_ >= kListPolls) {
+        const StatusNotifierItem &item = *items_[static_cast<size_t>(queue_[next_])];
+        const bool isListed = listed(entries, item);
+        if (isListed || ++polls_ >= kListPolls) {
+            if (isListed)
+                listedNames_.insert(item.serviceName());
             listPoll_.stop();
-            ++registered_;
+            waiting_ = false;
+            ++next_;
             registerNext();
         }
     });

@@ -1,6 +1,7 @@
 #include "platform/ui/SystemTrayHost.h"
 
 #include "platform/PanelTint.h"
+#include "platform/ui/DesktopPanelColour.h"
 #include "platform/ui/X11Tray.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
         if (!items_.empty() || onNotifier_)
             paintItems();
     });
+    notifier_.setHostMemory([] { return desktopPanel::xfceKnownItems(QDBusConnection::sessionBus()); });
     connect(&notifier_, &StatusNotifierTray::watcherArrived, this, [this] {
         // A watcher that replaces another gets the row from the tray itself.
         if (row_.pieces.isEmpty() || onNotifier_)
@@ -191,12 +193,18 @@ QList<QList<QImage>> SystemTrayHost::notifierPictures() const
 {
     QList<QList<QImage>> pictures;
     const std::optional<QColor> edge = contrastEdge();
+    // The same cuts of the bar drawn at twice the pixel ratio, when it was drawn so.
+    TrayRow sharper = row_;
+    sharper.image = row_.sharper;
+    sharper.slotPixels = 2 * row_.slotPixels;
+    const bool twice = !sharper.image.isNull() && sharper.itemCount() == row_.itemCount();
     for (qsizetype i = 0; i < row_.itemCount(); ++i) {
         QImage picture = row_.itemImage(i, paintedTint_, edge);
         picture.setDevicePixelRatio(1);
-        // Twice the size for hosts that draw at a higher pixel ratio, pixel for pixel.
-        const QImage doubled = picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        pictures.append({picture, doubled});
+        QImage large = twice ? sharper.itemImage(i, paintedTint_, edge)
+                             : picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        large.setDevicePixelRatio(1);
+        pictures.append({picture, large});
     }
     return pictures;
 }
@@ -306,21 +314,8 @@ void SystemTrayHost::checkPlacement()
         return;
     }
     placementTimer_.stop();
-    // A panel that squares its slots shrinks a wider picture: the row is cut into slots.
-    if (!squareSlots_) {
-        bool square = true;
-        bool narrowed = false;
-        for (qsizetype i = 0; i < geometry.size(); ++i) {
-            square = square && std::abs(geometry[i].width() - geometry[i].height()) <= 1;
-            narrowed = narrowed || geometry[i].width() + 1 < qCeil(row_.itemWidth(i) - 1e-6);
-        }
-        if (square && narrowed) {
-            squareSlots_ = true;
-            hideItems();
-            showOnXEmbed();
-            return;
-        }
-    }
+    if (cutForSquareSlots(geometry))
+        return;
     const Reading reading = geometry.size() > 1 ? readingOf(geometry) : Reading::mixed;
     if (reading == Reading::ascending) {
         arrival_ = shownAs_;
@@ -333,6 +328,27 @@ void SystemTrayHost::checkPlacement()
     }
     followAppearance();
     Q_EMIT rowPlaced();
+}
+
+bool SystemTrayHost::cutForSquareSlots(const QList<QRect> &geometry)
+{
+    // A panel that squares its slots shrinks a wider picture: once seen, rows are cut into
+    // slots. Some panels square a window only a while after they took it.
+    if (squareSlots_ || geometry.size() != static_cast<qsizetype>(items_.size()))
+        return false;
+    bool square = true;
+    bool narrowed = false;
+    for (qsizetype i = 0; i < geometry.size(); ++i) {
+        square = square && std::abs(geometry[i].width() - geometry[i].height()) <= 1;
+        narrowed = narrowed || geometry[i].width() + 1 < qCeil(row_.itemWidth(i) - 1e-6);
+    }
+    if (!square || !narrowed)
+        return false;
+    squareSlots_ = true;
+    placementTimer_.stop();
+    hideItems();
+    showOnXEmbed();
+    return true;
 }
 
 void SystemTrayHost::rebuildForNewHost()
@@ -357,6 +373,12 @@ void SystemTrayHost::followAppearance()
         return;
     }
     if (items_.empty())
+        return;
+    QList<QRect> geometry;
+    for (const Item &item : items_)
+        if (const std::optional<QRect> docked = item.window ? x11Tray::dockedGeometry(*item.window) : std::nullopt)
+            geometry.append(*docked);
+    if (!placementTimer_.isActive() && cutForSquareSlots(geometry))
         return;
     for (size_t i = 0; i < items_.size(); ++i) {
         const Item &item = items_[i];

@@ -81,6 +81,7 @@ class SystemTrayHost : public QObject, public TrayHost {
     void showItem(size_t index);
     void hideItems();
     void checkPlacement();
+    bool cutForSquareSlots(const QList<QRect> &geometry);
     void rebuildForNewHost();
     void followAppearance();
     QColor templateTint() const;

@@ -4,11 +4,15 @@
 // light or dark, with its tray on a 32-pixel panel at the top of the screen: xfce4-panel and
 // lxqt-panel host StatusNotifier items, lxpanel and polybar XEmbed ones.
 
+#include <QColor>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTextStream>
+
+#include <optional>
 
 namespace nookly::test {
 
@@ -50,7 +54,9 @@ class DesktopPanel {
         const QString hex = colour().name();
         switch (kind_) {
         case Kind::xfce: {
-            const QString folder = config + QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml");
+            // Read by xfconfd, which the bus starts in the session's environment.
+            const QString folder = QString::fromLocal8Bit(qgetenv("NOOKLY_SESSION_CONFIG_HOME")) +
+                                   QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml");
             const QString grey = QString::number(dark_ ? 40 / 255.0 : 216 / 255.0);
             const QString blue = QString::number(dark_ ? 52 / 255.0 : 216 / 255.0);
             const QString green = QString::number(dark_ ? 44 / 255.0 : 216 / 255.0);
@@ -95,12 +101,11 @@ class DesktopPanel {
             write(config + QStringLiteral("/lxpanel/default/config"), QStringLiteral("[Command]\n"));
             write(config + QStringLiteral("/lxpanel/default/panels/panel"),
                   QStringLiteral("Global {\n  edge=top\n  align=left\n  margin=0\n  widthtype=percent\n"
-                                 "  width=100\n  height=32\n  transparent=0\n  background=0\n"
+                                 "  width=100\n  height=32\n  transparent=1\n  tintcolor=%1\n  alpha=255\n  background=0\n"
                                  "  setdocktype=1\n  setpartialstrut=1\n  usefontcolor=0\n  iconsize=32\n"
                                  "  usefontsize=0\n}\nPlugin {\n  type=space\n  expand=1\n  Config {\n"
-                                 "    Size=2\n  }\n}\nPlugin {\n  type=tray\n  Config {\n  }\n}\n"));
-            write(config + QStringLiteral("/gtk-3.0/gtk.css"),
-                  QStringLiteral("* { background-color: %1; background-image: none; }\n").arg(hex));
+                                 "    Size=2\n  }\n}\nPlugin {\n  type=tray\n  Config {\n  }\n}\n")
+                      .arg(hex));
             process_.start(QStringLiteral("lxpanel"), {QStringLiteral("--profile"), QStringLiteral("default")});
             break;
         case Kind::polybar:

@@ -27,6 +27,8 @@ export QT_QPA_PLATFORM=xcb
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
 export XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+# Where the bus's services (xfconfd) read their settings, whatever the tests do to their own.
+export NOOKLY_SESSION_CONFIG_HOME="$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset XDG_CURRENT_DESKTOP DBUS_SESSION_BUS_ADDRESS
 

@@ -151,6 +151,12 @@ TEST(TrayRow, SpansAPieceWiderThanASquareSlotOverSeveralItemsAtItsTrueWidth)
     // A slot as wide as the piece: one item, as without slots.
     row.slotPixels = 20;
     EXPECT_EQ(row.itemCount(), 3);
+    // A piece as wide as a slot but at a fractional place covers one column more, in part:
+    // still one item, one slot wide.
+    row.pieces[1] = {Kind::icon, 3.5, 19};
+    row.slotPixels = 19;
+    ASSERT_EQ(row.itemCount(), 3);
+    EXPECT_EQ(row.itemImage(1, Qt::black).width(), 19);
 }
 
 TEST(TrayRow, OutlinesTintedPicturesForAPanelOfUnknownColour)

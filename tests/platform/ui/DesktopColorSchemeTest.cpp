@@ -70,5 +70,36 @@ TEST(DesktopPanelColour, ReadsThePanelColourOfAStylesheet)
         EXPECT_EQ(desktopPanel::stylesheetColour(QString::fromLatin1(c.value)), c.expected) << c.value;
 }
 
+TEST(DesktopPanelColour, ReadsLxqtsThemeForItsPanelAndKdesColours)
+{
+    const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    const QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    const auto write = [](const QString &path, const QByteArray &text) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    write(data + QStringLiteral("/lxqt/themes/nookly-test/lxqt-panel.qss"),
+          "QToolTip { background: #ffffff; }\nLXQtPanel #BackgroundWidget {\n    background-color: #202830;\n}\n");
+    write(config + QStringLiteral("/lxqt/lxqt.conf"), "[General]\ntheme=nookly-test\n");
+    const std::optional<desktopPanel::Answer> lxqt = desktopPanel::fromLxqtTheme(QStringLiteral("/usr/bin/lxqt-panel"));
+    ASSERT_TRUE(lxqt);
+    EXPECT_TRUE(lxqt->dark);
+    EXPECT_EQ(lxqt->colour, QColor(0x20, 0x28, 0x30));
+    EXPECT_FALSE(desktopPanel::fromLxqtTheme(QStringLiteral("/usr/bin/other-panel"))) << "not LXQt's panel";
+    // A theme without a sheet: its name is the last guess.
+    write(config + QStringLiteral("/lxqt/lxqt.conf"), "[General]\ntheme=Night-Dark\n");
+    EXPECT_TRUE(desktopPanel::fromLxqtTheme(QStringLiteral("lxqt-panel"))->dark);
+    QFile::remove(config + QStringLiteral("/lxqt/lxqt.conf"));
+
+    write(config + QStringLiteral("/kdeglobals"), "[Colors:Window]\nBackgroundNormal=49,54,59\n");
+    EXPECT_EQ(desktopPanel::fromKdeGlobals()->colour, QColor(49, 54, 59));
+    write(config + QStringLiteral("/kdeglobals"), "[General]\nColorScheme=BreezeDark\n");
+    EXPECT_TRUE(desktopPanel::fromKdeGlobals()->dark);
+    QFile::remove(config + QStringLiteral("/kdeglobals"));
+    EXPECT_FALSE(desktopPanel::fromKdeGlobals());
+}
+
 } // namespace
 } // namespace nookly
