@@ -265,13 +265,18 @@ void SystemTrayHost::showItem(size_t index)
     const int width = std::max(1, qCeil(row_.itemWidth(i) - 1e-6));
     const int height = std::max(1, qCeil(row_.image.height() / row_.image.devicePixelRatio() - 1e-6));
     const QWidgetList before = QApplication::topLevelWidgets();
-    pendingWindowSize_ = QSize(width, height);
+    // A panel with square slots sizes the window itself; a size of ours could only race it.
+    if (!squareSlots_) {
+        pendingWindowSize_ = QSize(width, height);
+        windowsBefore_ = before;
+    }
     items_[index].icon->show();
     pendingWindowSize_.reset();
+    windowsBefore_.clear();
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (before.contains(widget) || widget->objectName() != QLatin1String("QSystemTrayIconSys"))
             continue;
-        if (widget->minimumSize() != QSize(width, height)) {
+        if (!squareSlots_ && widget->minimumSize() != QSize(width, height)) {
             widget->setMinimumSize(width, height);
             widget->resize(width, std::max(widget->height(), height));
         }
@@ -327,6 +332,12 @@ void SystemTrayHost::checkPlacement()
         return;
     }
     followAppearance();
+    // Some panels square a slot only a moment after they took the window.
+    for (const int ms : {300, 1000})
+        QTimer::singleShot(ms, this, [this] {
+            if (!onNotifier_ && !placementTimer_.isActive())
+                followAppearance();
+        });
     Q_EMIT rowPlaced();
 }
 
@@ -334,15 +345,21 @@ bool SystemTrayHost::cutForSquareSlots(const QList<QRect> &geometry)
 {
     // A panel that squares its slots shrinks a wider picture: once seen, rows are cut into
     // slots. Some panels square a window only a while after they took it.
-    if (squareSlots_ || geometry.size() != static_cast<qsizetype>(items_.size()))
+    if (squareSlots_ || geometry.isEmpty() || geometry.size() != static_cast<qsizetype>(items_.size()))
         return false;
-    bool square = true;
+    // Square slots: most windows square, and a picture narrowed, or a window the panel has not
+    // sized at all (it took the window while Qt still applied our size, and keeps that size).
+    qsizetype square = 0;
     bool narrowed = false;
+    bool unsized = false;
     for (qsizetype i = 0; i < geometry.size(); ++i) {
-        square = square && std::abs(geometry[i].width() - geometry[i].height()) <= 1;
-        narrowed = narrowed || geometry[i].width() + 1 < qCeil(row_.itemWidth(i) - 1e-6);
+        const bool isSquare = std::abs(geometry[i].width() - geometry[i].height()) <= 1;
+        square += isSquare ? 1 : 0;
+        const int requested = qCeil(row_.itemWidth(i) - 1e-6);
+        narrowed = narrowed || (isSquare && geometry[i].width() + 1 < requested);
+        unsized = unsized || (!isSquare && geometry[i].width() == requested);
     }
-    if (!square || !narrowed)
+    if (square * 2 < geometry.size() || !(narrowed || (unsized && square < geometry.size())))
         return false;
     squareSlots_ = true;
     placementTimer_.stop();
@@ -451,8 +468,11 @@ QList<QSystemTrayIcon *> SystemTrayHost::items() const
 
 bool SystemTrayHost::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only the window that showing this item creates: one that exists already may be docked,
+    // and a panel keeps the size a window had when it took it.
     if (pendingWindowSize_ && event->type() == QEvent::WinIdChange && watched->isWidgetType() &&
-        watched->objectName() == QLatin1String("QSystemTrayIconSys")) {
+        watched->objectName() == QLatin1String("QSystemTrayIconSys") &&
+        !windowsBefore_.contains(static_cast<QWidget *>(watched))) {
         auto *window = static_cast<QWidget *>(watched);
         window->setMinimumSize(*pendingWindowSize_);
         window->resize(*pendingWindowSize_);

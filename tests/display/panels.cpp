@@ -147,8 +147,9 @@ class PanelsTest : public ::testing::Test {
                             QLatin1String(what)));
     }
 
-    // Waits for the three icons to stand in the panel, still for half a second, and answers
-    // their boxes on the screen.
+    // Waits for the three icons to stand in the panel, still for two and a half seconds (a panel
+    // may square an item's slot a moment after it took it, and the row is cut anew), and
+    // answers their boxes on the screen.
     QList<QRect> settledIcons()
     {
         QList<QRect> last;
@@ -162,7 +163,7 @@ class PanelsTest : public ::testing::Test {
                 const bool all = std::none_of(boxes.cbegin(), boxes.cend(), [](const QRect &r) { return r.isEmpty(); });
                 still = all && boxes == last ? still + 1 : 0;
                 last = boxes;
-                return still >= 5;
+                return still >= 25;
             },
             20000, 100);
         return last;
@@ -196,7 +197,7 @@ class PanelsTest : public ::testing::Test {
             EXPECT_NEAR(icon.center().y(), icons[0].center().y(), 2) << "not on one line";
 
         // The marks stand out from the panel, beside the first icon and after the last.
-        expectContrast(strip, icons, false);
+        expectContrast(icons, false);
 
         model.updateSettings([](PreviewSettings &s) { s.isTemplate = true; });
         QImage templates;
@@ -208,11 +209,8 @@ class PanelsTest : public ::testing::Test {
             },
             10000, 100))
             << "the icons keep their colours as templates";
-        QThread::msleep(500);
-        QCoreApplication::processEvents();
-        templates = panelStrip();
-        keep(templates, "template");
-        expectContrast(templates, icons, true);
+        expectContrast(icons, true);
+        keep(panelStrip(), "template");
     }
 
     // The panel's colour: the commonest in the strip.
@@ -229,8 +227,20 @@ class PanelsTest : public ::testing::Test {
     }
 
     // Pixels that differ from the panel by 100 or more in lightness draw both marks as high as
-    // the bar and, for templates, every icon.
-    void expectContrast(const QImage &strip, const QList<QRect> &icons, bool templates)
+    // the bar and, for templates, every icon; waits a little for a row being placed anew.
+    void expectContrast(const QList<QRect> &icons, bool templates)
+    {
+        QImage strip;
+        test::waitFor(
+            [&] {
+                strip = panelStrip();
+                return contrastHolds(strip, icons, templates, false);
+            },
+            5000, 100);
+        contrastHolds(strip, icons, templates, true);
+    }
+
+    bool contrastHolds(const QImage &strip, const QList<QRect> &icons, bool templates, bool report)
     {
         const QColor panelColour = panelColourOf(strip);
         int best = 0;
@@ -249,14 +259,18 @@ class PanelsTest : public ::testing::Test {
         const int height = icons[1].height() + 4;
         const QRect left = contrasting(QRect(icons[0].left() - 40, top, 39, height));
         const QRect right = contrasting(QRect(icons[2].right() + 1, top, 40, height));
+        bool holds = left.height() >= icons[1].height() - 1 && right.height() >= icons[1].height() - 1;
+        for (int i = 0; templates && i < 3; ++i)
+            holds = holds && contrasting(icons[i]).height() >= icons[i].height() - 1;
+        if (!report)
+            return holds;
         const char *what = templates ? "template icons" : "marks beside icons in own colours";
         std::printf("  %s: contrast %d on a panel of %s\n", what, best, qPrintable(panelColour.name()));
         EXPECT_GE(left.height(), icons[1].height() - 1) << what << ": the opening mark does not stand out";
         EXPECT_GE(right.height(), icons[1].height() - 1) << what << ": the closing mark does not stand out";
-        if (!templates)
-            return;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; templates && i < 3; ++i)
             EXPECT_GE(contrasting(icons[i]).height(), icons[i].height() - 1) << what << ": icon " << i;
+        return holds;
     }
 
     // The watcher lists our items in row order, and each serves the status item's menu.
