@@ -127,6 +127,7 @@ void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFac
         showOnNotifier();
         return;
     }
+    scheme_.reread();
     if (keepNotifierItems) {
         notifier_.hideAll();
         onNotifier_ = false;
