@@ -22,6 +22,12 @@ struct TrayRow {
         double width = 0; // points
     };
 
+    TrayRow() = default;
+    TrayRow(QImage image, bool isTemplate, QList<Piece> pieces)
+        : image(std::move(image)), isTemplate(isTemplate), pieces(std::move(pieces))
+    {
+    }
+
     QImage image; // its device pixel ratio says how many pixels make a point
     bool isTemplate = false;
     QList<Piece> pieces; // left to right

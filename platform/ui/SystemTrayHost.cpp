@@ -1,6 +1,7 @@
 #include "platform/ui/SystemTrayHost.h"
 
 #include "platform/PanelTint.h"
+#include "platform/TrayPlacement.h"
 #include "platform/ui/DesktopPanelColour.h"
 #include "platform/ui/X11Tray.h"
 
@@ -28,27 +29,6 @@ constexpr int kPlacementPollMs = 50;
 constexpr int kPlacementPolls = 60;
 // How often the colour behind the items is read again while a row is shown.
 constexpr int kAppearancePollMs = 2000;
-
-enum class Reading { ascending, descending, mixed };
-
-// Whether the centres run left to right (or top to bottom on an upright panel) in row order.
-Reading readingOf(const QList<QRect> &geometry)
-{
-    const auto along = [&](const QRect &r) {
-        const QRect &a = geometry.constFirst();
-        const QRect &b = geometry.constLast();
-        const bool upright =
-            std::abs(b.center().y() - a.center().y()) > std::abs(b.center().x() - a.center().x());
-        return upright ? r.center().y() : r.center().x();
-    };
-    bool ascending = true;
-    bool descending = true;
-    for (qsizetype i = 1; i < geometry.size(); ++i) {
-        ascending = ascending && along(geometry[i]) > along(geometry[i - 1]);
-        descending = descending && along(geometry[i]) < along(geometry[i - 1]);
-    }
-    return ascending ? Reading::ascending : descending ? Reading::descending : Reading::mixed;
-}
 
 } // namespace
 
@@ -322,7 +302,8 @@ void SystemTrayHost::checkPlacement()
     placementTimer_.stop();
     if (cutForSquareSlots(geometry))
         return;
-    const Reading reading = geometry.size() > 1 ? readingOf(geometry) : Reading::mixed;
+    using trayPlacement::Reading;
+    const Reading reading = trayPlacement::readingOf(geometry);
     if (reading == Reading::ascending) {
         arrival_ = shownAs_;
     } else if (reading == Reading::descending && !placedAgain_) {
@@ -346,21 +327,12 @@ bool SystemTrayHost::cutForSquareSlots(const QList<QRect> &geometry)
 {
     // A panel that squares its slots shrinks a wider picture: once seen, rows are cut into
     // slots. Some panels square a window only a while after they took it.
-    if (squareSlots_ || geometry.isEmpty() || geometry.size() != static_cast<qsizetype>(items_.size()))
+    if (squareSlots_ || geometry.size() != static_cast<qsizetype>(items_.size()))
         return false;
-    // Square slots: most windows square, and a picture narrowed, or a window the panel has not
-    // sized at all (it took the window while Qt still applied our size, and keeps that size).
-    qsizetype square = 0;
-    bool narrowed = false;
-    bool unsized = false;
-    for (qsizetype i = 0; i < geometry.size(); ++i) {
-        const bool isSquare = std::abs(geometry[i].width() - geometry[i].height()) <= 1;
-        square += isSquare ? 1 : 0;
-        const int requested = qCeil(row_.itemWidth(i) - 1e-6);
-        narrowed = narrowed || (isSquare && geometry[i].width() + 1 < requested);
-        unsized = unsized || (!isSquare && geometry[i].width() == requested);
-    }
-    if (square * 2 < geometry.size() || !(narrowed || (unsized && square < geometry.size())))
+    QList<int> requested;
+    for (qsizetype i = 0; i < geometry.size(); ++i)
+        requested << qCeil(row_.itemWidth(i) - 1e-6);
+    if (!trayPlacement::squareSlots(geometry, requested))
         return false;
     squareSlots_ = true;
     placementTimer_.stop();

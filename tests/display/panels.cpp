@@ -7,6 +7,7 @@
 
 #include "DesktopPanels.h"
 #include "Driving.h"
+#include "IconPixels.h"
 
 #include "library/MenuBarIconSize.h"
 #include "library/NooklyModel.h"
@@ -36,20 +37,11 @@ namespace nookly {
 namespace {
 
 using test::DesktopPanel;
-using PixelTest = std::function<bool(const QColor &)>;
-
-bool isRed(const QColor &c)
-{
-    return c.red() > 200 && c.green() < 100 && c.blue() < 100;
-}
-bool isGreen(const QColor &c)
-{
-    return c.green() > 200 && c.red() < 100 && c.blue() < 100;
-}
-bool isBlue(const QColor &c)
-{
-    return c.blue() > 200 && c.red() < 100 && c.green() < 100;
-}
+using test::PixelTest;
+using test::box;
+using test::isBlue;
+using test::isGreen;
+using test::isRed;
 
 int lightness(const QColor &c)
 {
@@ -71,16 +63,6 @@ QImage panelStrip()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     return screen->grabWindow(0, 0, 0, screen->geometry().width(), 48).toImage();
-}
-
-QRect box(const QImage &image, const PixelTest &test)
-{
-    QRect result;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (test(image.pixelColor(x, y)))
-                result |= QRect(x, y, 1, 1);
-    return result;
 }
 
 QVariant busProperty(const QString &service, const QString &path, const QString &interface, const QString &name)

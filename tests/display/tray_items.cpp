@@ -3,6 +3,7 @@
 // chosen.
 
 #include "Driving.h"
+#include "IconPixels.h"
 #include "Panels.h"
 
 #include "library/MenuBarIconSize.h"
@@ -31,6 +32,11 @@ namespace nookly {
 namespace {
 
 using test::Panel;
+using test::PixelTest;
+using test::box;
+using test::isBlue;
+using test::isGreen;
+using test::isRed;
 
 // The tray checks poll more often than the out-of-process ones: they wait on pixels, not on
 // windows looked up through xdotool.
@@ -39,20 +45,6 @@ bool waitFor(const std::function<bool()> &done)
     return test::waitFor(done, 15000, 10);
 }
 
-using PixelTest = std::function<bool(const QColor &)>;
-
-bool isRed(const QColor &c)
-{
-    return c.red() > 200 && c.green() < 100 && c.blue() < 100;
-}
-bool isGreen(const QColor &c)
-{
-    return c.green() > 200 && c.red() < 100 && c.blue() < 100;
-}
-bool isBlue(const QColor &c)
-{
-    return c.blue() > 200 && c.red() < 100 && c.green() < 100;
-}
 bool isDark(const QColor &c)
 {
     return c.red() < 60 && c.green() < 60 && c.blue() < 60;
@@ -76,17 +68,6 @@ QImage grab(const QRect &area)
 QImage panelStrip()
 {
     return grab(QRect(0, 0, QGuiApplication::primaryScreen()->geometry().width(), 40));
-}
-
-// The bounding box of the pixels of `image` that pass `test`, in the image's pixels.
-QRect box(const QImage &image, const PixelTest &test)
-{
-    QRect result;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (test(image.pixelColor(x, y)))
-                result |= QRect(x, y, 1, 1);
-    return result;
 }
 
 bool onScreen(const QSystemTrayIcon *item)

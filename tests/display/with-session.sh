@@ -2,28 +2,14 @@
 # Runs a command as on a desktop session: a fresh Xvfb display, a fresh home, a private D-Bus
 # session bus (dbus-run-session) and openbox as the window manager. The command starts its own
 # panel. Home and runtime folders are set before the bus starts, since services it starts
-# (xfconfd) take their settings from its environment. The display number is chosen by Xvfb
-# itself, so parallel runs never collide.
+# (xfconfd) take their settings from its environment.
 set -euo pipefail
 
 home=$(mktemp -d)
-fdfile="$home/display"
-exec 3>"$fdfile"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-cleanup() {
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$home"
-}
-trap cleanup EXIT
-
-for _ in $(seq 100); do
-  [ -s "$fdfile" ] && break
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$fdfile")"
-export QT_QPA_PLATFORM=xcb
+cleanup_extra='rm -rf "$home"'
+XVFB_SCREEN=1280x800x24
+# shellcheck source=xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
 export XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
