@@ -14,8 +14,15 @@ namespace nookly {
 // window stands (as many pixels as the window). The item shows `picture` as the tray draws it:
 // scaled down to fit when larger, centred. Only pixels where the picture leaves the panel
 // visible count; their median by lightness is the answer, so an antialiased edge or a
-// neighbour's stray pixel does not sway it. None when too little of the panel shows.
+// neighbour's stray pixel does not sway it. None when too little of the panel shows, or when
+// the grab does not show the picture's own opaque pixels where it drew them (then it shows
+// something other than the item on its panel).
 std::optional<QColor> panelColourBehind(const QImage &shot, const QImage &picture);
+
+// The colour of a panel read from `shot`, an area of the screen around a point where a
+// StatusNotifier host says an item was used: the colour that covers most of it. None when no
+// colour covers a fifth of it.
+std::optional<QColor> panelColourAround(const QImage &shot);
 
 // The tint for template images on a panel of colour `panel`.
 QColor templateTintOn(const QColor &panel);

@@ -59,6 +59,33 @@ QImage templateTinted(const Image &image, const QSizeF &size, double devicePixel
     return buffer;
 }
 
+QImage withContrastEdge(const QImage &picture, const QColor &edge)
+{
+    QImage source = picture.convertToFormat(QImage::Format_ARGB32);
+    source.setDevicePixelRatio(1); // drawn pixel for pixel below
+    QImage outline(source.size(), QImage::Format_ARGB32);
+    outline.fill(Qt::transparent);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            int alpha = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (source.rect().contains(x + dx, y + dy))
+                        alpha = std::max(alpha, qAlpha(source.pixel(x + dx, y + dy)));
+            QColor colour = edge;
+            colour.setAlpha(alpha);
+            outline.setPixelColor(x, y, colour);
+        }
+    }
+    QImage result = outline.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&result);
+        painter.drawImage(QPoint(0, 0), source);
+    }
+    result.setDevicePixelRatio(picture.devicePixelRatio());
+    return result;
+}
+
 QImage templateTinted(const QImage &image, const QColor &tint)
 {
     QImage buffer = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -19,4 +19,8 @@ QImage templateTinted(const Image &image, const QSizeF &size, double devicePixel
 // The same for a bitmap already drawn at its final size; its device pixel ratio is kept.
 QImage templateTinted(const QImage &image, const QColor &tint);
 
+// `picture` with a one-pixel outline of `edge` around its shape, in the pixels it leaves
+// transparent, so that a tinted picture stays visible on a panel of any colour.
+QImage withContrastEdge(const QImage &picture, const QColor &edge);
+
 } // namespace nookly

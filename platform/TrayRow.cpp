@@ -2,6 +2,8 @@
 
 #include "platform/TemplateTint.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,21 +44,84 @@ std::pair<int, int> TrayRow::pixelColumns(qsizetype index) const
     return {first, std::max(first, last)};
 }
 
-double TrayRow::itemWidth(qsizetype index) const
+QList<TrayRow::Cut> TrayRow::cuts() const
 {
-    const auto [first, last] = pixelColumns(index);
-    return (last - first) / image.devicePixelRatio();
+    QList<Cut> result;
+    const double dpr = image.devicePixelRatio();
+    for (qsizetype p = 0; p < pieces.size(); ++p) {
+        auto [first, last] = pixelColumns(p);
+        if (slotPixels <= 0 || last - first <= slotPixels) {
+            result.append({p, first, last, 0, last - first});
+            continue;
+        }
+        // Wider than a slot only by the gaps around it or by the partly covered columns at its
+        // edges: one slot of its columns, so the host need not shrink it.
+        const Piece &piece = pieces[p];
+        const int trueWidth = static_cast<int>(std::ceil(piece.width * dpr - 1e-6));
+        if (trueWidth <= slotPixels) {
+            const int from = std::clamp(clampedColumn(std::round(piece.x * dpr), image.width()), first, last);
+            result.append({p, from, std::min(last, from + slotPixels), 0, std::min(last, from + slotPixels) - from});
+            continue;
+        }
+        first = std::max(first, clampedColumn(std::floor(piece.x * dpr + 1e-6), image.width()));
+        last = std::min(last, clampedColumn(std::ceil((piece.x + piece.width) * dpr - 1e-6), image.width()));
+        const int width = std::max(0, last - first);
+        // Centred across as few slots as hold it, cut at the slots' edges.
+        const int slots = (width + slotPixels - 1) / slotPixels;
+        const int lead = (slots * slotPixels - width) / 2;
+        for (int s = 0; s < slots; ++s) {
+            const int from = first - lead + s * slotPixels;
+            const int cutFirst = std::max(first, from);
+            const int cutLast = std::min(last, from + slotPixels);
+            result.append({p, cutFirst, std::max(cutFirst, cutLast), cutFirst - from, slotPixels});
+        }
+    }
+    return result;
 }
 
-QImage TrayRow::itemImage(qsizetype index, const QColor &panelTint) const
+qsizetype TrayRow::itemCount() const
 {
-    if (index < 0 || index >= pieces.size() || image.isNull())
+    return slotPixels <= 0 ? pieces.size() : cuts().size();
+}
+
+qsizetype TrayRow::pieceOf(qsizetype index) const
+{
+    const QList<Cut> all = cuts();
+    return index >= 0 && index < all.size() ? all[index].piece : -1;
+}
+
+double TrayRow::itemWidth(qsizetype index) const
+{
+    const QList<Cut> all = cuts();
+    if (index < 0 || index >= all.size() || image.isNull())
+        return 0;
+    return all[index].width / image.devicePixelRatio();
+}
+
+QImage TrayRow::itemImage(qsizetype index, const QColor &panelTint, const std::optional<QColor> &edge) const
+{
+    const QList<Cut> all = cuts();
+    if (index < 0 || index >= all.size() || image.isNull())
         return {};
-    const auto [first, last] = pixelColumns(index);
-    QImage cut = image.copy(first, 0, last - first, image.height());
-    cut.setDevicePixelRatio(image.devicePixelRatio());
-    const bool tinted = isTemplate || pieces[index].kind != Piece::Kind::icon;
-    return tinted ? templateTinted(cut, panelTint) : cut;
+    const Cut &cut = all[index];
+    QImage picture;
+    if (cut.offset == 0 && cut.width == cut.last - cut.first) {
+        picture = image.copy(cut.first, 0, cut.last - cut.first, image.height());
+    } else {
+        picture = QImage(cut.width, image.height(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QImage columns = image.copy(cut.first, 0, cut.last - cut.first, image.height());
+        columns.setDevicePixelRatio(1); // placed pixel for pixel
+        QPainter painter(&picture);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(cut.offset, 0), columns);
+    }
+    picture.setDevicePixelRatio(image.devicePixelRatio());
+    const bool tinted = isTemplate || pieces[cut.piece].kind != Piece::Kind::icon;
+    if (!tinted)
+        return picture;
+    picture = templateTinted(picture, panelTint);
+    return edge ? withContrastEdge(picture, *edge) : picture;
 }
 
 } // namespace nookly

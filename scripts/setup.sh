@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth trayer tint2 x11-utils xdotool desktop-file-utils
+  dbus-daemon dbus-bin openbox xfce4-panel xfconf lxqt-panel lxpanel polybar
   fonts-noto-cjk
   potrace
 )

@@ -81,8 +81,11 @@ void StatusBarController::refresh()
     lastSignature_ = signature;
     const QColor label = QGuiApplication::palette().color(QPalette::WindowText);
     const StatusBarImage bar = makeBarImage(shown, model_.settings(), screenPixelRatio(), label);
+    TrayRow row = trayRow(bar);
+    // StatusNotifier hosts that draw larger pick the sharper picture.
+    row.sharper = makeBarImage(shown, model_.settings(), 2 * screenPixelRatio(), label).image;
     host_.showRow(
-        trayRow(bar), toolTip, [this] { return makeStatusMenu(); },
+        row, toolTip, [this] { return makeStatusMenu(); },
         [this] {
             if (onShowControlWindow_)
                 onShowControlWindow_();

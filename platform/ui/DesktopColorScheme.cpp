@@ -1,5 +1,7 @@
 #include "platform/ui/DesktopColorScheme.h"
 
+#include "platform/ui/DesktopPanelColour.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -80,13 +82,43 @@ DesktopColorScheme::DesktopColorScheme(QObject *parent) : QObject(parent)
         const QDBusMessage reply = bus.call(read, QDBus::Block, kPortalTimeoutMs);
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
             portalAnswered_ = true;
-            scheme_ = fromPortal(reply.arguments().constFirst());
+            portalScheme_ = fromPortal(reply.arguments().constFirst());
         }
         bus.connect(kPortalService, kPortalPath, kPortalInterface, QStringLiteral("SettingChanged"), this,
                     SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
     }
-    if (!portalAnswered_)
-        scheme_ = fromGtkSettings();
+    reread();
+}
+
+void DesktopColorScheme::reread()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const auto schemeOf = [](const desktopPanel::Answer &answer) {
+        return answer.dark ? Scheme::dark : Scheme::light;
+    };
+    Scheme scheme = Scheme::noPreference;
+    std::optional<QColor> colour;
+    std::optional<desktopPanel::Answer> answer = desktopPanel::fromXfconf(bus);
+    if (!answer)
+        answer = desktopPanel::fromLxqtTheme(desktopPanel::watcherProcess(bus));
+    if (!answer)
+        answer = desktopPanel::fromXSettings();
+    if (answer) {
+        scheme = schemeOf(*answer);
+        colour = answer->colour;
+    } else if (portalAnswered_ && portalScheme_ != Scheme::noPreference) {
+        scheme = portalScheme_;
+    } else if (const Scheme gtk = fromGtkSettings(); gtk != Scheme::noPreference) {
+        scheme = gtk;
+    } else if (const std::optional<desktopPanel::Answer> kde = desktopPanel::fromKdeGlobals()) {
+        scheme = schemeOf(*kde);
+        colour = kde->colour;
+    }
+    if (scheme == scheme_ && colour == colour_)
+        return;
+    scheme_ = scheme;
+    colour_ = colour;
+    Q_EMIT changed();
 }
 
 void DesktopColorScheme::portalSettingChanged(const QString &group, const QString &key,
@@ -95,11 +127,8 @@ void DesktopColorScheme::portalSettingChanged(const QString &group, const QStrin
     if (group != kAppearance || key != kColorScheme)
         return;
     portalAnswered_ = true;
-    const Scheme scheme = fromPortal(QVariant::fromValue(value));
-    if (scheme == scheme_)
-        return;
-    scheme_ = scheme;
-    Q_EMIT changed();
+    portalScheme_ = fromPortal(QVariant::fromValue(value));
+    reread();
 }
 
 } // namespace nookly

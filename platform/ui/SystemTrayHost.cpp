@@ -1,9 +1,12 @@
 #include "platform/ui/SystemTrayHost.h"
 
 #include "platform/PanelTint.h"
+#include "platform/TrayPlacement.h"
+#include "platform/ui/DesktopPanelColour.h"
 #include "platform/ui/X11Tray.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QIcon>
@@ -26,27 +29,6 @@ constexpr int kPlacementPollMs = 50;
 constexpr int kPlacementPolls = 60;
 // How often the colour behind the items is read again while a row is shown.
 constexpr int kAppearancePollMs = 2000;
-
-enum class Reading { ascending, descending, mixed };
-
-// Whether the centres run left to right (or top to bottom on an upright panel) in row order.
-Reading readingOf(const QList<QRect> &geometry)
-{
-    const auto along = [&](const QRect &r) {
-        const QRect &a = geometry.constFirst();
-        const QRect &b = geometry.constLast();
-        const bool upright =
-            std::abs(b.center().y() - a.center().y()) > std::abs(b.center().x() - a.center().x());
-        return upright ? r.center().y() : r.center().x();
-    };
-    bool ascending = true;
-    bool descending = true;
-    for (qsizetype i = 1; i < geometry.size(); ++i) {
-        ascending = ascending && along(geometry[i]) > along(geometry[i - 1]);
-        descending = descending && along(geometry[i]) < along(geometry[i - 1]);
-    }
-    return ascending ? Reading::ascending : descending ? Reading::descending : Reading::mixed;
-}
 
 } // namespace
 
@@ -74,8 +56,30 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
         panelColour_.reset();
     });
     connect(&scheme_, &DesktopColorScheme::changed, this, [this] {
-        if (!items_.empty())
+        if (!items_.empty() || onNotifier_)
             paintItems();
+    });
+    notifier_.setHostMemory([] { return desktopPanel::xfceKnownItems(QDBusConnection::sessionBus()); });
+    connect(&notifier_, &StatusNotifierTray::watcherArrived, this, [this] {
+        // A watcher that replaces another gets the row from the tray itself.
+        if (row_.pieces.isEmpty() || onNotifier_)
+            return;
+        placementTimer_.stop();
+        hideItems();
+        items_.clear();
+        showOnNotifier();
+    });
+    connect(&notifier_, &StatusNotifierTray::watcherLeft, this, [this] {
+        if (!onNotifier_)
+            return;
+        notifier_.hideAll();
+        onNotifier_ = false;
+        panelColour_.reset();
+        showOnXEmbed();
+    });
+    connect(&notifier_, &StatusNotifierTray::registered, this, [this] {
+        if (onNotifier_)
+            Q_EMIT rowPlaced();
     });
 }
 
@@ -87,17 +91,40 @@ SystemTrayHost::~SystemTrayHost()
 void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFactory makeMenu,
                              std::function<void()> activated)
 {
-    hideAll();
+    // Items kept by the StatusNotifier tray are renewed in place rather than taken down.
+    const bool keepNotifierItems = onNotifier_;
+    if (keepNotifierItems) {
+        appearanceTimer_.stop();
+    } else {
+        hideAll();
+    }
     row_ = row;
+    toolTip_ = toolTip;
     makeMenu_ = std::move(makeMenu);
     activated_ = std::move(activated);
-    for (qsizetype i = 0; i < row_.pieces.size(); ++i) {
+    appearanceTimer_.start();
+    if (notifier_.watcherPresent()) {
+        showOnNotifier();
+        return;
+    }
+    scheme_.reread();
+    if (keepNotifierItems) {
+        notifier_.hideAll();
+        onNotifier_ = false;
+    }
+    showOnXEmbed();
+}
+
+void SystemTrayHost::createItems()
+{
+    items_.clear();
+    for (qsizetype i = 0; i < row_.itemCount(); ++i) {
         auto icon = std::make_unique<QSystemTrayIcon>();
-        icon->setToolTip(toolTip);
+        icon->setToolTip(toolTip_);
         connect(icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
             switch (why) {
             case QSystemTrayIcon::Context:
-                popUpMenu();
+                popUpMenu(QCursor::pos());
                 break;
             // The second press of a double click arrives as DoubleClick alone; it is a left click
             // all the same.
@@ -113,11 +140,80 @@ void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFac
         });
         items_.push_back({std::move(icon), {}, {}});
     }
+}
+
+void SystemTrayHost::showOnXEmbed()
+{
+    onNotifier_ = false;
+    row_.slotPixels = squareSlots_ ? row_.image.height() : 0;
+    createItems();
     paintItems();
     placedAgain_ = false;
     placeItems();
-    appearanceTimer_.start();
     watcher_.watch(true);
+}
+
+void SystemTrayHost::showOnNotifier()
+{
+    onNotifier_ = true;
+    // StatusNotifier hosts draw every picture into a square slot.
+    row_.slotPixels = row_.image.height();
+    scheme_.reread();
+    paintedTint_ = templateTint();
+    const StatusNotifierItem::Actions actions{
+        [this] {
+            if (const std::function<void()> action = activated_)
+                action();
+        },
+        [this](QPoint at) { popUpMenu(at); }, [this](QPoint at) { readPanelAt(at); }};
+    notifier_.showRow(notifierPictures(), toolTip_, makeMenu_, actions);
+    watcher_.watch(false);
+}
+
+QList<QList<QImage>> SystemTrayHost::notifierPictures() const
+{
+    QList<QList<QImage>> pictures;
+    const std::optional<QColor> edge = contrastEdge();
+    // The same cuts of the bar drawn at twice the pixel ratio, when it was drawn so.
+    TrayRow sharper = row_;
+    sharper.image = row_.sharper;
+    sharper.slotPixels = 2 * row_.slotPixels;
+    const bool twice = !sharper.image.isNull() && sharper.itemCount() == row_.itemCount();
+    for (qsizetype i = 0; i < row_.itemCount(); ++i) {
+        QImage picture = row_.itemImage(i, paintedTint_, edge);
+        picture.setDevicePixelRatio(1);
+        QImage large = twice ? sharper.itemImage(i, paintedTint_, edge)
+                             : picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        large.setDevicePixelRatio(1);
+        pictures.append({picture, large});
+    }
+    return pictures;
+}
+
+void SystemTrayHost::readPanelAt(QPoint at)
+{
+    QScreen *screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        return;
+    // An area a few slots wide around where the host says the item was used.
+    const int side = std::max(8, 3 * row_.image.height());
+    const QRect area = QRect(at - QPoint(side / 2, side / 2), QSize(side, side)).intersected(screen->geometry());
+    if (area.isEmpty())
+        return;
+    const QImage shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    if (const std::optional<QColor> colour = panelColourAround(shot)) {
+        panelColour_ = colour;
+        if (templateTint() != paintedTint_ || contrastEdge())
+            paintItems();
+    }
+}
+
+std::optional<QColor> SystemTrayHost::contrastEdge() const
+{
+    if (panelColour_ || scheme_.panelColour() || scheme_.scheme() != DesktopColorScheme::Scheme::noPreference)
+        return std::nullopt;
+    // Nothing says what the panel is: the picture gets an outline of the other lightness.
+    return templateTintFor(templateTint().lightness() < 128);
 }
 
 void SystemTrayHost::placeItems()
@@ -140,20 +236,31 @@ void SystemTrayHost::placeItems()
 
 void SystemTrayHost::showItem(size_t index)
 {
-    const QWidgetList before = QApplication::topLevelWidgets();
-    items_[index].icon->show();
     // WORKAROUND: Qt 6.4's X11 tray item asks for a 22 x 22 window whatever its icon, and the
     // tray host sizes the slot to that request, so a wider picture would be shrunk and a
     // narrower one padded. The item's window is private; it is the top-level widget that
-    // showing the item created (none while no tray host runs).
+    // showing the item creates (none while no tray host runs). Its size is set as its native
+    // window is made (eventFilter), before Qt asks the panel to dock it: a panel that has
+    // taken a window may keep its first size.
     const auto i = static_cast<qsizetype>(index);
     const int width = std::max(1, qCeil(row_.itemWidth(i) - 1e-6));
     const int height = std::max(1, qCeil(row_.image.height() / row_.image.devicePixelRatio() - 1e-6));
+    const QWidgetList before = QApplication::topLevelWidgets();
+    // A panel with square slots sizes the window itself; a size of ours could only race it.
+    if (!squareSlots_) {
+        pendingWindowSize_ = QSize(width, height);
+        windowsBefore_ = before;
+    }
+    items_[index].icon->show();
+    pendingWindowSize_.reset();
+    windowsBefore_.clear();
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (before.contains(widget) || widget->objectName() != QLatin1String("QSystemTrayIconSys"))
             continue;
-        widget->setMinimumSize(width, height);
-        widget->resize(width, std::max(widget->height(), height));
+        if (!squareSlots_ && widget->minimumSize() != QSize(width, height)) {
+            widget->setMinimumSize(width, height);
+            widget->resize(width, std::max(widget->height(), height));
+        }
         items_[index].window = widget;
         items_[index].windowLost =
             connect(widget, &QObject::destroyed, this, [this] { rebuild_.schedule(); });
@@ -193,7 +300,10 @@ void SystemTrayHost::checkPlacement()
         return;
     }
     placementTimer_.stop();
-    const Reading reading = geometry.size() > 1 ? readingOf(geometry) : Reading::mixed;
+    if (cutForSquareSlots(geometry))
+        return;
+    using trayPlacement::Reading;
+    const Reading reading = trayPlacement::readingOf(geometry);
     if (reading == Reading::ascending) {
         arrival_ = shownAs_;
     } else if (reading == Reading::descending && !placedAgain_) {
@@ -204,11 +314,37 @@ void SystemTrayHost::checkPlacement()
         return;
     }
     followAppearance();
+    // Some panels square a slot only a moment after they took the window.
+    for (const int ms : {300, 1000})
+        QTimer::singleShot(ms, this, [this] {
+            if (!onNotifier_ && !placementTimer_.isActive())
+                followAppearance();
+        });
     Q_EMIT rowPlaced();
+}
+
+bool SystemTrayHost::cutForSquareSlots(const QList<QRect> &geometry)
+{
+    // A panel that squares its slots shrinks a wider picture: once seen, rows are cut into
+    // slots. Some panels square a window only a while after they took it.
+    if (squareSlots_ || geometry.size() != static_cast<qsizetype>(items_.size()))
+        return false;
+    QList<int> requested;
+    for (qsizetype i = 0; i < geometry.size(); ++i)
+        requested << qCeil(row_.itemWidth(i) - 1e-6);
+    if (!trayPlacement::squareSlots(geometry, requested))
+        return false;
+    squareSlots_ = true;
+    placementTimer_.stop();
+    hideItems();
+    showOnXEmbed();
+    return true;
 }
 
 void SystemTrayHost::rebuildForNewHost()
 {
+    if (onNotifier_)
+        return;
     panelColour_.reset();
     if (items_.empty())
         return;
@@ -221,7 +357,18 @@ void SystemTrayHost::rebuildForNewHost()
 
 void SystemTrayHost::followAppearance()
 {
+    if (onNotifier_) {
+        // No window to read: the desktop's settings, asked again (they announce a change).
+        scheme_.reread();
+        return;
+    }
     if (items_.empty())
+        return;
+    QList<QRect> geometry;
+    for (const Item &item : items_)
+        if (const std::optional<QRect> docked = item.window ? x11Tray::dockedGeometry(*item.window) : std::nullopt)
+            geometry.append(*docked);
+    if (!placementTimer_.isActive() && cutForSquareSlots(geometry))
         return;
     for (size_t i = 0; i < items_.size(); ++i) {
         const Item &item = items_[i];
@@ -247,6 +394,8 @@ QColor SystemTrayHost::templateTint() const
 {
     if (panelColour_)
         return templateTintOn(*panelColour_);
+    if (const std::optional<QColor> panel = scheme_.panelColour())
+        return templateTintOn(*panel);
     switch (scheme_.scheme()) {
     case DesktopColorScheme::Scheme::dark:
         return templateTintFor(true);
@@ -260,8 +409,11 @@ QColor SystemTrayHost::templateTint() const
 
 void SystemTrayHost::setToolTip(const QString &toolTip)
 {
+    toolTip_ = toolTip;
     for (const Item &item : items_)
         item.icon->setToolTip(toolTip);
+    if (onNotifier_)
+        notifier_.setToolTip(toolTip);
 }
 
 void SystemTrayHost::hideAll()
@@ -271,7 +423,10 @@ void SystemTrayHost::hideAll()
     watcher_.watch(false);
     hideItems();
     items_.clear();
+    notifier_.hideAll();
+    onNotifier_ = false;
     row_ = {};
+    toolTip_.clear();
     makeMenu_ = {};
     activated_ = {};
 }
@@ -286,6 +441,15 @@ QList<QSystemTrayIcon *> SystemTrayHost::items() const
 
 bool SystemTrayHost::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only the window that showing this item creates: one that exists already may be docked,
+    // and a panel keeps the size a window had when it took it.
+    if (pendingWindowSize_ && event->type() == QEvent::WinIdChange && watched->isWidgetType() &&
+        watched->objectName() == QLatin1String("QSystemTrayIconSys") &&
+        !windowsBefore_.contains(static_cast<QWidget *>(watched))) {
+        auto *window = static_cast<QWidget *>(watched);
+        window->setMinimumSize(*pendingWindowSize_);
+        window->resize(*pendingWindowSize_);
+    }
     if (event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance() &&
         !items_.empty())
         paintItems();
@@ -295,12 +459,17 @@ bool SystemTrayHost::eventFilter(QObject *watched, QEvent *event)
 void SystemTrayHost::paintItems()
 {
     paintedTint_ = templateTint();
+    if (onNotifier_) {
+        notifier_.setPictures(notifierPictures());
+        return;
+    }
+    const std::optional<QColor> edge = contrastEdge();
     for (size_t i = 0; i < items_.size(); ++i)
         items_[i].icon->setIcon(
-            QIcon(QPixmap::fromImage(row_.itemImage(static_cast<qsizetype>(i), paintedTint_))));
+            QIcon(QPixmap::fromImage(row_.itemImage(static_cast<qsizetype>(i), paintedTint_, edge))));
 }
 
-void SystemTrayHost::popUpMenu()
+void SystemTrayHost::popUpMenu(QPoint at)
 {
     if (!makeMenu_)
         return;
@@ -310,7 +479,7 @@ void SystemTrayHost::popUpMenu()
     QMenu *shown = menu.release();
     // Deleted once closed; a chosen action has been triggered by then, as QMenu hides first.
     connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
-    shown->popup(QCursor::pos());
+    shown->popup(at);
 }
 
 } // namespace nookly

@@ -2,6 +2,7 @@
 
 #include "platform/OncePerTurn.h"
 #include "platform/ui/DesktopColorScheme.h"
+#include "platform/ui/StatusNotifierTray.h"
 #include "platform/ui/TrayHost.h"
 #include "platform/ui/TrayHostWatcher.h"
 
@@ -21,7 +22,12 @@ class QWidget;
 
 namespace nookly {
 
-// The tray items as real QSystemTrayIcons, each window as wide as its picture. Panels differ
+// The tray items. While a StatusNotifier watcher owns its name on the session bus, they are
+// our own StatusNotifierItems (StatusNotifierTray): Qt 6.4 picks its protocol once per process
+// and serves no menu for us. Otherwise they are XEmbed items, real QSystemTrayIcons, each
+// window as wide as its picture; the host follows the watcher coming and going and moves the
+// row between the two. StatusNotifier hosts, and some XEmbed panels, make every slot square:
+// there a piece wider than the bar is high spans several items (TrayRow). XEmbed panels differ
 // in where they put an item that arrives (trayer before the others, tint2 after them), so the
 // host reads where the panel placed the row and places it again the other way round when it
 // reads backwards; with no geometry to read, items go in registration order. The row is built
@@ -45,6 +51,8 @@ class SystemTrayHost : public QObject, public TrayHost {
     QList<QSystemTrayIcon *> items() const;
     // The tint template pictures are painted with now.
     QColor paintedTint() const { return paintedTint_; }
+    // The bus names of the StatusNotifierItems shown, in row order; empty while on XEmbed.
+    QStringList statusNotifierItems() const { return notifier_.serviceNames(); }
 
   Q_SIGNALS:
     // The panel placed the row and its order was checked (or there was nothing to read).
@@ -63,24 +71,35 @@ class SystemTrayHost : public QObject, public TrayHost {
         QMetaObject::Connection windowLost;
     };
 
+    void createItems();
+    void showOnXEmbed();
+    void showOnNotifier();
+    QList<QList<QImage>> notifierPictures() const;
+    void readPanelAt(QPoint at);
+    std::optional<QColor> contrastEdge() const;
     void placeItems();
     void showItem(size_t index);
     void hideItems();
     void checkPlacement();
+    bool cutForSquareSlots(const QList<QRect> &geometry);
     void rebuildForNewHost();
     void followAppearance();
     QColor templateTint() const;
     void paintItems();
-    void popUpMenu();
+    void popUpMenu(QPoint at);
 
     std::vector<Item> items_;
     TrayRow row_;
+    QString toolTip_;
     MenuFactory makeMenu_;
     std::function<void()> activated_;
 
     Arrival arrival_ = Arrival::unknown;
     Arrival shownAs_ = Arrival::unknown; // how the row now on the panel was placed
     bool placedAgain_ = false;
+    bool squareSlots_ = false; // the XEmbed panel was seen to square its slots
+    std::optional<QSize> pendingWindowSize_; // for the item window showItem is creating
+    QList<QWidget *> windowsBefore_;          // the top-level windows before it
     bool placedWithoutHost_ = false;
     int placementTicks_ = 0;
     QList<QRect> lastGeometry_;
@@ -94,6 +113,9 @@ class SystemTrayHost : public QObject, public TrayHost {
     std::optional<QColor> panelColour_;
     QColor paintedTint_;
     QTimer appearanceTimer_;
+
+    StatusNotifierTray notifier_;
+    bool onNotifier_ = false;
 };
 
 } // namespace nookly

@@ -10,24 +10,9 @@ if [ "${1:-}" = "--no-panel" ]; then
   shift
 fi
 
-fdfile=$(mktemp)
-exec 3>"$fdfile"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-cleanup() {
-  [ -n "${trayer_pid:-}" ] && kill "$trayer_pid" 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -f "$fdfile"
-}
-trap cleanup EXIT
-
-for _ in $(seq 100); do
-  [ -s "$fdfile" ] && break
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$fdfile")"
-export QT_QPA_PLATFORM=xcb
+cleanup_extra='[ -n "${trayer_pid:-}" ] && kill "$trayer_pid" 2>/dev/null || true'
+# shellcheck source=xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
 
 if [ "$panel" = trayer ]; then
   # The tray host must own the selection before any tray icon is created.

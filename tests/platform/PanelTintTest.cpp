@@ -58,5 +58,37 @@ TEST(PanelTint, IsLightOnDarkPanelsAndDarkOnLightOnes)
     EXPECT_LT(templateTintFor(false).lightness(), 60);
 }
 
+TEST(PanelTint, BelievesOnlyAGrabThatShowsThePictureWhereItWasDrawn)
+{
+    // A relay that keeps the item in a hidden container: the grab shows the desktop there.
+    const Docked item = docked(QColor(216, 216, 216));
+    QImage elsewhere = item.shot;
+    elsewhere.fill(QColor(30, 30, 30));
+    EXPECT_FALSE(panelColourBehind(elsewhere, item.picture));
+}
+
+TEST(PanelTint, ReadsThePanelAroundAPointFromItsCommonestColour)
+{
+    QImage shot(66, 66, QImage::Format_ARGB32);
+    // A gentle gradient, with two items drawn on it.
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            shot.setPixelColor(x, y, QColor(40 + y / 16, 44, 52));
+    QPainter painter(&shot);
+    painter.fillRect(QRect(4, 22, 20, 22), Qt::white);
+    painter.fillRect(QRect(30, 22, 30, 10), Qt::red);
+    painter.end();
+    const std::optional<QColor> panel = panelColourAround(shot);
+    ASSERT_TRUE(panel);
+    EXPECT_NEAR(panel->red(), 41, 2);
+    EXPECT_EQ(panel->blue(), 52);
+
+    // Noise with no colour that covers a fifth of it tells nothing.
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            shot.setPixelColor(x, y, QColor((x * 37) % 256, (y * 91) % 256, (x * y) % 256));
+    EXPECT_FALSE(panelColourAround(shot));
+}
+
 } // namespace
 } // namespace nookly

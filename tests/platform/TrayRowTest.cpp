@@ -121,5 +121,58 @@ TEST(TrayRow, GivesNothingForPiecesItDoesNotHave)
     EXPECT_EQ(row.pixelColumns(3), std::make_pair(0, 0));
 }
 
+TEST(TrayRow, SpansAPieceWiderThanASquareSlotOverSeveralItemsAtItsTrueWidth)
+{
+    // At 1x the icon covers columns [3, 23): 20 pixels. Slots of 8 pixels: three items, the
+    // icon centred across their 24 pixels; the marks stay one item each, as wide as they are.
+    TrayRow row = strip(1);
+    const TrayRow unsquared = row;
+    row.slotPixels = 8;
+    ASSERT_EQ(row.itemCount(), 5);
+    const QList<qsizetype> pieces{0, 1, 1, 1, 2};
+    for (qsizetype i = 0; i < row.itemCount(); ++i)
+        EXPECT_EQ(row.pieceOf(i), pieces[i]) << i;
+    EXPECT_EQ(row.itemWidth(0), unsquared.itemWidth(0));
+    EXPECT_EQ(row.itemWidth(4), unsquared.itemWidth(2));
+    int shown = 0;
+    for (qsizetype i = 1; i <= 3; ++i) {
+        const QImage part = row.itemImage(i, Qt::black);
+        EXPECT_EQ(part.size(), QSize(8, 10)) << i;
+        const auto [first, last] = opaqueColumns(part);
+        shown += last - first + 1;
+        EXPECT_EQ(part.pixelColor(first, 5), QColor(Qt::red)) << i;
+    }
+    EXPECT_EQ(shown, 20) << "every column of the icon shows once";
+    // The spare pixels lie outside the icon, so the seams fall where the panel spaces its items.
+    EXPECT_EQ(opaqueColumns(row.itemImage(1, Qt::black)), std::make_pair(2, 7));
+    EXPECT_EQ(opaqueColumns(row.itemImage(2, Qt::black)), std::make_pair(0, 7));
+    EXPECT_EQ(opaqueColumns(row.itemImage(3, Qt::black)), std::make_pair(0, 5));
+
+    // A slot as wide as the piece: one item, as without slots.
+    row.slotPixels = 20;
+    EXPECT_EQ(row.itemCount(), 3);
+    // A piece as wide as a slot but at a fractional place covers one column more, in part:
+    // still one item, one slot wide.
+    row.pieces[1] = {Kind::icon, 3.5, 19};
+    row.slotPixels = 19;
+    ASSERT_EQ(row.itemCount(), 3);
+    EXPECT_EQ(row.itemImage(1, Qt::black).width(), 19);
+}
+
+TEST(TrayRow, OutlinesTintedPicturesForAPanelOfUnknownColour)
+{
+    TrayRow row = strip(1);
+    row.isTemplate = true;
+    // A picture with room around its shape: the middle of the icon's piece, in two slots.
+    row.slotPixels = 12;
+    const QImage plain = row.itemImage(1, Qt::black);
+    const QImage outlined = row.itemImage(1, Qt::black, QColor(Qt::white));
+    const auto [first, last] = opaqueColumns(plain);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(outlined.pixelColor(first, 5), QColor(Qt::black));
+    EXPECT_EQ(outlined.pixelColor(first - 1, 5), QColor(Qt::white));
+    EXPECT_EQ(outlined.pixelColor(0, 5).alpha(), 0) << "only one pixel wide";
+}
+
 } // namespace
 } // namespace nookly

@@ -1,4 +1,5 @@
 #include "platform/ui/DesktopColorScheme.h"
+#include "platform/ui/DesktopPanelColour.h"
 
 #include "support/TestEnvironment.h"
 
@@ -48,6 +49,56 @@ TEST_F(DesktopColorSchemeTest, ReadsTheGtkPreferenceWhenNoPortalAnswers)
     }
     QFile::remove(path);
     EXPECT_EQ(DesktopColorScheme().scheme(), Scheme::noPreference);
+}
+
+TEST(DesktopPanelColour, ReadsThePanelColourOfAStylesheet)
+{
+    struct Case {
+        const char *value;
+        std::optional<QColor> expected;
+    };
+    const Case cases[] = {
+        {"#2b2b2b", QColor(43, 43, 43)},
+        {"rgb(10, 20, 30)", QColor(10, 20, 30)},
+        // Translucent over black, as a panel without a compositor shows it.
+        {"rgba(0, 0, 0, 50%)", QColor(0, 0, 0)},
+        {"rgba(255, 255, 255, 128)", QColor(128, 128, 128)},
+        {"qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f0f0f0, stop:1 #c0c0c0)", QColor(216, 216, 216)},
+        {"url(background.svg)", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(desktopPanel::stylesheetColour(QString::fromLatin1(c.value)), c.expected) << c.value;
+}
+
+TEST(DesktopPanelColour, ReadsLxqtsThemeForItsPanelAndKdesColours)
+{
+    const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    const QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    const auto write = [](const QString &path, const QByteArray &text) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    write(data + QStringLiteral("/lxqt/themes/nookly-test/lxqt-panel.qss"),
+          "QToolTip { background: #ffffff; }\nLXQtPanel #BackgroundWidget {\n    background-color: #202830;\n}\n");
+    write(config + QStringLiteral("/lxqt/lxqt.conf"), "[General]\ntheme=nookly-test\n");
+    const std::optional<desktopPanel::Answer> lxqt = desktopPanel::fromLxqtTheme(QStringLiteral("/usr/bin/lxqt-panel"));
+    ASSERT_TRUE(lxqt);
+    EXPECT_TRUE(lxqt->dark);
+    EXPECT_EQ(lxqt->colour, QColor(0x20, 0x28, 0x30));
+    EXPECT_FALSE(desktopPanel::fromLxqtTheme(QStringLiteral("/usr/bin/other-panel"))) << "not LXQt's panel";
+    // A theme without a sheet: its name is the last guess.
+    write(config + QStringLiteral("/lxqt/lxqt.conf"), "[General]\ntheme=Night-Dark\n");
+    EXPECT_TRUE(desktopPanel::fromLxqtTheme(QStringLiteral("lxqt-panel"))->dark);
+    QFile::remove(config + QStringLiteral("/lxqt/lxqt.conf"));
+
+    write(config + QStringLiteral("/kdeglobals"), "[Colors:Window]\nBackgroundNormal=49,54,59\n");
+    EXPECT_EQ(desktopPanel::fromKdeGlobals()->colour, QColor(49, 54, 59));
+    write(config + QStringLiteral("/kdeglobals"), "[General]\nColorScheme=BreezeDark\n");
+    EXPECT_TRUE(desktopPanel::fromKdeGlobals()->dark);
+    QFile::remove(config + QStringLiteral("/kdeglobals"));
+    EXPECT_FALSE(desktopPanel::fromKdeGlobals());
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+#include "platform/ui/StatusNotifierItem.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+
+namespace nookly {
+
+namespace {
+
+const QString kItemPath = QStringLiteral("/StatusNotifierItem");
+const QString kMenuPath = QStringLiteral("/MenuBar");
+
+QDBusConnection openConnection(const QString &busAddress, const QString &name)
+{
+    return busAddress.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)
+                                : QDBusConnection::connectToBus(busAddress, name);
+}
+
+} // namespace
+
+StatusNotifierItem::StatusNotifierItem(const QString &busAddress, int serial, const QString &id,
+                                       const QString &title, DBusMenuExporter::MenuFactory makeMenu,
+                                       Actions actions, QObject *parent)
+    : QObject(parent),
+      connectionName_(QStringLiteral("nookly-status-item-%1").arg(serial)),
+      connection_(openConnection(busAddress, connectionName_)),
+      serviceName_(QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(serial)),
+      id_(id), title_(title), menu_(std::move(makeMenu)), actions_(std::move(actions))
+{
+    registerStatusNotifierTypes();
+    if (!connection_.isConnected())
+        return;
+    constexpr auto exported = QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots |
+                              QDBusConnection::ExportAllSignals;
+    onBus_ = connection_.registerObject(kItemPath, this, exported) &&
+             connection_.registerObject(kMenuPath, &menu_, exported) &&
+             connection_.registerService(serviceName_);
+}
+
+StatusNotifierItem::~StatusNotifierItem()
+{
+    if (connection_.isConnected()) {
+        // Released at once, so the watcher drops the item before a new row registers.
+        connection_.unregisterService(serviceName_);
+        connection_.unregisterObject(kMenuPath);
+        connection_.unregisterObject(kItemPath);
+    }
+    QDBusConnection::disconnectFromBus(connectionName_);
+}
+
+QDBusObjectPath StatusNotifierItem::menu() const
+{
+    return QDBusObjectPath(kMenuPath);
+}
+
+void StatusNotifierItem::setPictures(const QList<QImage> &pictures)
+{
+    pixmaps_.clear();
+    for (const QImage &picture : pictures)
+        if (!picture.isNull())
+            pixmaps_ << sniPixmap(picture);
+    Q_EMIT NewIcon();
+}
+
+void StatusNotifierItem::setToolTip(const QString &toolTip)
+{
+    if (toolTip == toolTip_)
+        return;
+    toolTip_ = toolTip;
+    Q_EMIT NewToolTip();
+}
+
+void StatusNotifierItem::Activate(int x, int y)
+{
+    if (actions_.pointedAt)
+        actions_.pointedAt(QPoint(x, y));
+    if (actions_.activated)
+        actions_.activated();
+}
+
+void StatusNotifierItem::SecondaryActivate(int x, int y)
+{
+    if (actions_.pointedAt)
+        actions_.pointedAt(QPoint(x, y));
+}
+
+void StatusNotifierItem::ContextMenu(int x, int y)
+{
+    if (actions_.pointedAt)
+        actions_.pointedAt(QPoint(x, y));
+    if (actions_.contextMenu)
+        actions_.contextMenu(QPoint(x, y));
+}
+
+void StatusNotifierItem::Scroll(int delta, const QString &orientation)
+{
+    Q_UNUSED(delta);
+    Q_UNUSED(orientation);
+    // Scrolling carries no position; the pointer is over the item while it scrolls.
+    if (actions_.pointedAt)
+        actions_.pointedAt(QCursor::pos());
+}
+
+} // namespace nookly

@@ -1,0 +1,40 @@
+#pragma once
+
+// Finding the test icons on the screen: each is drawn in one pure colour, so its pixels are
+// told apart from the panel's by colour alone.
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <functional>
+
+namespace nookly::test {
+
+using PixelTest = std::function<bool(const QColor &)>;
+
+inline bool isRed(const QColor &c)
+{
+    return c.red() > 200 && c.green() < 100 && c.blue() < 100;
+}
+inline bool isGreen(const QColor &c)
+{
+    return c.green() > 200 && c.red() < 100 && c.blue() < 100;
+}
+inline bool isBlue(const QColor &c)
+{
+    return c.blue() > 200 && c.red() < 100 && c.green() < 100;
+}
+
+// The bounding box of the pixels of `image` that pass `test`, in the image's pixels.
+inline QRect box(const QImage &image, const PixelTest &test)
+{
+    QRect result;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (test(image.pixelColor(x, y)))
+                result |= QRect(x, y, 1, 1);
+    return result;
+}
+
+} // namespace nookly::test
