@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QMetaEnum>
 #include <QSplitter>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -183,16 +182,20 @@ QDialog *ControlWindowView::makeSheet(Sheet sheet)
     QDialog *dialog = nullptr;
     switch (sheet) {
     case Sheet::exportCandidate:
-        dialog = new ExportSheet(*panelState_.exportCandidate(), *services_.savePanel, *services_.reveal, this);
+        dialog =
+            new ExportSheet(*panelState_.exportCandidate(), *services_.savePanel, *services_.reveal, this);
         break;
     case Sheet::batch:
-        dialog = new BatchExportSheet(model_, *services_.openPanel, *services_.alerts, *services_.reveal, this);
+        dialog =
+            new BatchExportSheet(model_, *services_.openPanel, *services_.alerts, *services_.reveal, this);
         break;
     case Sheet::vectorizeSource: {
         const IconCandidate source = *panelState_.vectorizeSource();
         dialog = new VectorizePreviewSheet(
             source,
-            [this, source](const QByteArray &pdf, const QByteArray &svg) { addVectorizedCandidate(source, pdf, svg); },
+            [this, source](const QByteArray &pdf, const QByteArray &svg) {
+                addVectorizedCandidate(source, pdf, svg);
+            },
             this);
         break;
     }
@@ -271,12 +274,10 @@ void ControlWindowView::dropEvent(QDropEvent *event)
     const QList<QUrl> urls = localFileURLs(event->mimeData());
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    // Loading may take a while (a folder of many icons): the drop is answered at once and the
-    // files are loaded on the next turn of the event loop, as one recorded session.
-    QTimer::singleShot(0, this, [this, urls] {
-        model_.add(urls);
-        model_.recordSession();
-    });
+    // The drop is answered at once; the files load in the background and are recorded as one
+    // session when they have.
+    NooklyModel *model = &model_;
+    model_.add(urls, [model] { model->recordSession(); });
 }
 
 } // namespace nookly

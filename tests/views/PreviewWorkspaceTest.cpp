@@ -6,6 +6,7 @@
 #include "library/SessionStore.h"
 #include "platform/Preferences.h"
 #include "platform/Text.h"
+#include "support/ModelLoading.h"
 #include "support/TestEnvironment.h"
 #include "tests/library/IconFiles.h"
 #include "views/LiveMenuBarStatus.h"
@@ -19,8 +20,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QLocale>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,9 +64,9 @@ class PreviewWorkspaceTest : public ::testing::Test {
     // A PNG, an SVG and a PDF, in this order in the library, all checked.
     void addMixedIcons()
     {
-        model.add({fileUrl(writeFile(dir.filePath("a.png"), bitmapBytes("png", {44, 44}))),
-                   fileUrl(writeFile(dir.filePath("b.svg"), svgBytes())),
-                   fileUrl(writeFile(dir.filePath("c.pdf"), pdfBytes()))});
+        test::addAndWait(model, {fileUrl(writeFile(dir.filePath("a.png"), bitmapBytes("png", {44, 44}))),
+                                 fileUrl(writeFile(dir.filePath("b.svg"), svgBytes())),
+                                 fileUrl(writeFile(dir.filePath("c.pdf"), pdfBytes()))});
         settle();
     }
 
@@ -273,6 +274,7 @@ TEST_F(PreviewWorkspaceTest, ChipRestoresItsSessionAndHoverChangesItsFill)
     EXPECT_EQ(chip->fill(), resting);
 
     QTest::mouseClick(chip, Qt::LeftButton);
+    ASSERT_TRUE(test::waitForLoading(model));
     settle();
     ASSERT_EQ(model.candidates().size(), 1);
     EXPECT_EQ(workspace->state(), PreviewWorkspace::State::focused);
@@ -286,13 +288,15 @@ TEST(SessionChipTest, AtItsOwnWidthTheDateIsWhole)
     test::clearPreferences();
     prefs::setString(prefs::languagePreference, QStringLiteral("en"));
     installTranslator();
-    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Chinese, QLocale::China)}) {
+    for (const QLocale &locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Chinese, QLocale::China)}) {
         QLocale::setDefault(locale);
-        for (const QDateTime &when : {QDateTime(QDate(2026, 12, 14), QTime(19, 36)), QDateTime(QDate(2025, 11, 28), QTime(5, 20)),
-                                      QDateTime(QDate(2025, 1, 1), QTime(11, 11))}) {
+        for (const QDateTime &when :
+             {QDateTime(QDate(2026, 12, 14), QTime(19, 36)), QDateTime(QDate(2025, 11, 28), QTime(5, 20)),
+              QDateTime(QDate(2025, 1, 1), QTime(11, 11))}) {
             const SessionRecord record{QUuid::createUuid(),
-                                       {QStringLiteral("/a.png"), QStringLiteral("/b.png"), QStringLiteral("/c.png"),
-                                        QStringLiteral("/d.png")},
+                                       {QStringLiteral("/a.png"), QStringLiteral("/b.png"),
+                                        QStringLiteral("/c.png"), QStringLiteral("/d.png")},
                                        when};
             SessionChip natural(record);
             natural.resize(natural.sizeHint());
@@ -317,6 +321,7 @@ TEST_F(PreviewWorkspaceTest, LoadSamplesAddsTheDemoIconsAsOneSession)
     ASSERT_GT(demos, 0);
     workspace->show();
     QTest::mouseClick(find<QPushButton>("loadSamplesButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitForLoading(model));
     settle();
     EXPECT_EQ(model.candidates().size(), demos);
     EXPECT_EQ(model.selectedIDs().size(), demos);
