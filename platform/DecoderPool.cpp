@@ -17,7 +17,7 @@ DecoderPool::DecoderPool(int size, const QString &program, DecoderProcess::Limit
 DecoderPool &DecoderPool::shared()
 {
     // Never destroyed: each decoder ends by itself when the application's end of its socket
-    // closes at exit (and by the parent-death signal should the application be killed).
+    // closes, at exit or when the application is killed.
     static DecoderPool *const pool =
         new DecoderPool(defaultSize(), DecoderProcess::defaultProgram(), DecoderProcess::Limits());
     return *pool;

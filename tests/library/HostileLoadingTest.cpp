@@ -216,3 +216,16 @@ TEST(DecoderProcessTest, ADecoderEndedWhileIdleIsReplacedWithoutLosingTheFile)
     EXPECT_TRUE(decoder.examine(svgBytes(), QStringLiteral("svg")));
     EXPECT_EQ(decoder.starts(), 2);
 }
+
+TEST(DecoderProcessTest, ADecoderOutlivesTheLoadingThreadThatStartedIt)
+{
+    // Loading threads come and go; the decoders they started stay for the next file.
+    DecoderProcess decoder(DecoderProcess::defaultProgram(), DecoderProcess::Limits());
+    std::thread([&decoder] { EXPECT_TRUE(decoder.examine(svgBytes(), QStringLiteral("svg"))); }).join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::optional<vectorexamination::Examination> answer =
+        decoder.examine(svgBytes(), QStringLiteral("svg"));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->verdict, vectorexamination::Verdict::svg);
+    EXPECT_EQ(decoder.starts(), 1);
+}
