@@ -18,9 +18,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -36,25 +33,6 @@ using namespace nookly;
 constexpr int pngCount = 1000;
 constexpr int svgCount = 200;
 constexpr int runs = 3;
-
-void writePngs(const QString &folder)
-{
-    QDir().mkpath(folder);
-    QRandomGenerator random(42);
-    for (int i = 0; i < pngCount; ++i) {
-        const int side = 32 + int(random.bounded(33)); // 32 to 64 pixels
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(QColor::fromRgb(random.generate() | 0xff000000u));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QRectF(side * 0.1, side * 0.1, side * 0.8, side * 0.8));
-        painter.end();
-        if (!image.save(QStringLiteral("%1/icon%2.png").arg(folder).arg(i, 4, 10, QLatin1Char('0')), "PNG"))
-            std::exit(1);
-    }
-}
 
 struct Timing {
     double firstPaint = 0;
@@ -159,7 +137,7 @@ int main(int argc, char **argv)
 
     const QString pngs = root.path() + QStringLiteral("/png");
     const QString svgs = root.path() + QStringLiteral("/svg");
-    writePngs(pngs);
+    bench::writePngIcons(pngs, pngCount);
     bench::writeIconFiles(svgs, svgCount, "svg", [](int i) { return bench::svgIcon(1 + i % 4); });
     const QUrl pngFolder = QUrl::fromLocalFile(pngs);
     const QUrl svgFolder = QUrl::fromLocalFile(svgs);

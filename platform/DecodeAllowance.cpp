@@ -32,7 +32,8 @@ qint64 DecodeAllowance::reserved() const
 void DecodeAllowance::take(qint64 bytes)
 {
     std::unique_lock lock(mutex_);
-    released_.wait(lock, [&] { return reserved_ == 0 || reserved_ + bytes <= capacity_; });
+    if (bytes > smallBytes)
+        released_.wait(lock, [&] { return reserved_ == 0 || reserved_ + bytes <= capacity_; });
     reserved_ += bytes;
 }
 

@@ -30,7 +30,7 @@ class DecoderProcess {
         // Starting a Qt program with its fonts, on a loaded machine.
         int startTimeoutMs = 10000;
         // The decoder's address space (setrlimit RLIMIT_AS): the decoder with Qt and its fonts
-        // maps about 160 MB; 1 GB leaves room for any real icon (and the 256 MB a single
+        // maps about 160 MB; 1 GB leaves room for any real icon (and the 128 MB a single
         // bitmap may take) and stops a bomb well before the machine feels it.
         quint64 memoryBytes = quint64(1) << 30;
     };

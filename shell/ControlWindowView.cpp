@@ -182,20 +182,16 @@ QDialog *ControlWindowView::makeSheet(Sheet sheet)
     QDialog *dialog = nullptr;
     switch (sheet) {
     case Sheet::exportCandidate:
-        dialog =
-            new ExportSheet(*panelState_.exportCandidate(), *services_.savePanel, *services_.reveal, this);
+        dialog = new ExportSheet(*panelState_.exportCandidate(), *services_.savePanel, *services_.reveal, this);
         break;
     case Sheet::batch:
-        dialog =
-            new BatchExportSheet(model_, *services_.openPanel, *services_.alerts, *services_.reveal, this);
+        dialog = new BatchExportSheet(model_, *services_.openPanel, *services_.alerts, *services_.reveal, this);
         break;
     case Sheet::vectorizeSource: {
         const IconCandidate source = *panelState_.vectorizeSource();
         dialog = new VectorizePreviewSheet(
             source,
-            [this, source](const QByteArray &pdf, const QByteArray &svg) {
-                addVectorizedCandidate(source, pdf, svg);
-            },
+            [this, source](const QByteArray &pdf, const QByteArray &svg) { addVectorizedCandidate(source, pdf, svg); },
             this);
         break;
     }

@@ -2,9 +2,11 @@
 #include "platform/DecoderPool.h"
 #include "platform/ImageDecoding.h"
 #include "support/ModelLoading.h"
+#include "support/ResidentMemory.h"
 #include "support/TestEnvironment.h"
 #include "tests/library/HostileFiles.h"
 #include "tests/library/IconFiles.h"
+#include "tests/library/LibraryFolderTest.h"
 #include "tests/library/ModelRecorder.h"
 
 #include <QDateTime>
@@ -14,8 +16,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 using namespace nookly;
 using namespace nookly::test;
 using namespace nookly::test::model;
@@ -23,15 +23,6 @@ using namespace nookly::test::hostile;
 using Field = NooklyModel::Field;
 
 namespace {
-
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = status.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
 
 // The longest the event loop went without running a 10 ms timer while `wait` ran it: how long
 // the window would not have answered.
@@ -48,23 +39,7 @@ qint64 longestStall(const std::function<void()> &wait)
     return std::max(longest, sinceTick.elapsed());
 }
 
-class BackgroundLoadingTest : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        clearPreferences();
-        saveSessions({});
-    }
-    QString path(const QString &name) const { return dir.path() + u'/' + name; }
-    QStringList names(const NooklyModel &model) const
-    {
-        QStringList result;
-        for (const IconCandidate &c : model.candidates())
-            result.append(c.url.toLocalFile().mid(dir.path().size() + 1));
-        return result;
-    }
-    QTemporaryDir dir;
-};
+class BackgroundLoadingTest : public LibraryFolderTest {};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "platform/DecoderProcess.h"
 #include "platform/SvgPdf.h"
 #include "support/ModelLoading.h"
+#include "support/ResidentMemory.h"
 #include "support/TestEnvironment.h"
 #include "tests/library/HostileFiles.h"
 #include "tests/library/IconFiles.h"
@@ -29,13 +30,6 @@ using namespace nookly::test::model;
 using namespace nookly::test::hostile;
 
 namespace {
-
-long maxResidentKilobytes()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 QByteArray pngDataUrl(QColor color)
 {
@@ -107,7 +101,7 @@ TEST_F(HostileLoadingTest, HostileFilesAmongGoodOnesNeitherHangNorFloodAndLoseNo
     // A relative reference would be taken from the working folder.
     const QString workingFolder = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    const long residentBefore = maxResidentKilobytes();
+    const long residentBefore = test::maxResidentKilobytes();
     QElapsedTimer timer;
     timer.start();
     NooklyModel model;
@@ -122,7 +116,7 @@ TEST_F(HostileLoadingTest, HostileFilesAmongGoodOnesNeitherHangNorFloodAndLoseNo
     // A guard against hanging, not a speed target: every failure is cut at the decoder's
     // time limit.
     EXPECT_LT(elapsed, 30000);
-    EXPECT_LT(maxResidentKilobytes() - residentBefore, 300 * 1024);
+    EXPECT_LT(test::maxResidentKilobytes() - residentBefore, 300 * 1024);
 }
 
 TEST_F(HostileLoadingTest, SvgDrawsOnlyWhatItHoldsButExportsItsBytesUnchanged)

@@ -6,6 +6,7 @@
 #include "support/ModelLoading.h"
 #include "support/TestEnvironment.h"
 #include "tests/library/IconFiles.h"
+#include "tests/library/LibraryFolderTest.h"
 #include "tests/library/ModelRecorder.h"
 
 #include <QImageReader>
@@ -35,25 +36,7 @@ class FakeOpenPanel : public OpenPanel {
     std::optional<QList<QUrl>> answer;
 };
 
-class NooklyModelLoadingTest : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        clearPreferences();
-        saveSessions({});
-    }
-
-    QString path(const QString &relative) const { return dir.path() + u'/' + relative; }
-    QStringList names(const NooklyModel &model) const
-    {
-        QStringList result;
-        for (const IconCandidate &c : model.candidates())
-            result.append(c.url.toLocalFile().mid(dir.path().size() + 1));
-        return result;
-    }
-
-    QTemporaryDir dir;
-};
+class NooklyModelLoadingTest : public LibraryFolderTest {};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "platform/Image.h"
 #include "platform/ImageDecoding.h"
 #include "platform/ImageFixtures.h"
+#include "support/ResidentMemory.h"
 #include "tests/library/HostileFiles.h"
 
 #include <QDateTime>
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace nookly {
 namespace {
@@ -94,15 +94,6 @@ bool near(const QColor &actual, const QColor &expected, int tolerance = 8)
            std::abs(actual.alpha() - expected.alpha()) <= tolerance;
 }
 
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = status.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
-
 class BoundedDecodingTest : public ::testing::Test {
   protected:
     void SetUp() override { DrawingCache::decodedPictures().clear(); }
@@ -138,7 +129,7 @@ TEST_F(BoundedDecodingTest, SmallFilesDeclaringHugePicturesDecodeSmallAndKeepThe
     EXPECT_EQ(rows[0].bytes.size(), 43);
     EXPECT_EQ(rows[1].bytes.size(), 1080);
 
-    const long before = residentKilobytes();
+    const long before = test::residentKilobytes();
     QList<Image> kept;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -155,7 +146,7 @@ TEST_F(BoundedDecodingTest, SmallFilesDeclaringHugePicturesDecodeSmallAndKeepThe
         kept.append(image);
     }
     // What stays is the small pictures: a few megabytes, where each file once kept 100 to 120.
-    EXPECT_LT(residentKilobytes() - before, 100 * 1024);
+    EXPECT_LT(test::residentKilobytes() - before, 100 * 1024);
 }
 
 TEST_F(BoundedDecodingTest, AFrameOnAHugeScreenIsPlacedWhereTheReaderWouldPutIt)
