@@ -8,9 +8,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -20,23 +17,6 @@ namespace {
 
 constexpr int pngCount = 1000;
 constexpr int svgCount = 100;
-
-void writePngs(const QString &folder)
-{
-    QRandomGenerator random(42);
-    for (int i = 0; i < pngCount; ++i) {
-        const int side = 32 + int(random.bounded(33)); // 32 to 64 pixels
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(QColor::fromRgb(random.generate() | 0xff000000u));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QRectF(side * 0.1, side * 0.1, side * 0.8, side * 0.8));
-        painter.end();
-        image.save(QStringLiteral("%1/icon%2.png").arg(folder).arg(i, 4, 10, QLatin1Char('0')), "PNG");
-    }
-}
 
 // Milliseconds per icon for adding the folder to a fresh library.
 double millisecondsPerIcon(const QString &folder, int expected)
@@ -60,8 +40,7 @@ int main(int argc, char **argv)
 
     const QString pngs = root.path() + QStringLiteral("/png");
     const QString svgs = root.path() + QStringLiteral("/svg");
-    QDir().mkpath(pngs);
-    writePngs(pngs);
+    nookly::bench::writePngIcons(pngs, pngCount);
     nookly::bench::writeIconFiles(svgs, svgCount, "svg",
                                   [](int i) { return nookly::bench::svgIcon(1 + i % 4); });
 

@@ -8,7 +8,7 @@
 #include "folder_load.h"
 #include "icon_files.h"
 #include "library/NooklyModel.h"
-#include "platform/DecoderProcess.h"
+#include "platform/DecoderPool.h"
 #include "platform/TemplateTint.h"
 #include "platform/VectorRendering.h"
 
@@ -75,7 +75,7 @@ int main(int argc, char **argv)
     std::printf("load SVG, decoder started by the first: %.3f ms per icon (%d icons)\n", svgCold, iconCount);
     std::printf("load SVG, decoder running:              %.3f ms per icon (%d icons)\n", svgWarm, iconCount);
     std::printf("load PDF, decoder running:              %.3f ms per icon (%d icons)\n", pdf, iconCount);
-    std::printf("decoder starts: %d\n", nookly::DecoderProcess::shared().starts());
+    std::printf("decoder starts: %d\n", nookly::DecoderPool::shared().starts());
 
     // 50 SVG and 50 PDF icons.
     QList<nookly::IconCandidate> icons = model.candidates().mid(0, iconCount / 2);

@@ -5,6 +5,7 @@
 #include "library/NooklyModel.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QString>
 #include <QUrl>
 
@@ -12,6 +13,18 @@
 #include <cstdlib>
 
 namespace nookly::bench {
+
+// Runs the event loop until the model's loads are done (they run on worker threads).
+inline void waitForLoading(NooklyModel &model)
+{
+    QEventLoop loop;
+    QObject::connect(&model, &NooklyModel::loadingChanged, &loop, [&] {
+        if (!model.isLoading())
+            loop.quit();
+    });
+    if (model.isLoading())
+        loop.exec();
+}
 
 // Milliseconds per icon for adding `folder` to `model`; a folder that does not add exactly
 // `expected` candidates ends the benchmark.
@@ -21,6 +34,7 @@ inline double millisecondsPerIcon(NooklyModel &model, const QString &folder, int
     QElapsedTimer timer;
     timer.start();
     model.add({QUrl::fromLocalFile(folder)});
+    waitForLoading(model);
     const double elapsed = double(timer.nsecsElapsed()) / 1e6;
     if (model.candidates().size() - before != expected) {
         std::fprintf(stderr, "loaded %lld of %d icons from %s\n", qint64(model.candidates().size() - before),

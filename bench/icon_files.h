@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRandomGenerator>
 #include <QString>
 
 #include <cstdlib>
@@ -53,6 +55,28 @@ inline void writeIconFiles(const QString &folder, int count, const char *extensi
         if (!file.open(QIODevice::WriteOnly))
             std::exit(1);
         file.write(make(i));
+    }
+}
+
+// `count` PNG icons "icon0000.png" onwards in `folder` (created when missing): discs of random
+// colours on 32 to 64 pixels, the same on every run; a file that cannot be written ends the
+// benchmark.
+inline void writePngIcons(const QString &folder, int count)
+{
+    QDir().mkpath(folder);
+    QRandomGenerator random(42);
+    for (int i = 0; i < count; ++i) {
+        const int side = 32 + int(random.bounded(33));
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor::fromRgb(random.generate() | 0xff000000u));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(side * 0.1, side * 0.1, side * 0.8, side * 0.8));
+        painter.end();
+        if (!image.save(QStringLiteral("%1/icon%2.png").arg(folder).arg(i, 4, 10, QLatin1Char('0')), "PNG"))
+            std::exit(1);
     }
 }
 

@@ -4,6 +4,7 @@
 //
 // Targets: a full repaint of the column under 8 ms; pixelInspectionImage under 1 ms.
 
+#include "folder_load.h"
 #include "icon_files.h"
 #include "library/ControlPanelState.h"
 #include "library/IconCandidate.h"
@@ -83,7 +84,7 @@ struct Workspace {
     {
         prefs::setNumber(prefs::pixelInspectionZoom, 16);
         model.add(writeIcons(dir));
-        QCoreApplication::processEvents();
+        bench::waitForLoading(model);
         view = std::make_unique<PreviewWorkspace>(model, panelState);
         view->resize(760, 760);
         view->setAttribute(Qt::WA_DontShowOnScreen);

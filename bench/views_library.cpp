@@ -8,6 +8,7 @@
 //    preference) and the inspector's repaint; InspectorRepaintAfterSizeChange: the repaint alone.
 // Targets: first paint under 100 ms, every scroll step under 8 ms, one thumbnail render per icon.
 
+#include "folder_load.h"
 #include "library/ControlPanelState.h"
 #include "library/NooklyModel.h"
 #include "views/CandidateRowDelegate.h"
@@ -63,6 +64,7 @@ const QList<IconCandidate> &icons()
         }
         NooklyModel model;
         model.add(urls);
+        bench::waitForLoading(model);
         return model.candidates();
     }();
     return loaded;
@@ -114,6 +116,7 @@ void LoadAndFirstPaint(benchmark::State &state)
         auto library = std::make_unique<Library>();
         state.ResumeTiming();
         library->model.add(folder);
+        bench::waitForLoading(library->model);
         QCoreApplication::processEvents();
         library->list.viewport()->repaint();
         state.PauseTiming();

@@ -5,17 +5,39 @@
 
 #include <QGuiApplication>
 
-#include <csignal>
+#include <cerrno>
 #include <cstdlib>
+#include <thread>
 
-#include <sys/prctl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+namespace {
+
+// Ends the decoder as soon as the application's end of the socket closes, whatever the decoder is
+// doing then: the application closes it to stop a decoder, and the system closes it when the
+// application ends in any way (a hostile file may keep the decoder busy for ever). The parent-
+// death signal would not do: it follows the thread that started the decoder, and the loading
+// threads that start decoders come and go while the application runs.
+void endWithTheApplication(int socket)
+{
+    std::thread([socket] {
+        for (;;) {
+            pollfd p{socket, POLLRDHUP, 0};
+            if (::poll(&p, 1, -1) < 0 && errno == EINTR)
+                continue;
+            if (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL))
+                ::_exit(0);
+        }
+    }).detach();
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    // Ends with the application, whatever way the application ends.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    endWithTheApplication(STDIN_FILENO);
     if (argc > 1) {
         const unsigned long long bytes = std::strtoull(argv[1], nullptr, 10);
         if (bytes > 0) {

@@ -36,9 +36,9 @@ QString baseName(const QString &fileName)
     return dot > 0 ? fileName.left(dot) : fileName;
 }
 
-bool pathIsInsideImageset(const QString &path)
+bool isImagesetFolderName(const QString &name)
 {
-    return path.contains(QLatin1String(".appiconset")) || path.contains(QLatin1String(".imageset"));
+    return name.endsWith(QLatin1String(".appiconset")) || name.endsWith(QLatin1String(".imageset"));
 }
 
 } // namespace
@@ -140,28 +140,33 @@ std::optional<IconCandidate> load(const QUrl &from)
     return finish(std::move(candidate));
 }
 
-std::optional<QList<QUrl>> scanFolder(const QUrl &folder)
+std::optional<QList<QUrl>> scanFolder(const QUrl &folder, const std::atomic<bool> *cancelled)
 {
     const QFileInfo info(folder.toLocalFile());
     if (folder.toLocalFile().isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
         return std::nullopt;
 
-    // Without QDir::Hidden the iterator neither lists hidden files nor enters hidden folders;
-    // without FollowSymlinks a link cannot lead it round in a loop.
-    QDirIterator it(info.absoluteFilePath(), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    // Folder by folder, so that an image set below the chosen folder is not entered; the chosen
+    // folder is searched whatever its own name or the path above it.
+    QStringList folders{info.absoluteFilePath()};
     QStringList paths;
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (pathIsInsideImageset(path))
-            continue;
-        if (!supportedExtensions().contains(lowerCaseExtension(it.fileName())))
-            continue;
-        // A name that is not valid UTF-8 reaches Qt with replacement characters and cannot be
-        // opened by the path it was given; such files are left out.
-        if (it.fileName().contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path))
-            continue;
-        paths.append(path);
+    while (!folders.isEmpty() && !(cancelled && *cancelled)) {
+        // Without QDir::Hidden the iterator neither lists hidden files nor hidden folders.
+        QDirIterator it(folders.takeLast(), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QFileInfo entry = it.fileInfo();
+            // A linked folder is not entered, so a link cannot lead the search round in a loop.
+            if (entry.isDir() && !entry.isSymLink() && !isImagesetFolderName(it.fileName()))
+                folders.append(path);
+            if (!supportedExtensions().contains(lowerCaseExtension(it.fileName())))
+                continue;
+            // A name that is not valid UTF-8 reaches Qt with replacement characters and cannot be
+            // opened by the path it was given; such files are left out.
+            if (it.fileName().contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path))
+                continue;
+            paths.append(path);
+        }
     }
     sortPathsByCodePoints(paths);
 

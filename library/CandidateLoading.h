@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <atomic>
 #include <optional>
 
 namespace nookly {
@@ -21,10 +22,14 @@ const QStringList &supportedContentTypes();
 // is none or when the only full stop starts the name (".png" is a hidden file, not a PNG).
 QString lowerCaseExtension(const QString &fileName);
 
-// One file as a candidate; none when it does not decode as an image.
+// One file as a candidate; none when it does not decode as an image. Safe to call from any
+// thread; a vector file may take the decoder's time limit.
 std::optional<IconCandidate> load(const QUrl &from);
-// The icon files below a folder, sorted by path; none when the folder cannot be listed.
-std::optional<QList<QUrl>> scanFolder(const QUrl &folder);
+// The icon files below a folder, sorted by path; none when the folder cannot be listed. Hidden
+// files and folders, linked folders and the folders below the given one whose own name ends in
+// ".imageset" or ".appiconset" (exported image sets) are left out. `cancelled`, when given and
+// set, ends the search early (the result is then incomplete).
+std::optional<QList<QUrl>> scanFolder(const QUrl &folder, const std::atomic<bool> *cancelled = nullptr);
 // The demo icons beside the executable (the "demo" folder of the application directory, or of
 // "../share/nookly" for an installed application), in the file viewer's natural order;
 // `bundleDir` defaults to that folder.

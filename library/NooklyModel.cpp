@@ -4,11 +4,9 @@
 #include "library/PathOrder.h"
 #include "platform/OpenPanel.h"
 #include "platform/Preferences.h"
-#include "platform/SecurityScope.h"
 #include "platform/Text.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -16,6 +14,7 @@ namespace nookly {
 
 NooklyModel::NooklyModel(OpenPanel *openPanel, QObject *parent) : QObject(parent), openPanel_(openPanel)
 {
+    connect(&loader_, &CandidateLoader::progressed, this, &NooklyModel::loadingChanged);
     // A value of another type, bytes that do not decode or a missing key leave the defaults
     // in force and the stored value as it is.
     const std::optional<QByteArray> stored = prefs::data(prefs::previewSettings);
@@ -122,45 +121,90 @@ QList<IconCandidate> NooklyModel::rasterCandidates() const
     return result;
 }
 
-void NooklyModel::add(const QList<QUrl> &urls)
+void NooklyModel::add(const QList<QUrl> &urls, std::function<void()> done)
 {
-    QList<QUuid> added;
-    for (const QUrl &url : urls) {
-        SecurityScope scope(url);
-        const bool started = scope.start();
+    enqueue(Load{false, urls, [done = std::move(done)](qint64) {
+                     if (done)
+                         done();
+                 }});
+}
 
-        QList<QUrl> files;
-        const QString path = url.toLocalFile();
-        if (!path.isEmpty() && QFileInfo(path).isDir())
-            files = scanFolder(url).value_or(QList<QUrl>());
-        else
-            files.append(url);
+void NooklyModel::enqueue(Load load)
+{
+    waitingLoads_.push_back(std::move(load));
+    startNextLoad();
+}
 
-        for (const QUrl &file : std::as_const(files)) {
-            const QString name = file.fileName();
-            if (!supportedExtensions().contains(lowerCaseExtension(name)))
-                continue;
-            std::optional<IconCandidate> candidate = load(file);
-            if (!candidate)
-                continue;
-            added.append(candidate->id);
+void NooklyModel::startNextLoad()
+{
+    if (runningLoad_ || waitingLoads_.empty())
+        return;
+    runningLoad_ = std::move(waitingLoads_.front());
+    waitingLoads_.pop_front();
+    loadedIDs_.clear();
+    if (runningLoad_->replacesLibrary)
+        removeAll();
+    loader_.start(
+        runningLoad_->urls,
+        [this](IconCandidate candidate) {
+            loadedIDs_.append(candidate.id);
             // One announcement per appended candidate, so a view may show them as they come.
             Q_EMIT objectWillChange(Field::candidates);
-            candidates_.append(std::move(*candidate));
-        }
+            candidates_.append(std::move(candidate));
+        },
+        [this] { finishLoad(); });
+    Q_EMIT loadingChanged();
+}
 
-        if (started)
-            scope.stop();
+void NooklyModel::finishLoad()
+{
+    Load load = std::move(*runningLoad_);
+    runningLoad_.reset();
+    const qint64 appended = loadedIDs_.size();
+    // Candidates removed while the load ran are not checked again.
+    QSet<QUuid> present;
+    for (const IconCandidate &c : std::as_const(candidates_))
+        present.insert(c.id);
+    QList<QUuid> added;
+    for (const QUuid &id : std::as_const(loadedIDs_)) {
+        if (present.contains(id))
+            added.append(id);
     }
-    if (added.isEmpty())
-        return;
+    loadedIDs_.clear();
+    if (!added.isEmpty()) {
+        QSet<QUuid> selected = selectedIDs_;
+        for (const QUuid &id : std::as_const(added))
+            selected.insert(id);
+        setSelectedIDs(std::move(selected));
+        setFocusedID(added.first());
+        syncFocus();
+    }
+    if (load.done)
+        load.done(appended);
+    startNextLoad();
+    Q_EMIT loadingChanged();
+}
 
-    QSet<QUuid> selected = selectedIDs_;
-    for (const QUuid &id : std::as_const(added))
-        selected.insert(id);
-    setSelectedIDs(std::move(selected));
-    setFocusedID(added.first());
-    syncFocus();
+bool NooklyModel::isLoading() const
+{
+    return runningLoad_.has_value() || !waitingLoads_.empty();
+}
+
+void NooklyModel::cancelLoading()
+{
+    waitingLoads_.clear();
+    if (runningLoad_)
+        loader_.cancel();
+}
+
+qint64 NooklyModel::loadingDone() const
+{
+    return loader_.doneCount();
+}
+
+qint64 NooklyModel::loadingTotal() const
+{
+    return loader_.totalCount();
 }
 
 void NooklyModel::chooseFiles()
@@ -177,8 +221,7 @@ void NooklyModel::chooseFiles()
     const std::optional<QList<QUrl>> chosen = openPanel_->run(request);
     if (!chosen)
         return;
-    add(*chosen);
-    recordSession();
+    add(*chosen, [this] { recordSession(); });
 }
 
 void NooklyModel::chooseFolder()
@@ -194,21 +237,20 @@ void NooklyModel::chooseFolder()
     const std::optional<QList<QUrl>> chosen = openPanel_->run(request);
     if (!chosen)
         return;
-    add(*chosen);
-    recordSession();
+    add(*chosen, [this] { recordSession(); });
 }
 
-std::pair<qint64, qint64> NooklyModel::restore(const SessionRecord &session)
+void NooklyModel::restore(const SessionRecord &session, std::function<void(std::pair<qint64, qint64>)> done)
 {
-    removeAll();
-    const qint64 before = candidates_.size();
     QList<QUrl> urls;
     urls.reserve(session.files.size());
     for (const QString &path : session.files)
         urls.append(QUrl::fromLocalFile(path));
-    add(urls);
-    const qint64 added = candidates_.size() - before;
-    return {added, qint64(session.files.size()) - added};
+    const qint64 paths = session.files.size();
+    enqueue(Load{true, urls, [paths, done = std::move(done)](qint64 added) {
+                     if (done)
+                         done({added, paths - added});
+                 }});
 }
 
 void NooklyModel::recordSession()

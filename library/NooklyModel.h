@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/CandidateLoader.h"
 #include "library/IconCandidate.h"
 #include "library/PreviewSettings.h"
 #include "library/SessionStore.h"
@@ -11,6 +12,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -64,12 +66,27 @@ public:
     QList<IconCandidate> rasterCandidates() const;
 
     // Changes.
-    void add(const QList<QUrl> &urls);
+    //
+    // Loading runs on worker threads (CandidateLoader): add() returns at once, the candidates
+    // are appended in order as they load (one announcement each), and when the last file is done
+    // the new candidates still in the list are checked, the first of them focused and `done`
+    // called, where the caller records its session. Loads asked for while one runs wait their
+    // turn and then behave exactly as they would have alone, a restore's removeAll included.
+    void add(const QList<QUrl> &urls, std::function<void()> done = {});
     void chooseFiles();
     void chooseFolder();
-    // Returns (added, missing).
-    std::pair<qint64, qint64> restore(const SessionRecord &session);
+    // Calls `done` with (added, missing) once the session's files have loaded.
+    void restore(const SessionRecord &session, std::function<void(std::pair<qint64, qint64>)> done = {});
     void recordSession();
+    // Whether a load runs or waits.
+    bool isLoading() const;
+    // Ends the running load, keeping the candidates that have loaded (they are checked and the
+    // first focused, and its `done` is called, as for a finished load); loads waiting their turn
+    // are dropped without their `done`.
+    void cancelLoading();
+    // The running load's files that are done, and all it has found so far.
+    qint64 loadingDone() const;
+    qint64 loadingTotal() const;
     void remove(qsizetype at);
     void remove(const QUuid &id);
     void remove(const QSet<QUuid> &ids);
@@ -85,11 +102,25 @@ public:
 
 Q_SIGNALS:
     void objectWillChange(nookly::NooklyModel::Field field);
+    // A load started, made progress or ended. Not a published field: nothing is announced.
+    void loadingChanged();
 
 private:
+    struct Load {
+        bool replacesLibrary = false; // a restore: removeAll first
+        QList<QUrl> urls;
+        std::function<void(qint64 appended)> done;
+    };
+    void enqueue(Load load);
+    void startNextLoad();
+    void finishLoad();
     void setFocusedID(std::optional<QUuid> id);
 
     OpenPanel *openPanel_;
+    CandidateLoader loader_;
+    std::deque<Load> waitingLoads_;
+    std::optional<Load> runningLoad_;
+    QList<QUuid> loadedIDs_; // appended by the running load
     QList<IconCandidate> candidates_;
     QSet<QUuid> selectedIDs_;
     std::optional<QUuid> focusedID_;

@@ -68,14 +68,6 @@ DecoderProcess::~DecoderProcess()
     stop();
 }
 
-DecoderProcess &DecoderProcess::shared()
-{
-    // Never destroyed: the decoder ends by itself when the application's end of the socket
-    // closes at exit (and by the parent-death signal should the application be killed).
-    static DecoderProcess *const decoder = new DecoderProcess(defaultProgram(), Limits());
-    return *decoder;
-}
-
 QString DecoderProcess::defaultProgram()
 {
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
@@ -194,6 +186,7 @@ std::optional<vectorexamination::Examination> DecoderProcess::readAnswer(qint64 
 std::optional<vectorexamination::Examination> DecoderProcess::examine(const QByteArray &bytes,
                                                                       const QString &formatHint)
 {
+    const vectorexamination::Examination refused;
     const std::lock_guard lock(mutex_);
     const bool wasRunning = fd_ >= 0;
     if (!wasRunning && !start())
@@ -202,20 +195,21 @@ std::optional<vectorexamination::Examination> DecoderProcess::examine(const QByt
     qint64 deadline = now() + limits_.answerTimeoutMs;
     if (!send(request, deadline)) {
         // A decoder that ended while idle (killed from outside) refuses the request before it
-        // has seen the file: the file gets a fresh decoder, once.
+        // has seen the file: the file gets a fresh decoder, once. A fresh decoder that takes
+        // the request no further has been stopped by the file.
         stop();
         if (!wasRunning || !start())
-            return std::nullopt;
+            return wasRunning ? std::nullopt : std::optional(refused);
         deadline = now() + limits_.answerTimeoutMs;
         if (!send(request, deadline)) {
             stop();
-            return std::nullopt;
+            return refused;
         }
     }
     std::optional<vectorexamination::Examination> answer = readAnswer(deadline);
     if (!answer) {
         stop(); // hung, crashed or out of memory: the next file gets a fresh decoder
-        return std::nullopt;
+        return refused;
     }
     return answer;
 }

@@ -20,7 +20,7 @@ namespace nookly {
 // The decoder is the small program "nookly-decoder", installed beside the application (or in
 // ../libexec/nookly). It is started on first use, kept between files (starting it costs far
 // more than vetting one icon) and started again after a failure. One request at a time; callers
-// on other threads wait their turn.
+// on other threads wait their turn (DecoderPool keeps several for loads that run in parallel).
 class DecoderProcess {
   public:
     struct Limits {
@@ -30,7 +30,7 @@ class DecoderProcess {
         // Starting a Qt program with its fonts, on a loaded machine.
         int startTimeoutMs = 10000;
         // The decoder's address space (setrlimit RLIMIT_AS): the decoder with Qt and its fonts
-        // maps about 160 MB; 1 GB leaves room for any real icon (and the 256 MB a single
+        // maps about 160 MB; 1 GB leaves room for any real icon (and the 128 MB a single
         // bitmap may take) and stops a bomb well before the machine feels it.
         quint64 memoryBytes = quint64(1) << 30;
     };
@@ -40,13 +40,13 @@ class DecoderProcess {
     DecoderProcess(const DecoderProcess &) = delete;
     DecoderProcess &operator=(const DecoderProcess &) = delete;
 
-    // The process-wide decoder, with the default limits and program.
-    static DecoderProcess &shared();
     // "nookly-decoder" beside this executable, else in ../libexec/nookly.
     static QString defaultProgram();
 
-    // The examination of the bytes; none when the decoder could not be started, did not answer
-    // in time, or ended (a crash, the memory limit). It is started anew for the next file.
+    // The examination of the bytes. A file that keeps the decoder past its time, crashes it or
+    // runs it out of memory is `rejected` like one that does not draw; the decoder is started
+    // anew for the next file. None when the file could not be put to a decoder at all (it could
+    // not be started): the file itself is then not to blame.
     std::optional<vectorexamination::Examination> examine(const QByteArray &bytes, const QString &formatHint);
 
     // How many times the decoder process has been started, and the running one's process id

@@ -11,6 +11,12 @@ DrawingCache &DrawingCache::shared()
     return *cache;
 }
 
+DrawingCache &DrawingCache::decodedPictures()
+{
+    static DrawingCache *const cache = new DrawingCache(picturesBudgetBytes);
+    return *cache;
+}
+
 DrawingCache::DrawingCache(qint64 budgetBytes) : budget_(budgetBytes) {}
 
 size_t DrawingCache::KeyHash::operator()(const Key &key) const

@@ -31,8 +31,15 @@ class DrawingCache {
     // 64 MB: a few hundred icons at every size the interface shows them, far below what the
     // drawings of a single hostile file could take unbounded.
     static constexpr qint64 defaultBudgetBytes = qint64(64) << 20;
+    // 128 MB: every picture of a library of thousands of icons, or a hundred and more of the
+    // largest decoded bitmaps (1 MB at 512 pixels a side).
+    static constexpr qint64 picturesBudgetBytes = qint64(128) << 20;
 
     static DrawingCache &shared();
+    // The decoded pictures of the bitmaps read from files, one per image at its decoded size:
+    // the library's one budget for them, whatever the number of files. A picture dropped here
+    // is decoded again from its file when it is next drawn (Image).
+    static DrawingCache &decodedPictures();
 
     explicit DrawingCache(qint64 budgetBytes = defaultBudgetBytes);
 

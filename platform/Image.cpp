@@ -1,8 +1,9 @@
 #include "platform/Image.h"
 
-#include "platform/DecoderProcess.h"
+#include "platform/DecoderPool.h"
 #include "platform/DrawingCache.h"
 #include "platform/ImageDecoding.h"
+#include "platform/RefusedFiles.h"
 #include "platform/RegularFile.h"
 #include "platform/SvgSanitizer.h"
 #include "platform/VectorExamination.h"
@@ -31,19 +32,37 @@ quint64 nextSerial()
 
 } // namespace
 
+// The file a bitmap was read from, to read it again: the same file only (FileIdentity).
+struct Image::FileSource {
+    QString path;
+    FileIdentity identity;
+    QString formatHint;
+};
+
 struct Image::Data {
     Data() : serial(nextSerial()) {}
-    ~Data() { DrawingCache::shared().forget(serial); }
+    ~Data()
+    {
+        DrawingCache::shared().forget(serial);
+        if (file)
+            DrawingCache::decodedPictures().forget(serial);
+    }
     Data(const Data &) = delete;
     Data &operator=(const Data &) = delete;
 
     Kind kind = Kind::Bitmap;
     QSizeF size;
     std::optional<QSize> naturalPixelSize;
-    QImage bitmap;     // ARGB32_Premultiplied; bitmaps only
+    // Bitmaps read from a file keep their picture (of `pictureSize`) in the decoded pictures'
+    // budget and read the file again when it was dropped there; other bitmaps keep it here.
+    std::optional<FileSource> file;
+    QSize pictureSize;
+    QImage bitmap;     // ARGB32_Premultiplied; bitmaps not read from a file
     QByteArray vector; // the source's PDF or SVG bytes, kept unchanged for export
     QByteArray drawn;  // what is drawn: the PDF, or the SVG without outside references
     const quint64 serial;
+    // Set once the file was found changed or gone: it is not read again.
+    mutable std::atomic<bool> fileLost{false};
 };
 
 namespace {
@@ -69,22 +88,30 @@ QImage scaledBitmap(const QImage &bitmap, const QSize &pixels)
 Image Image::fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf)
 {
     using vectorexamination::Verdict;
-    const std::optional<QByteArray> bytes = readRegularFile(path, imagedecoding::allocationLimitBytes());
+    // A file refused earlier in this run is not read, let alone vetted, again.
+    const std::optional<FileIdentity> seen = regularFileIdentity(path);
+    if (!seen || RefusedFiles::shared().contains(*seen))
+        return {};
+    FileSource file{path, *seen, QFileInfo(path).suffix().toLower()};
+    const std::optional<QByteArray> bytes =
+        readRegularFile(path, imagedecoding::allocationLimitBytes(), &file.identity);
     if (!bytes)
         return {};
-    const QString hint = QFileInfo(path).suffix().toLower();
+    const QString &hint = file.formatHint;
     if (!vectorexamination::needsVetting(*bytes, hint))
-        return bitmapFromData(*bytes, hint);
+        return bitmapFromData(*bytes, hint, file);
 
     const std::optional<vectorexamination::Examination> examined =
-        DecoderProcess::shared().examine(*bytes, hint);
+        DecoderPool::shared().examine(*bytes, hint);
     if (!examined)
-        return {}; // the file hung or crashed the decoder, or ran out of its memory
+        return {}; // no decoder could be started: nothing is known about the file
     switch (examined->verdict) {
     case Verdict::rejected:
+        // It did not draw, or it hung or crashed the decoder, or ran out of its memory.
+        RefusedFiles::shared().add(file.identity);
         return {};
     case Verdict::bitmap:
-        return bitmapFromData(*bytes, hint);
+        return bitmapFromData(*bytes, hint, file);
     case Verdict::pdf:
         return fromVetted(Kind::Pdf, examined->size, *bytes, *bytes);
     case Verdict::svg:
@@ -109,11 +136,54 @@ Image Image::fromVetted(Kind kind, const QSizeF &size, const QByteArray &source,
     return image;
 }
 
-Image Image::bitmapFromData(const QByteArray &bytes, const QString &formatHint)
+namespace {
+
+imagedecoding::Decoded decodedBitmap(const QByteArray &bytes, const QString &formatHint, int maxSide)
 {
     if (imagedecoding::sniff(bytes, formatHint) == imagedecoding::Content::Heic)
-        return fromBitmap(imagedecoding::decodeHeic(bytes));
-    return fromBitmap(imagedecoding::decodeBitmap(bytes, formatHint));
+        return imagedecoding::decodeHeic(bytes, maxSide);
+    return imagedecoding::decodeBitmap(bytes, formatHint, maxSide);
+}
+
+// The file again, when it is still the one that was read; a null picture otherwise.
+QImage redecoded(const QString &path, const FileIdentity &identity, const QString &formatHint, int maxSide)
+{
+    if (regularFileIdentity(path) != identity)
+        return {};
+    FileIdentity read;
+    const std::optional<QByteArray> bytes =
+        readRegularFile(path, imagedecoding::allocationLimitBytes(), &read);
+    if (!bytes || read != identity)
+        return {};
+    return decodedBitmap(*bytes, formatHint, maxSide).picture;
+}
+
+DrawingCache::Key pictureKey(quint64 serial, const QSize &size)
+{
+    return DrawingCache::Key{serial, size, 1.0, std::nullopt};
+}
+
+} // namespace
+
+Image Image::bitmapFromData(const QByteArray &bytes, const QString &formatHint,
+                            const std::optional<FileSource> &file)
+{
+    imagedecoding::Decoded decoded = decodedBitmap(bytes, formatHint, imagedecoding::maxDecodedSide);
+    if (decoded.picture.isNull())
+        return {};
+    auto data = std::make_shared<Data>();
+    data->kind = Kind::Bitmap;
+    data->size = QSizeF(decoded.natural);
+    data->naturalPixelSize = decoded.natural;
+    data->pictureSize = decoded.picture.size();
+    data->file = file;
+    if (file)
+        DrawingCache::decodedPictures().insert(pictureKey(data->serial, data->pictureSize), decoded.picture);
+    else
+        data->bitmap = std::move(decoded.picture);
+    Image image;
+    image.d_ = std::move(data);
+    return image;
 }
 
 Image Image::fromData(const QByteArray &bytes, const QString &formatHint)
@@ -150,7 +220,7 @@ Image Image::fromData(const QByteArray &bytes, const QString &formatHint)
         if (Image svg = vectorImage(Kind::Svg); !svg.isNull())
             return svg;
     }
-    return bitmapFromData(bytes, formatHint);
+    return bitmapFromData(bytes, formatHint, std::nullopt);
 }
 
 Image Image::fromBitmap(const QImage &bitmap)
@@ -163,6 +233,7 @@ Image Image::fromBitmap(const QImage &bitmap)
     data->bitmap.setDevicePixelRatio(1.0);
     data->size = QSizeF(data->bitmap.size());
     data->naturalPixelSize = data->bitmap.size();
+    data->pictureSize = data->bitmap.size();
     Image image;
     image.d_ = std::move(data);
     return image;
@@ -185,7 +256,51 @@ std::optional<QSize> Image::naturalPixelSize() const
 
 QImage Image::bitmap() const
 {
-    return d_ ? d_->bitmap : QImage();
+    return picture();
+}
+
+QImage Image::picture() const
+{
+    if (!d_ || d_->kind != Kind::Bitmap)
+        return {};
+    if (!d_->file)
+        return d_->bitmap;
+    const DrawingCache::Key key = pictureKey(d_->serial, d_->pictureSize);
+    if (QImage kept = DrawingCache::decodedPictures().find(key); !kept.isNull())
+        return kept;
+    if (d_->fileLost)
+        return {};
+    // Dropped from the budget by the pictures of other files: read again, at the same size.
+    QImage again =
+        redecoded(d_->file->path, d_->file->identity, d_->file->formatHint, imagedecoding::maxDecodedSide);
+    if (again.size() != d_->pictureSize) {
+        d_->fileLost = true;
+        return {};
+    }
+    DrawingCache::decodedPictures().insert(key, again);
+    return again;
+}
+
+Image Image::withDetailFor(int longSide) const
+{
+    if (!d_ || d_->kind != Kind::Bitmap || !d_->file || !d_->naturalPixelSize)
+        return *this;
+    const int natural = std::max(d_->naturalPixelSize->width(), d_->naturalPixelSize->height());
+    const int wanted = std::min(longSide, natural);
+    if (wanted <= std::max(d_->pictureSize.width(), d_->pictureSize.height()))
+        return *this;
+    QImage sharper = redecoded(d_->file->path, d_->file->identity, d_->file->formatHint, wanted);
+    if (sharper.isNull())
+        return *this;
+    auto data = std::make_shared<Data>();
+    data->kind = Kind::Bitmap;
+    data->size = d_->size;
+    data->naturalPixelSize = d_->naturalPixelSize;
+    data->pictureSize = sharper.size();
+    data->bitmap = std::move(sharper);
+    Image image;
+    image.d_ = std::move(data);
+    return image;
 }
 
 QByteArray Image::vectorData() const
@@ -232,15 +347,16 @@ void Image::draw(QPainter &painter, const QRectF &target) const
         return;
     }
     case Kind::Bitmap: {
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QSize pixels = roundedPixels(onDevice.size());
         // The paint engine filters bilinearly, which aliases when it shrinks; shrink first.
-        const bool shrinks = pixels.width() < d_->bitmap.width() || pixels.height() < d_->bitmap.height();
-        if (axisAligned && shrinks && !pixels.isEmpty())
-            painter.drawImage(target, render(pixels));
-        else
-            painter.drawImage(target, d_->bitmap);
+        const bool shrinks =
+            pixels.width() < d_->pictureSize.width() || pixels.height() < d_->pictureSize.height();
+        const QImage drawing = axisAligned && shrinks && !pixels.isEmpty() ? render(pixels) : picture();
+        if (drawing.isNull())
+            return;
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, drawing);
         painter.restore();
         return;
     }
@@ -273,17 +389,21 @@ QImage Image::render(const QSize &pixels) const
 {
     if (!d_ || pixels.isEmpty() || !imagedecoding::fitsAllocationLimit(pixels))
         return {};
-    if (d_->kind == Kind::Bitmap && d_->bitmap.size() == pixels)
-        return d_->bitmap;
+    if (d_->kind == Kind::Bitmap && d_->pictureSize == pixels)
+        return picture();
     const DrawingCache::Key key{d_->serial, pixels, 1.0, std::nullopt};
     if (QImage kept = DrawingCache::shared().find(key); !kept.isNull())
         return kept;
     // Made outside the cache's lock, so threads drawing other images or sizes never wait here.
     QImage made;
     switch (d_->kind) {
-    case Kind::Bitmap:
-        made = scaledBitmap(d_->bitmap, pixels);
+    case Kind::Bitmap: {
+        const QImage source = picture();
+        if (source.isNull())
+            return {};
+        made = scaledBitmap(source, pixels);
         break;
+    }
     case Kind::Pdf:
         made = vectorrendering::renderPdf(d_->drawn, pixels);
         break;

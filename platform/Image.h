@@ -30,31 +30,44 @@ class Image {
     // Decodes a file by its content: bitmaps through the image readers, HEIC through libheif,
     // SVG and PDF through their renderers. A null image when it does not decode, when the
     // path is not a regular file (FIFOs, sockets and folders are never opened), when the file
-    // or the decoded bitmap would exceed the allocation limit (QImageReader::allocationLimit).
-    // Files are untrusted: a PDF or SVG is first opened and drawn by the decoder process
-    // (DecoderProcess), and a file that hangs, crashes it or runs out of its memory gives the
-    // null image. `svgAsPdf`, when given, receives the one-page PDF the decoder made of an SVG.
+    // or the bitmap it declares would exceed the allocation limit (QImageReader::allocationLimit).
+    // Files are untrusted: a PDF or SVG is first opened and drawn by a decoder process
+    // (DecoderPool), and a file that hangs, crashes it or runs out of its memory gives the null
+    // image, as does the same file (RefusedFiles) for the rest of the run. A bitmap is decoded at
+    // most imagedecoding::maxDecodedSide pixels a side; its picture is kept in the library's one
+    // budget (DrawingCache::decodedPictures) and read again from the file when that dropped it.
+    // `svgAsPdf`, when given, receives the one-page PDF the decoder made of an SVG. Safe to call
+    // from any thread; it may take the decoder's time limit.
     static Image fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf = nullptr);
     // The same for bytes in memory, decoded in this process: for bytes the application made
     // itself or has vetted. The content decides the format; `formatHint`, a lower-case
     // extension ("svg", "png", ...) or empty, is tried when the content is not recognised.
+    // A bitmap is decoded at the same bounded size and keeps its picture with it.
     static Image fromData(const QByteArray &bytes, const QString &formatHint = {});
     // A vector source the decoder process has already opened: nothing is parsed here.
     // `source` is the file's bytes, `drawn` what is drawn (for an SVG, its copy without
     // outside references).
     static Image fromVetted(Kind kind, const QSizeF &size, const QByteArray &source, const QByteArray &drawn);
-    // A bitmap image around an already decoded QImage (converted to ARGB32_Premultiplied).
+    // A bitmap image around an already decoded QImage (converted to ARGB32_Premultiplied),
+    // kept whole with the image.
     static Image fromBitmap(const QImage &bitmap);
 
     bool isNull() const { return !d_; }
     Kind kind() const;
     // Size in points; (0, 0) for the null image.
     QSizeF size() const;
-    // The pixel size of the first bitmap representation: set for bitmaps, none for PDF and
-    // SVG sources.
+    // The pixel size of the first bitmap representation, as the file has it (also when it was
+    // decoded smaller): set for bitmaps, none for PDF and SVG sources.
     std::optional<QSize> naturalPixelSize() const;
-    // The decoded bitmap (ARGB32_Premultiplied) for bitmaps; a null QImage for vector sources.
+    // The decoded bitmap (ARGB32_Premultiplied) for bitmaps, at its decoded size; a null QImage
+    // for vector sources, and for a bitmap whose file has changed or gone since it was read once
+    // its picture has been dropped from the budget.
     QImage bitmap() const;
+    // This image with at least `longSide` pixels on its longer side, as far as its file has
+    // them: a bitmap decoded smaller than that is read again from its file (when unchanged) at
+    // up to that size, for callers that need more pixels than the views (a trace canvas of a
+    // large resolution). The same image otherwise. Not kept in the budget: the caller holds it.
+    Image withDetailFor(int longSide) const;
     // The original PDF or SVG bytes for vector sources; empty for bitmaps.
     QByteArray vectorData() const;
     // The bytes that are drawn: for an SVG a copy that refers to nothing outside itself (no
@@ -77,8 +90,11 @@ class Image {
     QImage render(const QSize &pixels) const;
 
   private:
+    struct FileSource;
     // Bitmaps and HEIC, decoded here: their readers check sizes from the header.
-    static Image bitmapFromData(const QByteArray &bytes, const QString &formatHint);
+    static Image bitmapFromData(const QByteArray &bytes, const QString &formatHint,
+                                const std::optional<FileSource> &file);
+    QImage picture() const;
 
     struct Data;
     std::shared_ptr<const Data> d_;

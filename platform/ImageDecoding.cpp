@@ -1,14 +1,17 @@
 #include "platform/ImageDecoding.h"
 
+#include "platform/BitmapHeaders.h"
+#include "platform/DecodeAllowance.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
-#include <QtEndian>
+#include <QPainter>
 
 #include <libheif/heif.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -36,47 +39,20 @@ bool looksLikeSvgText(const QByteArray &bytes)
     return bytes.mid(i, 4096).contains("<svg");
 }
 
-// Qt's BMP reader returns the rows it got from a short file as a whole image, so an
-// uncompressed pixel array is measured against the header first. Compressed ones cannot be.
-bool bmpPixelsComplete(const QByteArray &bytes)
+qint64 bytesOf(const QSize &pixels)
 {
-    if (!bytes.startsWith("BM") || bytes.size() < 26)
-        return true;
-    const auto u16 = [&bytes](qsizetype at) {
-        return qint64(qFromLittleEndian<quint16>(bytes.constData() + at));
-    };
-    const auto s32 = [&bytes](qsizetype at) {
-        return qint64(qFromLittleEndian<qint32>(bytes.constData() + at));
-    };
-    const qint64 offset = s32(10);
-    const qint64 headerSize = s32(14);
-    qint64 width = 0, height = 0, bitsPerPixel = 0;
-    if (headerSize == 12) {
-        width = u16(18);
-        height = u16(20);
-        bitsPerPixel = u16(24);
-    } else if (headerSize >= 40 && bytes.size() >= 34) {
-        constexpr qint64 uncompressed = 0, bitfields = 3;
-        const qint64 compression = s32(30);
-        if (compression != uncompressed && compression != bitfields)
-            return true;
-        width = s32(18);
-        height = s32(22);
-        bitsPerPixel = u16(28);
-    } else {
-        return false;
-    }
-    if (width <= 0 || height == 0 || bitsPerPixel <= 0 || bitsPerPixel > 32 || offset < 0)
-        return false;
-    const qint64 stride = (width * bitsPerPixel + 31) / 32 * 4;
-    return offset + stride * std::abs(height) <= bytes.size();
+    return qint64(std::max(pixels.width(), 0)) * qint64(std::max(pixels.height(), 0)) * 4;
 }
 
-// Brings a decoded frame into the one form every Image bitmap has.
-QImage normalised(QImage image)
+// Brings a decoded frame into the one form every Image bitmap has, at most `target` in size.
+// Smooth scaling averages every source pixel a destination pixel covers, so a large file
+// shrinks without aliasing.
+QImage normalised(QImage image, const QSize &target)
 {
-    if (image.isNull() || !fitsAllocationLimit(image.size()))
+    if (image.isNull())
         return {};
+    if (image.size() != target)
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
         image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -84,7 +60,14 @@ QImage normalised(QImage image)
     return image;
 }
 
-QImage readWith(const QByteArray &bytes, const QByteArray &format)
+QSize transposed(const QSize &size)
+{
+    return QSize(size.height(), size.width());
+}
+
+// `declaredScreen`, when valid, is the size the reader will really decode to when its own size
+// query says otherwise (a GIF's logical screen).
+Decoded readWith(const QByteArray &bytes, const QByteArray &format, int maxSide, QSize declaredScreen = {})
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -99,14 +82,79 @@ QImage readWith(const QByteArray &bytes, const QByteArray &format)
     // its outside references; SVG is only ever drawn from its vetted copy.
     if (reader.format().startsWith("svg"))
         return {};
+    // Sizes as stored; the orientation is applied after decoding, and the scaled size is asked
+    // for in the stored orientation.
+    const QSize stored = declaredScreen.isValid() ? declaredScreen : reader.size();
     // Refuse from the header alone, before a single pixel is allocated.
-    const QSize declared = reader.size();
-    if (declared.isValid() && !fitsAllocationLimit(declared))
+    if (stored.isValid() && !fitsAllocationLimit(stored))
         return {};
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    QSize storedTarget;
+    if (stored.isValid()) {
+        storedTarget = boundedSize(stored, maxSide);
+        if (storedTarget != stored && !declaredScreen.isValid())
+            reader.setScaledSize(storedTarget);
+    }
+    // JPEG decodes at a fraction of its size; the rest are decoded whole, then scaled. Without a
+    // size from the header, the most a decode may take.
+    const bool reducesWhileDecoding = storedTarget != stored && reader.format() == "jpeg";
+    const qint64 working = !stored.isValid()      ? allocationLimitBytes()
+                           : reducesWhileDecoding ? 4 * bytesOf(storedTarget)
+                                                  : bytesOf(stored) + bytesOf(storedTarget);
     QImage image;
-    if (!reader.read(&image))
+    {
+        const DecodeAllowance::Grant grant(DecodeAllowance::shared(), working);
+        if (!reader.read(&image))
+            return {};
+    }
+    // What was decoded tells the size when the header did not, or when nothing was scaled.
+    QSize natural = stored.isValid() ? (turned ? transposed(stored) : stored) : image.size();
+    if (!stored.isValid() || storedTarget == stored)
+        natural = image.size();
+    if (!fitsAllocationLimit(natural))
         return {};
-    return normalised(std::move(image));
+    QImage picture = normalised(std::move(image), boundedSize(natural, maxSide));
+    return {std::move(picture), natural};
+}
+
+// A GIF whose logical screen is far larger than its first frame: the frame alone is decoded
+// and placed, scaled, on a screen of the bounded size filled as the reader fills it.
+Decoded readGifFrameOnScreen(const QByteArray &bytes, const bitmapheaders::GifLayout &layout, int maxSide)
+{
+    const std::optional<QByteArray> patched = bitmapheaders::gifWithScreenAroundFirstFrame(bytes, layout);
+    if (!patched)
+        return readWith(bytes, {}, maxSide, layout.screen);
+    const QRect frame = layout.firstFrame;
+    const QSize target = boundedSize(layout.screen, maxSide);
+    QImage decoded;
+    {
+        const QSize small(frame.width() + 1, frame.height() + 1);
+        const DecodeAllowance::Grant grant(DecodeAllowance::shared(), bytesOf(small) + bytesOf(target));
+        QBuffer buffer;
+        buffer.setData(*patched);
+        if (!buffer.open(QIODevice::ReadOnly))
+            return {};
+        QImageReader reader(&buffer, "gif");
+        if (!reader.read(&decoded) || decoded.size() != small)
+            return {};
+    }
+    decoded = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage screen(target, QImage::Format_ARGB32_Premultiplied);
+    if (screen.isNull())
+        return {};
+    screen.fill(decoded.pixelColor(frame.width(), 0)); // the extra column: the reader's fill
+    const double sx = double(target.width()) / layout.screen.width();
+    const double sy = double(target.height()) / layout.screen.height();
+    const QRect placed(int(std::floor(frame.x() * sx)), int(std::floor(frame.y() * sy)),
+                       std::max(1, int(std::lround(frame.width() * sx))),
+                       std::max(1, int(std::lround(frame.height() * sy))));
+    const QImage pixels = decoded.copy(0, 0, frame.width(), frame.height())
+                              .scaled(placed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    {
+        QPainter painter(&screen);
+        painter.drawImage(placed.topLeft(), pixels);
+    }
+    return {normalised(std::move(screen), target), layout.screen};
 }
 
 struct HeifDeleter {
@@ -130,8 +178,17 @@ bool fitsAllocationLimit(const QSize &pixels)
 {
     if (pixels.width() <= 0 || pixels.height() <= 0)
         return false;
-    const qint64 bytes = qint64(pixels.width()) * qint64(pixels.height()) * 4;
-    return bytes <= allocationLimitBytes();
+    return bytesOf(pixels) <= allocationLimitBytes();
+}
+
+QSize boundedSize(const QSize &natural, int maxSide)
+{
+    const int longer = std::max(natural.width(), natural.height());
+    if (longer <= maxSide || maxSide <= 0)
+        return natural;
+    const double f = double(maxSide) / longer;
+    return QSize(std::clamp(int(std::lround(natural.width() * f)), 1, maxSide),
+                 std::clamp(int(std::lround(natural.height() * f)), 1, maxSide));
 }
 
 Content sniff(const QByteArray &bytes, const QString &formatHint)
@@ -150,19 +207,28 @@ Content sniff(const QByteArray &bytes, const QString &formatHint)
     return Content::Other;
 }
 
-QImage decodeBitmap(const QByteArray &bytes, const QString &formatHint)
+Decoded decodeBitmap(const QByteArray &bytes, const QString &formatHint, int maxSide)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || !bitmapheaders::bmpPixelsComplete(bytes))
         return {};
-    if (!bmpPixelsComplete(bytes))
-        return {};
-    QImage image = readWith(bytes, {});
-    if (image.isNull() && !formatHint.isEmpty())
-        image = readWith(bytes, formatHint.toLatin1());
-    return image;
+    // Qt's ICO reader decodes an embedded PNG whole; as a PNG it decodes at the size needed.
+    if (const std::optional<QByteArray> png = bitmapheaders::icoFirstPng(bytes))
+        return readWith(*png, "png", maxSide);
+    if (const std::optional<bitmapheaders::GifLayout> gif = bitmapheaders::gifLayout(bytes)) {
+        const bool framed = gif->firstFrame != QRect(QPoint(0, 0), gif->screen);
+        if (!fitsAllocationLimit(gif->screen))
+            return {};
+        if (framed && boundedSize(gif->screen, maxSide) != gif->screen)
+            return readGifFrameOnScreen(bytes, *gif, maxSide);
+        return readWith(bytes, {}, maxSide, gif->screen);
+    }
+    Decoded decoded = readWith(bytes, {}, maxSide);
+    if (decoded.picture.isNull() && !formatHint.isEmpty())
+        decoded = readWith(bytes, formatHint.toLatin1(), maxSide);
+    return decoded;
 }
 
-QImage decodeHeic(const QByteArray &bytes)
+Decoded decodeHeic(const QByteArray &bytes, int maxSide)
 {
     static std::once_flag initialised;
     // Loads libheif's codec plug-ins once for the process; never undone.
@@ -179,10 +245,14 @@ QImage decodeHeic(const QByteArray &bytes)
     if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
         return {};
     const HeifPtr<heif_image_handle> handle(rawHandle);
-    if (!fitsAllocationLimit(
-            QSize(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()))))
+    const QSize declared(heif_image_handle_get_width(handle.get()),
+                         heif_image_handle_get_height(handle.get()));
+    if (!fitsAllocationLimit(declared))
         return {};
 
+    // libheif decodes whole only.
+    const DecodeAllowance::Grant grant(DecodeAllowance::shared(),
+                                       2 * bytesOf(declared) + bytesOf(boundedSize(declared, maxSide)));
     heif_image *rawImage = nullptr;
     if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
             .code != heif_error_Ok)
@@ -200,7 +270,8 @@ QImage decodeHeic(const QByteArray &bytes)
         return {};
     for (int y = 0; y < height; ++y)
         std::memcpy(image.scanLine(y), plane + qsizetype(y) * stride, size_t(width) * 4);
-    return normalised(std::move(image));
+    const QSize natural = image.size();
+    return {normalised(std::move(image), boundedSize(natural, maxSide)), natural};
 }
 
 } // namespace nookly::imagedecoding

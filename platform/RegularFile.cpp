@@ -27,7 +27,21 @@ class Descriptor {
     int fd_;
 };
 
+FileIdentity identityOf(const struct stat &st)
+{
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                        qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 } // namespace
+
+std::optional<FileIdentity> regularFileIdentity(const QString &path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return identityOf(st);
+}
 
 bool isRegularFile(const QString &path)
 {
@@ -37,7 +51,7 @@ bool isRegularFile(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes)
+std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, FileIdentity *identity)
 {
     if (!isRegularFile(path))
         return std::nullopt;
@@ -67,6 +81,8 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes)
             return std::nullopt;
         bytes.append(chunk, n);
     }
+    if (identity)
+        *identity = identityOf(st);
     return bytes;
 }
 

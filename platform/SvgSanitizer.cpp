@@ -71,19 +71,86 @@ QString withoutOutsideUrls(const QString &text)
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         out += QStringView(result).mid(last, match.capturedStart() - last);
-        out += isInternalReference(match.capturedView(2)) ? match.captured(0) : QStringLiteral("none");
+        const std::optional<QString> kept = keptReference(match.capturedView(2));
+        out += kept ? QStringLiteral("url(") + *kept + u')' : QStringLiteral("none");
         last = match.capturedEnd();
     }
     out += QStringView(result).mid(last);
     return out;
 }
 
+// The image type whose signature the bytes start with; empty for anything else.
+QByteArray bitmapType(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return "png";
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return "jpeg";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return "gif";
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return "webp";
+    if (bytes.startsWith("BM"))
+        return "bmp";
+    return {};
+}
+
+// Markers by which an image reader that guesses from content (as Qt's SVG plug-in does, from
+// the first bytes) would take the bytes for SVG or XML.
+bool holdsMarkup(const QByteArray &bytes)
+{
+    const QByteArray head = bytes.left(256).toLower();
+    for (const char *marker : {"<svg", "<?xml", "<!doctype", "<!--", "<!entity"}) {
+        if (head.contains(marker))
+            return true;
+    }
+    return false;
+}
+
+bool isWhitespace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+std::optional<QString> embeddedBitmap(QStringView url)
+{
+    const qsizetype comma = url.indexOf(u',');
+    if (comma < 0)
+        return std::nullopt;
+    const QStringView header = url.mid(5, comma - 5); // after "data:"
+    QString payload;
+    payload.reserve(url.size() - comma);
+    for (const QChar c : url.mid(comma + 1)) {
+        if (!isWhitespace(c))
+            payload.append(c);
+    }
+    QByteArray bytes;
+    if (header.endsWith(u";base64", Qt::CaseInsensitive)) {
+        QByteArray::FromBase64Result decoded =
+            QByteArray::fromBase64Encoding(payload.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return std::nullopt;
+        bytes = std::move(*decoded);
+    } else {
+        bytes = QByteArray::fromPercentEncoding(payload.toUtf8());
+    }
+    const QByteArray type = bitmapType(bytes);
+    if (type.isEmpty() || holdsMarkup(bytes))
+        return std::nullopt;
+    return QStringLiteral("data:image/") + QString::fromLatin1(type) + QStringLiteral(";base64,") +
+           QString::fromLatin1(bytes.toBase64());
+}
+
 } // namespace
 
-bool isInternalReference(QStringView target)
+std::optional<QString> keptReference(QStringView target)
 {
     target = target.trimmed();
-    return target.startsWith(u'#') || target.startsWith(u"data:", Qt::CaseInsensitive);
+    if (target.startsWith(u'#'))
+        return target.toString();
+    if (target.startsWith(u"data:", Qt::CaseInsensitive))
+        return embeddedBitmap(target);
+    return std::nullopt;
 }
 
 std::optional<QByteArray> sanitized(const QByteArray &svg)
@@ -110,7 +177,7 @@ std::optional<QByteArray> sanitized(const QByteArray &svg)
                 const auto href =
                     std::find_if(attributes.begin(), attributes.end(),
                                  [](const QXmlStreamAttribute &a) { return a.name() == u"href"; });
-                if (href == attributes.end() || !isInternalReference(href->value())) {
+                if (href == attributes.end() || !keptReference(href->value())) {
                     reader.skipCurrentElement();
                     break;
                 }
@@ -127,8 +194,8 @@ std::optional<QByteArray> sanitized(const QByteArray &svg)
             for (const QXmlStreamAttribute &attribute : reader.attributes()) {
                 const QString value = attribute.value().toString();
                 if (attribute.name() == u"href") {
-                    if (isInternalReference(value))
-                        writer.writeAttribute(attribute.qualifiedName().toString(), value);
+                    if (const std::optional<QString> kept = keptReference(value))
+                        writer.writeAttribute(attribute.qualifiedName().toString(), *kept);
                     continue;
                 }
                 writer.writeAttribute(attribute.qualifiedName().toString(),

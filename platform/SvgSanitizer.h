@@ -15,13 +15,19 @@ namespace nookly::svgsanitizer {
 inline constexpr qsizetype maxUnpackedBytes = qsizetype(64) << 20;
 
 // The SVG as plain text (gzip unpacked) without references to anything outside the document:
-// "href" attributes keep only "#fragment" and "data:" targets, url(...) in attributes and
-// style sheets keeps the same two, processing instructions (style sheets) and the document
-// type declaration (whose internal entities the reader has already expanded in the text) are
-// dropped. None when the bytes are not well-formed XML or unpack beyond maxUnpackedBytes.
+// "href" attributes keep only "#fragment" targets and bitmaps embedded as "data:" URLs
+// (keptReference), url(...) in attributes and style sheets keeps the same, processing
+// instructions (style sheets) and the document type declaration (whose internal entities the
+// reader has already expanded in the text) are dropped; an <image> left without its picture is
+// dropped whole. None when the bytes are not well-formed XML or unpack beyond maxUnpackedBytes.
 std::optional<QByteArray> sanitized(const QByteArray &svg);
 
-// Whether `target` (an href value or the inside of url(...)) stays within the document.
-bool isInternalReference(QStringView target);
+// What becomes of `target` (an href value or the inside of url(...)), leading and trailing
+// spaces ignored: a "#fragment" stays as it is; a "data:" URL stays only when its bytes (base64
+// or percent-encoded) are a PNG, JPEG, GIF, WebP or BMP by their own signature, whatever type
+// the URL names, and hold nothing an SVG or XML reader would take for its own. Such a URL is
+// written anew in base64 with the type found, so the renderer decodes exactly the bytes checked;
+// an SVG inside an SVG is never drawn, at any depth. None for everything else.
+std::optional<QString> keptReference(QStringView target);
 
 } // namespace nookly::svgsanitizer

@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QMetaEnum>
 #include <QSplitter>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -271,12 +270,10 @@ void ControlWindowView::dropEvent(QDropEvent *event)
     const QList<QUrl> urls = localFileURLs(event->mimeData());
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    // Loading may take a while (a folder of many icons): the drop is answered at once and the
-    // files are loaded on the next turn of the event loop, as one recorded session.
-    QTimer::singleShot(0, this, [this, urls] {
-        model_.add(urls);
-        model_.recordSession();
-    });
+    // The drop is answered at once; the files load in the background and are recorded as one
+    // session when they have.
+    NooklyModel *model = &model_;
+    model_.add(urls, [model] { model->recordSession(); });
 }
 
 } // namespace nookly

@@ -10,6 +10,7 @@
 #include "platform/SquareCanvas.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -30,6 +31,19 @@ ExportOptions selfTestOptions()
     options.templateIntent = true;
     options.vectorFormat = ExportOptions::VectorFormat::pdf;
     return options;
+}
+
+// The self-test goes step by step: each add is waited for, the window answering meanwhile.
+void addAndWait(NooklyModel &model, const QList<QUrl> &urls)
+{
+    QEventLoop loop;
+    bool done = false;
+    model.add(urls, [&] {
+        done = true;
+        loop.quit();
+    });
+    if (!done)
+        loop.exec();
 }
 
 // One line that says what kind of failure it was and what it said.
@@ -157,7 +171,7 @@ void run(NooklyModel &model, const Environment &environment)
         environment.print(QStringLiteral("SMOKE: no demo candidates in bundle"));
         return;
     }
-    model.add(environment.demos);
+    addAndWait(model, environment.demos);
     if (model.candidates().isEmpty()) {
         environment.print(QStringLiteral("SMOKE: no candidates loaded after add"));
         return;
@@ -173,7 +187,7 @@ void run(NooklyModel &model, const Environment &environment)
 
     // That PNG loaded ...
     const QUrl sourceURL = QUrl::fromLocalFile(source);
-    model.add({sourceURL});
+    addAndWait(model, {sourceURL});
     const QList<IconCandidate> &candidates = model.candidates();
     const auto png = std::find_if(candidates.begin(), candidates.end(),
                                   [&](const IconCandidate &c) { return c.url == sourceURL; });

@@ -16,8 +16,8 @@ namespace nookly {
 
 namespace {
 
-// A canvas larger than this is not made: at 4 bytes a pixel it would pass the 256 MB that the
-// image readers allow. The engine is then handed no pixels and answers with its own error.
+// A canvas larger than this is not made: at 4 bytes a pixel it would pass 256 MB, twice what the
+// image readers allow (128 MB). The engine is then handed no pixels and answers with its own error.
 constexpr std::int64_t largestCanvasSide = 8192;
 
 // Hands an engine string back to the engine's own free function, once, and never a NULL.
@@ -122,7 +122,9 @@ TraceResult trace(const Image &image, const VectorizerParams &params, const Trac
     using namespace tracebridge;
     const VectorizerParams p = params.clamped();
 
-    QImage canvas = drawnOnWhite(image, canvasSide(image, p.resolution));
+    // Views make do with the bitmap as decoded for them; a larger canvas reads the file again.
+    const std::int64_t side = canvasSide(image, p.resolution);
+    QImage canvas = drawnOnWhite(image.withDetailFor(int(std::min(side, largestCanvasSide))), side);
     if (p.feather > 0)
         canvas = imagefilters::gaussianBlur(canvas, p.feather);
     if (p.thickness > 0)

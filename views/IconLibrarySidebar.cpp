@@ -4,6 +4,7 @@
 #include "platform/Palette.h"
 #include "platform/Text.h"
 #include "views/LibraryListView.h"
+#include "views/LoadingProgressLine.h"
 #include "widgets/ActionButton.h"
 #include "widgets/AppIcon.h"
 #include "widgets/Divider.h"
@@ -103,6 +104,7 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
     layout->addLayout(actions);
     layout->addWidget(new Divider);
     layout->addWidget(content_, 1);
+    layout->addWidget(new LoadingProgressLine(model));
 
     // The action bar's titles are never shortened: in a language with longer titles (English)
     // the column's minimum, and where needed its maximum, grow to hold them.

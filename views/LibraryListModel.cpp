@@ -77,6 +77,23 @@ void LibraryListModel::sync()
 // the rows left are put in the model's order, and new candidates are inserted where they stand.
 void LibraryListModel::syncRows(const QList<IconCandidate> &next)
 {
+    // While icons load, every turn only appends: one insertion, without indexing the whole list.
+    const auto endsAppended = [&] {
+        if (next.size() <= rows_.size())
+            return false;
+        for (qsizetype i = 0; i < rows_.size(); ++i) {
+            if (rows_[i].id != next[i].id)
+                return false;
+        }
+        return true;
+    };
+    if (endsAppended()) {
+        beginInsertRows({}, static_cast<int>(rows_.size()), static_cast<int>(next.size() - 1));
+        rows_ = next;
+        endInsertRows();
+        return;
+    }
+
     QSet<QUuid> nextIDs;
     nextIDs.reserve(next.size());
     for (const IconCandidate &c : next)

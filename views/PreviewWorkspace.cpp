@@ -74,8 +74,8 @@ void PreviewWorkspace::loadSampleIcons()
     const QList<QUrl> urls = demoURLs();
     if (urls.isEmpty())
         return;
-    model_.add(urls);
-    model_.recordSession();
+    NooklyModel *model = &model_;
+    model_.add(urls, [model] { model->recordSession(); });
 }
 
 } // namespace nookly

@@ -8,11 +8,13 @@
 #include "widgets/AppIcon.h"
 #include "widgets/TextStyle.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace nookly {
@@ -163,8 +165,13 @@ void StartupSheet::rebuildRows()
 
 void StartupSheet::restoreSessionFromSheet(const SessionRecord &record)
 {
-    const auto [added, missing] = model_.restore(record);
-    if (missing > 0) {
+    // The files load after the sheet has closed; the summary comes when they have. The alerts
+    // service outlives the sheet, which may be gone by then.
+    Alerts *alerts = &alerts_;
+    model_.restore(record, [alerts](std::pair<qint64, qint64> counts) {
+        const auto [added, missing] = counts;
+        if (missing <= 0)
+            return;
         AlertRequest request;
         request.style = AlertRequest::Style::informational;
         request.message = format(catalogText("sessionRestoredSummary", "已恢复 %lld 个文件，%lld 个文件缺失", added),
@@ -173,8 +180,9 @@ void StartupSheet::restoreSessionFromSheet(const SessionRecord &record)
             catalogText("skippedFilesHint", "缺失的文件可能已被移动、重命名或删除，已跳过。");
         request.buttons = {catalogText("gotIt", "知道了")};
         request.cancelButton = 0;
-        alerts_.run(request);
-    }
+        // Shown from the event loop rather than inside the model's completion.
+        QTimer::singleShot(0, qApp, [alerts, request] { alerts->run(request); });
+    });
     accept();
 }
 

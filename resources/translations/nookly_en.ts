@@ -615,6 +615,10 @@ Exporting will overwrite the existing files.</translation>
         <translation>Exporting %lld / %lld…</translation>
     </message>
     <message>
+        <source>正在载入 %lld / %lld…</source>
+        <translation>Loading %lld / %lld…</translation>
+    </message>
+    <message>
         <source>没有位图</source>
         <translation>No bitmap icons</translation>
     </message>

@@ -15,6 +15,7 @@
 #include "platform/ui/SystemTrayHost.h"
 #include "platform/ui/X11Tray.h"
 #include "shell/StatusBarController.h"
+#include "support/ModelLoading.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -348,7 +349,7 @@ class PanelsTest : public ::testing::Test {
 TEST_F(PanelsTest, PanelStartedBeforeTheIcons)
 {
     startPanel();
-    model.add(urls);
+    test::addAndWait(model, urls);
     expectRow();
     expectBusRow();
     expectQuitFromTheMenu();
@@ -356,7 +357,7 @@ TEST_F(PanelsTest, PanelStartedBeforeTheIcons)
 
 TEST_F(PanelsTest, PanelStartedAfterTheIcons)
 {
-    model.add(urls);
+    test::addAndWait(model, urls);
     QThread::msleep(500);
     QCoreApplication::processEvents();
     startPanel();

@@ -10,6 +10,7 @@
 #include "library/NooklyModel.h"
 #include "platform/ui/SystemTrayHost.h"
 #include "shell/StatusBarController.h"
+#include "support/ModelLoading.h"
 
 #include <QApplication>
 #include <QImage>
@@ -244,7 +245,7 @@ bool click(const QRect &area, int button)
 TEST_F(TrayItemsTest, ShowsWideTallAndSquareIconsAtTheirTrueSizeInListOrderOnTrayer)
 {
     startPanel(Panel::Kind::trayer, kLightPanel);
-    model.add(urls);
+    test::addAndWait(model, urls);
     expectRow(22, true);
     expectMarks(22, isDark);
     QRect row;
@@ -270,7 +271,7 @@ TEST_F(TrayItemsTest, ShowsWideTallAndSquareIconsAtTheirTrueSizeInListOrderOnTra
 TEST_F(TrayItemsTest, ReadsInListOrderOnAPanelThatAppendsAndTakesItsDarkTint)
 {
     startPanel(Panel::Kind::tint2, kDarkPanel);
-    model.add(urls);
+    test::addAndWait(model, urls);
     // tint2 gives every item the same square slot, wider than the bar is high: the wide icon is
     // cut across two of them. Only the order is measured here.
     expectRow(22, false);
@@ -292,7 +293,7 @@ TEST_F(TrayItemsTest, TemplatesAreDarkOnALightPanel)
 {
     startPanel(Panel::Kind::trayer, kLightPanel);
     change([](PreviewSettings &s) { s.isTemplate = true; });
-    model.add(urls);
+    test::addAndWait(model, urls);
     ASSERT_TRUE(waitFor([&] {
         const QList<QSystemTrayIcon *> items = host.items();
         return settled && items.size() == 5 && std::all_of(items.cbegin(), items.cend(), onScreen) &&
@@ -303,7 +304,7 @@ TEST_F(TrayItemsTest, TemplatesAreDarkOnALightPanel)
 
 TEST_F(TrayItemsTest, BuildsTheWholeRowWhenThePanelStartsLateAndAgainWhenItComesBack)
 {
-    model.add(urls);
+    test::addAndWait(model, urls);
     ASSERT_TRUE(waitFor([&] { return host.items().size() == 5; }));
     QThread::msleep(300);
     QCoreApplication::processEvents();
@@ -324,7 +325,7 @@ TEST_F(TrayItemsTest, RightClickOpensTheMenuAndLeftClickShowsTheMainWindow)
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "xdotool is missing";
     startPanel(Panel::Kind::trayer, kLightPanel);
-    model.add(urls);
+    test::addAndWait(model, urls);
     expectRow(22, false);
 
     // WORKAROUND: trayer (1.1.8) sometimes swallows the first press on an item it has just

@@ -243,12 +243,37 @@ TEST_F(CandidateLoadingTest, ScanFolderKeepsIconFilesInCodePointOrder)
                                           root + "/a/b.png", root + "/named.ico", root + "/sub/c.svg"}));
 }
 
-TEST_F(CandidateLoadingTest, ScanFolderInsideAnImagesetFindsNothing)
+TEST_F(CandidateLoadingTest, ScanFolderSkipsOnlyImageSetFoldersBelowTheChosenOne)
 {
-    writePng(path("Bell.imageset/inner/bell.png"));
-    const auto found = scanFolder(fileUrl(path("Bell.imageset/inner")));
-    ASSERT_TRUE(found);
-    EXPECT_TRUE(found->isEmpty());
+    // Only a folder below the chosen one whose own name ends in ".imageset" or ".appiconset" is
+    // an exported image set; the chosen folder's own name and the path above it never count.
+    struct Row {
+        const char *chosen;
+        QStringList files;
+        QStringList found;
+    };
+    const Row rows[] = {
+        {"old.imagesets-backup", {"a.png"}, {"a.png"}},
+        {"plain", {"x.imageset.png", "y.appiconset.svg"}, {"x.imageset.png", "y.appiconset.svg"}},
+        {"Bell.imageset", {"bell.png"}, {"bell.png"}},
+        {"Bell2.imageset/inner", {"bell.png"}, {"bell.png"}},
+        {"set",
+         {"keep.png", "Sub.imageset/no.png", "App.appiconset/no.png", "deep/More.imageset/no.png",
+          "deep/yes.png", "Sub.imagesetx/yes.png", "sub.IMAGESET/yes.png"},
+         {"Sub.imagesetx/yes.png", "deep/yes.png", "keep.png", "sub.IMAGESET/yes.png"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.chosen);
+        const QString chosen = path(QString::fromLatin1(row.chosen));
+        for (const QString &file : row.files)
+            writePng(chosen + u'/' + file);
+        const auto found = scanFolder(fileUrl(chosen));
+        ASSERT_TRUE(found);
+        QStringList expected;
+        for (const QString &file : row.found)
+            expected.append(chosen + u'/' + file);
+        EXPECT_EQ(paths(*found), expected);
+    }
 
     EXPECT_FALSE(scanFolder(fileUrl(path("no-such-folder"))));
     EXPECT_FALSE(scanFolder(fileUrl(writePng(path("file.png")))));

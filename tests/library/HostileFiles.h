@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QtEndian>
 
 #include <zlib.h>
 
@@ -100,6 +101,48 @@ inline QByteArray svgWithImage(const QString &href)
                           "<image x=\"0\" y=\"0\" width=\"20\" height=\"20\" xlink:href=\"%1\"/></svg>")
         .arg(href)
         .toUtf8();
+}
+
+inline QByteArray littleEndian16(int value)
+{
+    QByteArray out(2, '\0');
+    qToLittleEndian(quint16(value), out.data());
+    return out;
+}
+
+inline QByteArray littleEndian32(quint32 value)
+{
+    QByteArray out(4, '\0');
+    qToLittleEndian(value, out.data());
+    return out;
+}
+
+// 43 bytes: a 5000 × 5000 logical screen with a two-colour table, a control block making
+// colour 0 transparent, and one 1 × 1 frame of colour 1 at (x, y).
+inline QByteArray gifScreenBomb(int x = 0, int y = 0)
+{
+    QByteArray gif("GIF89a");
+    gif += littleEndian16(5000) + littleEndian16(5000) + QByteArray("\x80\x00\x00", 3);
+    gif += QByteArray("\x00\x00\x00\xFF\x00\x00", 6);         // black, red
+    gif += QByteArray("\x21\xF9\x04\x01\x00\x00\x00\x00", 8); // colour 0 transparent
+    gif += QByteArray("\x2C", 1) + littleEndian16(x) + littleEndian16(y) + littleEndian16(1) +
+           littleEndian16(1) + QByteArray(1, '\0');
+    gif += QByteArray("\x02\x02\x4C\x01\x00\x3B", 6); // clear, 1, end; trailer
+    return gif;
+}
+
+// 1,080 bytes: an 8-bit run-length BMP of 5600 × 5600 pixels whose data ends at once.
+inline QByteArray rleBmpBomb()
+{
+    const QByteArray palette(256 * 4, '\x40');
+    const QByteArray data("\x00\x01", 2); // end of bitmap
+    const quint32 offset = 14 + 40 + quint32(palette.size());
+    QByteArray bmp("BM");
+    bmp += littleEndian32(offset + quint32(data.size())) + littleEndian32(0) + littleEndian32(offset);
+    bmp += littleEndian32(40) + littleEndian32(5600) + littleEndian32(5600) + littleEndian16(1) +
+           littleEndian16(8) + littleEndian32(1) + littleEndian32(quint32(data.size())) + littleEndian32(0) +
+           littleEndian32(0) + littleEndian32(256) + littleEndian32(0);
+    return bmp + palette + data;
 }
 
 } // namespace nookly::test::hostile

@@ -2,6 +2,8 @@
 #include "library/NooklyModel.h"
 #include "platform/DecoderProcess.h"
 #include "platform/SvgPdf.h"
+#include "support/ModelLoading.h"
+#include "support/ResidentMemory.h"
 #include "support/TestEnvironment.h"
 #include "tests/library/HostileFiles.h"
 #include "tests/library/IconFiles.h"
@@ -11,7 +13,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include <fcntl.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,13 +30,6 @@ using namespace nookly::test::model;
 using namespace nookly::test::hostile;
 
 namespace {
-
-long maxResidentKilobytes()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 QByteArray pngDataUrl(QColor color)
 {
@@ -100,11 +101,11 @@ TEST_F(HostileLoadingTest, HostileFilesAmongGoodOnesNeitherHangNorFloodAndLoseNo
     // A relative reference would be taken from the working folder.
     const QString workingFolder = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    const long residentBefore = maxResidentKilobytes();
+    const long residentBefore = test::maxResidentKilobytes();
     QElapsedTimer timer;
     timer.start();
     NooklyModel model;
-    model.add(urls);
+    test::addAndWait(model, urls);
     const qint64 elapsed = timer.elapsed();
     QDir::setCurrent(workingFolder);
 
@@ -115,7 +116,7 @@ TEST_F(HostileLoadingTest, HostileFilesAmongGoodOnesNeitherHangNorFloodAndLoseNo
     // A guard against hanging, not a speed target: every failure is cut at the decoder's
     // time limit.
     EXPECT_LT(elapsed, 30000);
-    EXPECT_LT(maxResidentKilobytes() - residentBefore, 300 * 1024);
+    EXPECT_LT(test::maxResidentKilobytes() - residentBefore, 300 * 1024);
 }
 
 TEST_F(HostileLoadingTest, SvgDrawsOnlyWhatItHoldsButExportsItsBytesUnchanged)
@@ -126,18 +127,25 @@ TEST_F(HostileLoadingTest, SvgDrawsOnlyWhatItHoldsButExportsItsBytesUnchanged)
         QByteArray href;
         bool drawsRed;
     };
+    // An SVG inside the SVG, which would read the file itself.
+    const QByteArray nested = "data:image/svg+xml;base64," +
+                              svgWithImage(QUrl::fromLocalFile(path("secret.png")).toString()).toBase64();
     const Row rows[] = {
         {"local.svg", QUrl::fromLocalFile(path("secret.png")).toEncoded(), false},
         {"relative.svg", "secret.png", false},
         {"embedded.svg", pngDataUrl(Qt::red), true},
+        {"nested.svg", nested, false},
+        {"nested-after-space.svg", " " + nested, false},
     };
     const QString workingFolder = QDir::currentPath();
     QDir::setCurrent(dir.path());
+    QList<IconCandidate> loaded;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const QByteArray source = svgWithImage(QString::fromLatin1(row.href));
         const std::optional<IconCandidate> candidate = load(fileUrl(writeFile(path(row.name), source)));
         ASSERT_TRUE(candidate);
+        loaded.append(*candidate);
         EXPECT_EQ(candidate->vectorSVGData, source);
         const QImage drawn = candidate->image.render(QSize(20, 20));
         EXPECT_EQ(qRed(drawn.pixel(15, 15)) == 255 && qAlpha(drawn.pixel(15, 15)) == 255, row.drawsRed);
@@ -147,6 +155,25 @@ TEST_F(HostileLoadingTest, SvgDrawsOnlyWhatItHoldsButExportsItsBytesUnchanged)
         // The same holds for a PDF made in this process, as the trace bridge does.
         EXPECT_EQ(pdfDataFromSVG(source).value_or(QByteArray()).contains("/Subtype /Image"), row.drawsRed);
     }
+
+    // The file swapped for a FIFO after loading: a drawing at a new size never opens it.
+    ASSERT_TRUE(QFile::remove(path("secret.png")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("secret.png")).constData(), 0600), 0);
+    auto drawn = std::make_shared<std::promise<void>>();
+    std::future<void> finished = drawn->get_future();
+    std::thread([loaded, drawn] {
+        for (const IconCandidate &candidate : loaded)
+            candidate.image.render(QSize(37, 37));
+        drawn->set_value();
+    }).detach();
+    const bool answered = finished.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!answered) {
+        // Lets the blocked reader go, so the process can end.
+        const int writer = ::open(QFile::encodeName(path("secret.png")).constData(), O_RDWR);
+        finished.wait();
+        ::close(writer);
+    }
+    EXPECT_TRUE(answered) << "a drawing opened the FIFO";
     QDir::setCurrent(workingFolder);
 }
 
@@ -155,7 +182,10 @@ TEST(DecoderProcessTest, AHungDecoderIsReplacedForTheNextFile)
     DecoderProcess::Limits limits;
     limits.answerTimeoutMs = 500;
     DecoderProcess decoder(DecoderProcess::defaultProgram(), limits);
-    EXPECT_FALSE(decoder.examine(fanOutPdf(), QStringLiteral("pdf")));
+    const std::optional<vectorexamination::Examination> hung =
+        decoder.examine(fanOutPdf(), QStringLiteral("pdf"));
+    ASSERT_TRUE(hung);
+    EXPECT_EQ(hung->verdict, vectorexamination::Verdict::rejected);
     const std::optional<vectorexamination::Examination> good =
         decoder.examine(svgBytes(), QStringLiteral("svg"));
     ASSERT_TRUE(good);
@@ -179,4 +209,17 @@ TEST(DecoderProcessTest, ADecoderEndedWhileIdleIsReplacedWithoutLosingTheFile)
     ASSERT_EQ(::waitid(P_PID, id_t(decoder.processId()), &ended, WEXITED | WNOWAIT), 0); // left to reap
     EXPECT_TRUE(decoder.examine(svgBytes(), QStringLiteral("svg")));
     EXPECT_EQ(decoder.starts(), 2);
+}
+
+TEST(DecoderProcessTest, ADecoderOutlivesTheLoadingThreadThatStartedIt)
+{
+    // Loading threads come and go; the decoders they started stay for the next file.
+    DecoderProcess decoder(DecoderProcess::defaultProgram(), DecoderProcess::Limits());
+    std::thread([&decoder] { EXPECT_TRUE(decoder.examine(svgBytes(), QStringLiteral("svg"))); }).join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::optional<vectorexamination::Examination> answer =
+        decoder.examine(svgBytes(), QStringLiteral("svg"));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->verdict, vectorexamination::Verdict::svg);
+    EXPECT_EQ(decoder.starts(), 1);
 }

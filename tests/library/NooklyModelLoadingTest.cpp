@@ -3,8 +3,10 @@
 #include "platform/OpenPanel.h"
 #include "platform/Preferences.h"
 #include "platform/Text.h"
+#include "support/ModelLoading.h"
 #include "support/TestEnvironment.h"
 #include "tests/library/IconFiles.h"
+#include "tests/library/LibraryFolderTest.h"
 #include "tests/library/ModelRecorder.h"
 
 #include <QImageReader>
@@ -34,25 +36,7 @@ class FakeOpenPanel : public OpenPanel {
     std::optional<QList<QUrl>> answer;
 };
 
-class NooklyModelLoadingTest : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        clearPreferences();
-        saveSessions({});
-    }
-
-    QString path(const QString &relative) const { return dir.path() + u'/' + relative; }
-    QStringList names(const NooklyModel &model) const
-    {
-        QStringList result;
-        for (const IconCandidate &c : model.candidates())
-            result.append(c.url.toLocalFile().mid(dir.path().size() + 1));
-        return result;
-    }
-
-    QTemporaryDir dir;
-};
+class NooklyModelLoadingTest : public LibraryFolderTest {};
 
 } // namespace
 
@@ -65,7 +49,7 @@ TEST_F(NooklyModelLoadingTest, AddingAFolderAppendsItsIconsChecksThemAndFocusesT
 
     NooklyModel model;
     ModelRecorder recorder(model);
-    model.add({fileUrl(dir.path())});
+    test::addAndWait(model, {fileUrl(dir.path())});
 
     EXPECT_EQ(names(model), (QStringList{"B.png", "a.png", "sub/c.svg"}));
     EXPECT_EQ(model.selectedIDs().size(), 3);
@@ -79,8 +63,8 @@ TEST_F(NooklyModelLoadingTest, AddingAFolderAppendsItsIconsChecksThemAndFocusesT
 TEST_F(NooklyModelLoadingTest, AddingKeepsEarlierChecksAndFocusesTheFirstNewIcon)
 {
     NooklyModel model;
-    model.add({fileUrl(writePng(path("one.png"))), fileUrl(writePng(path("two.png"))),
-               fileUrl(writePng(path("three.png")))});
+    test::addAndWait(model, {fileUrl(writePng(path("one.png"))), fileUrl(writePng(path("two.png"))),
+                             fileUrl(writePng(path("three.png")))});
     model.setChecked(false, model.candidates().at(2).id);
     const QSet<QUuid> before = model.selectedIDs();
     ASSERT_EQ(before.size(), 2);
@@ -88,7 +72,7 @@ TEST_F(NooklyModelLoadingTest, AddingKeepsEarlierChecksAndFocusesTheFirstNewIcon
     // The same file again, alone and inside its folder, makes new candidates each time.
     QDir().mkpath(path("more"));
     writePng(path("more/four.png"));
-    model.add({fileUrl(path("more/four.png")), fileUrl(path("more"))});
+    test::addAndWait(model, {fileUrl(path("more/four.png")), fileUrl(path("more"))});
     ASSERT_EQ(model.candidates().size(), 5);
     EXPECT_EQ(model.focusedID(), model.candidates().at(3).id);
     EXPECT_TRUE(model.selectedIDs().contains(before));
@@ -99,7 +83,7 @@ TEST_F(NooklyModelLoadingTest, AddingKeepsEarlierChecksAndFocusesTheFirstNewIcon
 TEST_F(NooklyModelLoadingTest, BadInputIsSkippedWithoutLosingTheRest)
 {
     NooklyModel model;
-    model.add({fileUrl(writePng(path("keep.png")))});
+    test::addAndWait(model, {fileUrl(writePng(path("keep.png")))});
     ModelRecorder recorder(model);
 
     // Nothing loadable: no change, no announcement.
@@ -111,7 +95,7 @@ TEST_F(NooklyModelLoadingTest, BadInputIsSkippedWithoutLosingTheRest)
                           fileUrl(path("cut.pdf")),  fileUrl(path("notes.txt")),
                           fileUrl(path("gone.png")), QUrl("https://example.com/a.png")};
     const std::optional<QUuid> focus = model.focusedID();
-    model.add(bad);
+    test::addAndWait(model, bad);
     EXPECT_TRUE(recorder.fields.isEmpty());
     EXPECT_EQ(model.candidates().size(), 1);
     EXPECT_EQ(model.focusedID(), focus);
@@ -120,18 +104,18 @@ TEST_F(NooklyModelLoadingTest, BadInputIsSkippedWithoutLosingTheRest)
     QList<QUrl> mixed = bad;
     mixed.insert(1, fileUrl(writePng(path("good.png"))));
     mixed.append(fileUrl(writeFile(path("good.svg"), svgBytes())));
-    model.add(mixed);
+    test::addAndWait(model, mixed);
     EXPECT_EQ(names(model), (QStringList{"keep.png", "good.png", "good.svg"}));
 }
 
 TEST_F(NooklyModelLoadingTest, RestoreReplacesTheLibraryAndCountsMissingFiles)
 {
     NooklyModel model;
-    model.add({fileUrl(writePng(path("old.png")))});
+    test::addAndWait(model, {fileUrl(writePng(path("old.png")))});
 
     const SessionRecord gone{
         QUuid::createUuid(), {path("x.png"), path("y.png")}, QDateTime::currentDateTimeUtc()};
-    EXPECT_EQ(model.restore(gone), (std::pair<qint64, qint64>{0, 2}));
+    EXPECT_EQ(test::restoreAndWait(model, gone), (std::pair<qint64, qint64>{0, 2}));
     EXPECT_TRUE(model.candidates().isEmpty());
     EXPECT_FALSE(model.focusedID());
 
@@ -139,7 +123,7 @@ TEST_F(NooklyModelLoadingTest, RestoreReplacesTheLibraryAndCountsMissingFiles)
                              {writePng(path("a.png")), path("missing.png"), writeFile(path("b.txt"), "x")},
                              QDateTime::currentDateTimeUtc()};
     ModelRecorder recorder(model);
-    EXPECT_EQ(model.restore(some), (std::pair<qint64, qint64>{1, 2}));
+    EXPECT_EQ(test::restoreAndWait(model, some), (std::pair<qint64, qint64>{1, 2}));
     EXPECT_EQ(recorder.fields, (QList<Field>{Field::candidates, Field::selectedIDs, Field::focusedID,
                                              Field::candidates, Field::selectedIDs, Field::focusedID}));
 
@@ -147,7 +131,7 @@ TEST_F(NooklyModelLoadingTest, RestoreReplacesTheLibraryAndCountsMissingFiles)
     writePng(path("dir.png/one.png"));
     writePng(path("dir.png/two.png"));
     const SessionRecord folder{QUuid::createUuid(), {path("dir.png")}, QDateTime::currentDateTimeUtc()};
-    EXPECT_EQ(model.restore(folder), (std::pair<qint64, qint64>{2, -1}));
+    EXPECT_EQ(test::restoreAndWait(model, folder), (std::pair<qint64, qint64>{2, -1}));
     EXPECT_TRUE(loadSessions().isEmpty()); // restoring records nothing
 }
 
@@ -159,7 +143,7 @@ TEST_F(NooklyModelLoadingTest, RecordSessionStoresEachSourcePathOnceSorted)
 
     const QString star = writePng(path("star.png"));
     writePng(path("Zeta/z.png"));
-    model.add({fileUrl(star), fileUrl(path("Zeta")), fileUrl(star)});
+    test::addAndWait(model, {fileUrl(star), fileUrl(path("Zeta")), fileUrl(star)});
     model.addDerived(model.candidates().first().sourceID, Derivation::vectorized, Image(), {}, {});
     model.recordSession();
 
@@ -213,6 +197,7 @@ TEST_F(NooklyModelLoadingTest, OpenPanelsAddTheChosenFilesAndRecordASession)
     // Confirmed: the files in the panel's order, then one session.
     panel.answer = QList<QUrl>{fileUrl(writePng(path("b.png"))), fileUrl(writePng(path("a.png")))};
     model.chooseFiles();
+    ASSERT_TRUE(test::waitForLoading(model));
     EXPECT_EQ(names(model), (QStringList{"b.png", "a.png"}));
     ASSERT_EQ(loadSessions().size(), 1);
     EXPECT_EQ(loadSessions().first().files, (QStringList{path("a.png"), path("b.png")}));
@@ -221,6 +206,7 @@ TEST_F(NooklyModelLoadingTest, OpenPanelsAddTheChosenFilesAndRecordASession)
     QDir().mkpath(path("empty"));
     panel.answer = QList<QUrl>{fileUrl(path("empty"))};
     model.chooseFolder();
+    ASSERT_TRUE(test::waitForLoading(model));
     EXPECT_EQ(model.candidates().size(), 2);
     EXPECT_EQ(loadSessions().size(), 2);
 }

@@ -5,6 +5,7 @@
 #include "library/SessionStore.h"
 #include "platform/Palette.h"
 #include "shell/ShellFakes.h"
+#include "support/ModelLoading.h"
 #include "tests/library/IconFiles.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ class ControlWindowViewTest : public ::testing::Test {
         // way, so the event goes straight to the widget's own handler.
         static_cast<QObject &>(view).event(&event);
         EXPECT_TRUE(event.isAccepted());
+        EXPECT_TRUE(test::waitForLoading(model));
         settle();
     }
 
@@ -242,6 +244,7 @@ TEST_F(ControlWindowViewTest, FilesAreTakenAsACopyEvenWhenTheSourceProposesAMove
                     Qt::ShiftModifier);
     static_cast<QObject &>(view).event(&drop);
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    ASSERT_TRUE(test::waitForLoading(model));
     settle();
     EXPECT_EQ(names(), QStringList({"moved"}));
 }

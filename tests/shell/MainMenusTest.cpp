@@ -6,6 +6,7 @@
 #include "shell/RecentSessionsMenu.h"
 #include "shell/ShellFakes.h"
 #include "shell/ToolbarCoordinator.h"
+#include "support/ModelLoading.h"
 #include "widgets/SessionTexts.h"
 
 #include <QAction>
@@ -201,6 +202,7 @@ TEST_F(MainMenusTest, RecentSessionsFollowTheHistoryAndRestoreWhatIsLeft)
     // One of the files vanished meanwhile: the others come back, silently.
     ASSERT_TRUE(QFile::remove(files.at(1)));
     item->trigger();
+    ASSERT_TRUE(test::waitForLoading(model));
     QStringList restored;
     for (const IconCandidate &c : model.candidates())
         restored.append(c.displayName);
@@ -211,6 +213,7 @@ TEST_F(MainMenusTest, RecentSessionsFollowTheHistoryAndRestoreWhatIsLeft)
     model.removeAll();
     deleteSession(record.id);
     item->trigger();
+    ASSERT_TRUE(test::waitForLoading(model));
     EXPECT_TRUE(model.candidates().isEmpty());
 }
 

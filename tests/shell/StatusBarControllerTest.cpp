@@ -1,6 +1,7 @@
 #include "library/NooklyModel.h"
 #include "platform/ui/TrayHost.h"
 #include "shell/StatusBarController.h"
+#include "support/ModelLoading.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -101,7 +102,7 @@ class StatusBarControllerTest : public ::testing::Test {
             image.save(path);
             urls.append(QUrl::fromLocalFile(path));
         }
-        model->add(urls);
+        test::addAndWait(*model, urls);
         settle();
     }
 

@@ -5,6 +5,7 @@
 #include "platform/Preferences.h"
 #include "platform/Text.h"
 #include "shell/ControlWindowView.h"
+#include "support/ModelLoading.h"
 #include "support/TestEnvironment.h"
 #include "tests/views/LibraryTestSupport.h"
 #include "views/CandidateRowDelegate.h"
@@ -55,7 +56,7 @@ class IconLibrarySidebarTest : public ::testing::Test {
         QList<QUrl> urls;
         for (int i = 0; i < count; ++i)
             urls.append(test::iconFile(dir, QString(QChar(u'a' + i)) + QStringLiteral(".png")));
-        model.add(urls);
+        test::addAndWait(model, urls);
         QSet<QUuid> ids;
         for (int i : checked)
             ids.insert(id(i));
@@ -161,7 +162,8 @@ TEST(IconLibrarySidebarInEnglish, KeepsTheColumnWidthsAndWordsTheCount)
         EXPECT_LE(sidebar.minimumWidth(), IconLibrarySidebar::columnIdealWidth);
         EXPECT_EQ(sidebar.maximumWidth(), IconLibrarySidebar::columnMaximumWidth);
 
-        model.add({test::iconFile(dir, QStringLiteral("a.png")), test::iconFile(dir, QStringLiteral("b.png"))});
+        test::addAndWait(model, {test::iconFile(dir, QStringLiteral("a.png")),
+                                 test::iconFile(dir, QStringLiteral("b.png"))});
         settle();
         auto *remove = sidebar.findChild<QToolButton *>(QStringLiteral("libraryRemove"));
         EXPECT_EQ(remove->toolTip(), QStringLiteral("Remove 2 Selected Items"));
@@ -317,7 +319,7 @@ TEST_F(IconLibrarySidebarTest, ContextMenuItemsDependOnFocusAndKind)
 {
     QList<QUrl> urls = {test::iconFile(dir, QStringLiteral("v.svg")),
                         test::iconFile(dir, QStringLiteral("b.png"))};
-    model.add(urls);
+    test::addAndWait(model, urls);
     model.focus(id(0));
     settle();
     const auto titles = [](QMenu *menu) {
@@ -426,7 +428,7 @@ TEST(IconLibraryInWindow, FilesDraggedOverTheListReachTheWindow)
     ControlPanelState panelState;
     ControlWindowView view(model, panelState, {});
     view.show();
-    model.add({test::iconFile(dir, QStringLiteral("a.png"))});
+    test::addAndWait(model, {test::iconFile(dir, QStringLiteral("a.png"))});
     test::settle();
     LibraryListView *list = view.findChild<LibraryListView *>();
     ASSERT_TRUE(list);

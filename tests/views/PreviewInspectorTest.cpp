@@ -5,6 +5,7 @@
 #include "platform/Preferences.h"
 #include "platform/Saturating.h"
 #include "shell/ControlWindowView.h"
+#include "support/ModelLoading.h"
 #include "support/TestEnvironment.h"
 #include "tests/views/LibraryTestSupport.h"
 #include "views/InspectorValues.h"
@@ -196,8 +197,8 @@ TEST_F(PreviewInspectorTest, WithoutAFocusedIcon)
 
 TEST_F(PreviewInspectorTest, AFocusedBitmapAndAFocusedVector)
 {
-    model.add({test::iconFile(dir, QStringLiteral("square.png"), QSize(64, 64)),
-               test::iconFile(dir, QStringLiteral("shape.svg"))});
+    test::addAndWait(model, {test::iconFile(dir, QStringLiteral("square.png"), QSize(64, 64)),
+                             test::iconFile(dir, QStringLiteral("shape.svg"))});
     model.focus(model.candidates().at(0).id);
     settle();
     EXPECT_EQ(child<QLabel>("actualSizeLine")->text(), QStringLiteral("实际约 22 × 22 pt"));

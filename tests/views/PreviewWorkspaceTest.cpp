@@ -6,6 +6,7 @@
 #include "library/SessionStore.h"
 #include "platform/Preferences.h"
 #include "platform/Text.h"
+#include "support/ModelLoading.h"
 #include "support/TestEnvironment.h"
 #include "tests/library/IconFiles.h"
 #include "views/LiveMenuBarStatus.h"
@@ -63,9 +64,9 @@ class PreviewWorkspaceTest : public ::testing::Test {
     // A PNG, an SVG and a PDF, in this order in the library, all checked.
     void addMixedIcons()
     {
-        model.add({fileUrl(writeFile(dir.filePath("a.png"), bitmapBytes("png", {44, 44}))),
-                   fileUrl(writeFile(dir.filePath("b.svg"), svgBytes())),
-                   fileUrl(writeFile(dir.filePath("c.pdf"), pdfBytes()))});
+        test::addAndWait(model, {fileUrl(writeFile(dir.filePath("a.png"), bitmapBytes("png", {44, 44}))),
+                                 fileUrl(writeFile(dir.filePath("b.svg"), svgBytes())),
+                                 fileUrl(writeFile(dir.filePath("c.pdf"), pdfBytes()))});
         settle();
     }
 
@@ -273,6 +274,7 @@ TEST_F(PreviewWorkspaceTest, ChipRestoresItsSessionAndHoverChangesItsFill)
     EXPECT_EQ(chip->fill(), resting);
 
     QTest::mouseClick(chip, Qt::LeftButton);
+    ASSERT_TRUE(test::waitForLoading(model));
     settle();
     ASSERT_EQ(model.candidates().size(), 1);
     EXPECT_EQ(workspace->state(), PreviewWorkspace::State::focused);
@@ -317,6 +319,7 @@ TEST_F(PreviewWorkspaceTest, LoadSamplesAddsTheDemoIconsAsOneSession)
     ASSERT_GT(demos, 0);
     workspace->show();
     QTest::mouseClick(find<QPushButton>("loadSamplesButton"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitForLoading(model));
     settle();
     EXPECT_EQ(model.candidates().size(), demos);
     EXPECT_EQ(model.selectedIDs().size(), demos);

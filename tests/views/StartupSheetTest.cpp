@@ -3,6 +3,7 @@
 #include "library/NooklyModel.h"
 #include "library/SessionStore.h"
 #include "shell/ShellFakes.h"
+#include "support/ModelLoading.h"
 #include "views/SessionRow.h"
 #include "widgets/ElidedLabel.h"
 
@@ -118,6 +119,10 @@ TEST_F(StartupSheetTest, RestoringASessionWithMissingFilesTellsHowManyThenCloses
                             dir.filePath(QStringLiteral("gone2.png"))};
     show({record(files)});
     rows()[0]->findChild<QPushButton *>(QStringLiteral("restoreSession"))->click();
+    // The sheet closes at once; the summary follows the files.
+    EXPECT_FALSE(sheet->isVisible());
+    ASSERT_TRUE(test::waitForLoading(model));
+    QCoreApplication::processEvents();
 
     ASSERT_EQ(alerts.requests.size(), 1);
     const AlertRequest &alert = alerts.requests[0];
@@ -133,6 +138,8 @@ TEST_F(StartupSheetTest, RestoringACompleteSessionClosesWithoutAnAlert)
 {
     show({record({png(QStringLiteral("a.png")), png(QStringLiteral("b.png"))})});
     rows()[0]->findChild<QPushButton *>(QStringLiteral("restoreSession"))->click();
+    ASSERT_TRUE(test::waitForLoading(model));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(alerts.requests.isEmpty());
     EXPECT_EQ(model.candidates().size(), 2);
     EXPECT_FALSE(sheet->isVisible());

@@ -1,0 +1,228 @@
+#include "library/CandidateLoader.h"
+
+#include "library/CandidateLoading.h"
+#include "platform/DecoderPool.h"
+#include "platform/SecurityScope.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace nookly {
+
+namespace {
+
+// The owning thread delivers for this long per turn of the event loop, then lets input in.
+constexpr qint64 deliveryBudgetMs = 15;
+
+} // namespace
+
+// Shared by the owning thread and the workers; a worker of a cancelled run still finishes its
+// file into it, and nobody reads that.
+struct CandidateLoader::Run {
+    std::function<void(IconCandidate)> deliver;
+    std::function<void()> finished;
+    std::atomic<bool> cancelled{false};
+
+    std::mutex mutex;
+    // One slot per file found, in order: empty until the file is done, then its candidate or
+    // none. Delivered slots are emptied again.
+    std::vector<std::optional<std::optional<IconCandidate>>> results;
+    qint64 done = 0;
+    bool expanded = false; // every URL has been expanded
+    bool announcePending = false;
+    // The slots delivered before the run ends: all of them, unless it was cancelled.
+    size_t end = SIZE_MAX;
+    size_t next = 0; // the next slot to deliver (owning thread only)
+
+    size_t last() const { return std::min(end, results.size()); }
+};
+
+CandidateLoader::CandidateLoader(QObject *parent) : QObject(parent)
+{
+    // One thread per decoder, so every loading thread can vet a vector file at once.
+    pool_.setMaxThreadCount(DecoderPool::defaultSize());
+}
+
+CandidateLoader::~CandidateLoader()
+{
+    if (run_)
+        run_->cancelled = true;
+    run_.reset();
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+void CandidateLoader::start(const QList<QUrl> &urls, std::function<void(IconCandidate)> deliver,
+                            std::function<void()> finished)
+{
+    if (run_)
+        cancel();
+    auto run = std::make_shared<Run>();
+    run->deliver = std::move(deliver);
+    run->finished = std::move(finished);
+    run_ = run;
+    pool_.start([this, run, urls] { expand(run, urls); });
+}
+
+void CandidateLoader::expand(const std::shared_ptr<Run> &run, const QList<QUrl> &urls)
+{
+    for (const QUrl &url : urls) {
+        if (run->cancelled)
+            break;
+        SecurityScope scope(url);
+        const bool started = scope.start();
+        QList<QUrl> files;
+        const QString path = url.toLocalFile();
+        // A directory flag that cannot be read makes the URL count as a file.
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            files = scanFolder(url, &run->cancelled).value_or(QList<QUrl>());
+        else
+            files.append(url);
+        if (started)
+            scope.stop();
+
+        for (const QUrl &file : std::as_const(files)) {
+            if (run->cancelled)
+                break;
+            if (!supportedExtensions().contains(lowerCaseExtension(file.fileName())))
+                continue;
+            qsizetype index = 0;
+            {
+                const std::lock_guard lock(run->mutex);
+                index = qsizetype(run->results.size());
+                run->results.emplace_back();
+            }
+            pool_.start([this, run, index, file] { loadFile(run, index, file); });
+        }
+        announce(run);
+    }
+    {
+        const std::lock_guard lock(run->mutex);
+        run->expanded = true;
+    }
+    announce(run);
+}
+
+void CandidateLoader::loadFile(const std::shared_ptr<Run> &run, qsizetype index, const QUrl &file)
+{
+    std::optional<IconCandidate> candidate;
+    if (!run->cancelled)
+        candidate = load(file);
+    {
+        const std::lock_guard lock(run->mutex);
+        run->results[size_t(index)] = std::move(candidate);
+        ++run->done;
+    }
+    announce(run);
+}
+
+// From any thread: one delivery pass is queued on the owning thread, however many files finish
+// before it runs.
+void CandidateLoader::announce(const std::shared_ptr<Run> &run)
+{
+    {
+        const std::lock_guard lock(run->mutex);
+        if (run->announcePending)
+            return;
+        run->announcePending = true;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, run] {
+            {
+                const std::lock_guard lock(run->mutex);
+                run->announcePending = false;
+            }
+            if (run == run_)
+                deliverReady(run, deliveryBudgetMs);
+        },
+        Qt::QueuedConnection);
+}
+
+void CandidateLoader::deliverReady(const std::shared_ptr<Run> &run, qint64 budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        std::optional<IconCandidate> candidate;
+        bool complete = false;
+        {
+            const std::lock_guard lock(run->mutex);
+            if (run->next < run->last() && run->results[run->next]) {
+                candidate = std::move(*run->results[run->next]);
+                run->results[run->next].reset();
+                ++run->next;
+            } else {
+                complete = run->expanded && run->next == run->last();
+                if (!complete)
+                    break;
+            }
+        }
+        if (complete) {
+            Q_EMIT progressed();
+            finish();
+            return;
+        }
+        if (candidate)
+            run->deliver(std::move(*candidate));
+        if (budgetMs >= 0 && clock.elapsed() >= budgetMs) {
+            // The rest on a later turn, after the input that waited.
+            announce(run);
+            break;
+        }
+    }
+    Q_EMIT progressed();
+}
+
+void CandidateLoader::cancel()
+{
+    if (!run_)
+        return;
+    const std::shared_ptr<Run> run = run_;
+    run->cancelled = true;
+    pool_.clear();
+    {
+        // What has loaded in order is kept; the rest is not waited for.
+        const std::lock_guard lock(run->mutex);
+        run->expanded = true;
+        size_t end = run->next;
+        while (end < run->results.size() && run->results[end])
+            ++end;
+        run->end = end;
+    }
+    deliverReady(run, -1);
+}
+
+void CandidateLoader::finish()
+{
+    // Cleared before the callback, which may start the next run.
+    const std::shared_ptr<Run> run = std::move(run_);
+    run_.reset();
+    if (run->finished)
+        run->finished();
+}
+
+qint64 CandidateLoader::doneCount() const
+{
+    if (!run_)
+        return 0;
+    const std::lock_guard lock(run_->mutex);
+    return run_->done;
+}
+
+qint64 CandidateLoader::totalCount() const
+{
+    if (!run_)
+        return 0;
+    const std::lock_guard lock(run_->mutex);
+    return qint64(run_->results.size());
+}
+
+} // namespace nookly

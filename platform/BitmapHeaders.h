@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRect>
+#include <QSize>
+
+#include <optional>
+
+// What the headers of a few bitmap formats say before anything is decoded, where Qt's readers
+// report it wrongly or would decode far more than the picture holds.
+namespace nookly::bitmapheaders {
+
+// A GIF's logical screen and the rectangle of its first frame. Qt composes the first frame on
+// the whole logical screen, so 43 bytes declaring a 5000 × 5000 screen around a 1 × 1 frame
+// decode to 100 MB, and Qt's own size query reports the frame.
+struct GifLayout {
+    QSize screen;
+    QRect firstFrame;
+    qsizetype frameDescriptor = 0; // offset of the frame's image descriptor (the byte 0x2C)
+};
+std::optional<GifLayout> gifLayout(const QByteArray &bytes);
+
+// The same GIF with its logical screen cut to the first frame plus one column and one row, and
+// the frame moved to the screen's origin: it decodes to the frame's pixels, and the extra column
+// and row show what the reader fills the rest of the screen with. None when the frame does not
+// lie inside the screen or the enlarged screen does not fit a GIF's 16-bit sides.
+std::optional<QByteArray> gifWithScreenAroundFirstFrame(const QByteArray &bytes, const GifLayout &layout);
+
+// The bytes of an ICO's (or CUR's) first image when they are a PNG; none otherwise. Qt's ICO
+// reader decodes such a PNG whole, whatever its size, and reports the directory's size (at most
+// 256) instead.
+std::optional<QByteArray> icoFirstPng(const QByteArray &bytes);
+
+// False for a BMP whose uncompressed pixel array is shorter than its header says: Qt's BMP
+// reader returns the rows it got as a whole image. Compressed ones cannot be measured; true.
+bool bmpPixelsComplete(const QByteArray &bytes);
+
+} // namespace nookly::bitmapheaders

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/RegularFile.h"
+
+#include <QSet>
+
+#include <mutex>
+
+namespace nookly {
+
+size_t qHash(const FileIdentity &file, size_t seed = 0);
+
+// The files the decoder refused in this run (they hung it, crashed it, ran it out of memory or
+// did not draw), so that the same hostile file costs its full time limit once, not at every add
+// or restore. A file counts as the same while its device, inode, size and modification time are:
+// an edited or replaced file is vetted anew. Shared by every loading thread.
+class RefusedFiles {
+  public:
+    static RefusedFiles &shared();
+
+    bool contains(const FileIdentity &file) const;
+    void add(const FileIdentity &file);
+    void clear();
+
+  private:
+    mutable std::mutex mutex_;
+    QSet<FileIdentity> files_;
+};
+
+} // namespace nookly
