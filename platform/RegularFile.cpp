@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -8,26 +10,6 @@
 #include <unistd.h>
 
 namespace nookly {
-
-namespace {
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-} // namespace
 
 bool isRegularFile(const QString &path)
 {
@@ -42,7 +24,7 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes)
     if (!isRegularFile(path))
         return std::nullopt;
     // O_NONBLOCK keeps open() from waiting for a writer should the path have become a FIFO.
-    const Descriptor fd(
+    const FileDescriptor fd(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0)
         return std::nullopt;

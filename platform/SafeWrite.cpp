@@ -1,5 +1,8 @@
 #include "platform/SafeWrite.h"
 
+#include "platform/FileDescriptor.h"
+#include "platform/PathSwap.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -9,9 +12,19 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace nookly {
+
+namespace {
+
+QString reasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
 
 QString replaceFileContents(const QString &path, const QByteArray &bytes)
 {
@@ -20,7 +33,7 @@ QString replaceFileContents(const QString &path, const QByteArray &bytes)
         return file.errorString();
     // Qt 6.4 reports a short write as "Unknown error"; the system's own reason is kept instead.
     const auto cancel = [&file](int error) {
-        const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : file.errorString();
+        const QString reason = error != 0 ? reasonOf(error) : file.errorString();
         file.cancelWriting();
         file.commit(); // only discards the temporary file once writing was cancelled
         return reason;
@@ -43,6 +56,68 @@ QString createFolders(const QString &path)
     if (!error && !QFileInfo(path).isDir())
         error = std::make_error_code(std::errc::not_a_directory);
     return error ? QString::fromStdString(error.message()) : QString();
+}
+
+QString writeNewFile(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    FileDescriptor fd(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (fd.get() < 0)
+        return reasonOf(errno);
+    const auto fail = [&](int error) {
+        fd.close();
+        ::unlink(name.constData());
+        return reasonOf(error);
+    };
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd.get(), data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        // A full disk writes part of a buffer, then fails: the file is never taken as whole.
+        if (n <= 0)
+            return fail(n < 0 ? errno : EIO);
+        data += n;
+        left -= n;
+    }
+    if (fd.close() != 0)
+        return fail(errno);
+    return {};
+}
+
+QString syncFileSystemOf(const QString &path)
+{
+    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0)
+        return reasonOf(errno);
+    // Since Linux 5.8 syncfs reports the write-back errors of the file system, late ENOSPC among
+    // them, like fsync does for one file.
+    if (::syncfs(fd.get()) != 0)
+        return reasonOf(errno);
+    return {};
+}
+
+QString syncFolderEntries(const QString &path)
+{
+    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0 || ::fsync(fd.get()) != 0)
+        return reasonOf(errno);
+    return {};
+}
+
+bool keepAside(const QString &path, const QString &keptPath)
+{
+    // A second name for the same file keeps it in place: replacing `path` later (a rename over
+    // it) leaves the kept name holding the old file. A link never replaces `keptPath`. Through a
+    // symbolic link the file it names is kept, since that is what a QSaveFile replaces.
+    if (::linkat(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD, QFile::encodeName(keptPath).constData(),
+                 AT_SYMLINK_FOLLOW) == 0 ||
+        errno == EEXIST)
+        return true;
+    // File systems without hard links: the file moves to its kept name instead.
+    const int error = pathswap::renameNoReplace(path, keptPath);
+    return error == 0 || error == EEXIST;
 }
 
 } // namespace nookly
