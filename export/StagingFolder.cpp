@@ -1,0 +1,67 @@
+#include "export/StagingFolder.h"
+
+#include "platform/Error.h"
+#include "platform/PathSwap.h"
+#include "platform/SafeWrite.h"
+#include "platform/Text.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace nookly {
+
+namespace {
+
+QString reasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Removes an entry whole, links inside removed as links, never followed. Best effort: what
+// cannot be removed stays, hidden, for the user to remove.
+void removeAll(const QString &path)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(QFile::encodeName(path).toStdString(), ignored);
+}
+
+} // namespace
+
+StagingFolder::StagingFolder(const QString &imagesetPath) : final_(imagesetPath)
+{
+    int error = 0;
+    path_ = pathswap::makeHiddenSibling(imagesetPath, error);
+    if (path_.isEmpty())
+        throw Error(format(text("无法创建文件夹“%1$@”：%2$@"), {imagesetPath, reasonOf(error)}));
+}
+
+StagingFolder::~StagingFolder()
+{
+    if (!path_.isEmpty())
+        removeAll(path_);
+}
+
+void StagingFolder::write(const QString &fileName, const QByteArray &bytes) const
+{
+    if (const QString reason = writeNewFile(path_ + QLatin1Char('/') + fileName, bytes); !reason.isEmpty())
+        throw Error(format(text("无法写入文件“%1$@”：%2$@"), {final_ + QLatin1Char('/') + fileName, reason}));
+}
+
+void StagingFolder::moveIntoPlace()
+{
+    // The files are on disk before they replace anything: should the machine stop at any point,
+    // the image set's path holds either the old set or the whole new one.
+    if (const QString reason = syncFileSystemOf(path_); !reason.isEmpty())
+        throw Error(format(text("无法写入文件“%1$@”：%2$@"), {final_, reason}));
+    QString displaced;
+    if (const int error = pathswap::swapIntoPlace(path_, final_, displaced); error != 0)
+        throw Error(format(text("无法移除“%1$@”：%2$@"), {final_, reasonOf(error)}));
+    path_.clear();
+    if (!displaced.isEmpty())
+        removeAll(displaced);
+}
+
+} // namespace nookly
