@@ -240,14 +240,14 @@ QByteArray pdfBytes(const IconCandidate &candidate)
         format(text("“%1$@”没有可导出的 %2$@ 数据。"), {candidate.displayName, QStringLiteral("PDF")}));
 }
 
-void writeContentsJSON(const StagingFolder &folder, const QList<ImageEntry> &images, bool preservesVector,
+void writeContentsJSON(StagingFolder &folder, const QList<ImageEntry> &images, bool preservesVector,
                        bool templateIntent)
 {
     folder.write(QStringLiteral("Contents.json"), contentsJSON(images, preservesVector, templateIntent));
 }
 
 // The file names written, in order, "Contents.json" last.
-QStringList writeVector(const QByteArray &bytes, const StagingFolder &folder, const QString &fileName,
+QStringList writeVector(const QByteArray &bytes, StagingFolder &folder, const QString &fileName,
                         bool templateIntent)
 {
     folder.write(fileName, bytes);
@@ -258,17 +258,17 @@ QStringList writeVector(const QByteArray &bytes, const StagingFolder &folder, co
     return {fileName, QStringLiteral("Contents.json")};
 }
 
-QStringList writeSVG(const QByteArray &svg, const StagingFolder &folder, const QString &name, bool templateIntent)
+QStringList writeSVG(const QByteArray &svg, StagingFolder &folder, const QString &name, bool templateIntent)
 {
     return writeVector(svg, folder, name + QLatin1String(".svg"), templateIntent);
 }
 
-QStringList writePDF(const QByteArray &pdf, const StagingFolder &folder, const QString &name, bool templateIntent)
+QStringList writePDF(const QByteArray &pdf, StagingFolder &folder, const QString &name, bool templateIntent)
 {
     return writeVector(pdf, folder, name + QLatin1String(".pdf"), templateIntent);
 }
 
-QStringList writeBitmaps(const IconCandidate &candidate, const StagingFolder &folder, const QString &name,
+QStringList writeBitmaps(const IconCandidate &candidate, StagingFolder &folder, const QString &name,
                          bool templateIntent, double baseSize)
 {
     checkName(name);

@@ -2,7 +2,6 @@
 
 #include "platform/Error.h"
 #include "platform/PathSwap.h"
-#include "platform/SafeWrite.h"
 #include "platform/Text.h"
 
 #include <QFile>
@@ -28,14 +27,20 @@ void removeAll(const QString &path)
     std::filesystem::remove_all(QFile::encodeName(path).toStdString(), ignored);
 }
 
-} // namespace
-
-StagingFolder::StagingFolder(const QString &imagesetPath) : final_(imagesetPath)
+QString hiddenSiblingOf(const QString &imagesetPath)
 {
     int error = 0;
-    path_ = pathswap::makeHiddenSibling(imagesetPath, error);
-    if (path_.isEmpty())
+    const QString path = pathswap::makeHiddenSibling(imagesetPath, error);
+    if (path.isEmpty())
         throw Error(format(text("无法创建文件夹“%1$@”：%2$@"), {imagesetPath, reasonOf(error)}));
+    return path;
+}
+
+} // namespace
+
+StagingFolder::StagingFolder(const QString &imagesetPath)
+    : final_(imagesetPath), path_(hiddenSiblingOf(imagesetPath)), files_(path_)
+{
 }
 
 StagingFolder::~StagingFolder()
@@ -44,17 +49,18 @@ StagingFolder::~StagingFolder()
         removeAll(path_);
 }
 
-void StagingFolder::write(const QString &fileName, const QByteArray &bytes) const
+void StagingFolder::write(const QString &fileName, const QByteArray &bytes)
 {
-    if (const QString reason = writeNewFile(path_ + QLatin1Char('/') + fileName, bytes); !reason.isEmpty())
+    if (const QString reason = files_.write(fileName, bytes); !reason.isEmpty())
         throw Error(format(text("无法写入文件“%1$@”：%2$@"), {final_ + QLatin1Char('/') + fileName, reason}));
 }
 
 void StagingFolder::moveIntoPlace()
 {
     // The files are on disk before they replace anything: should the machine stop at any point,
-    // the image set's path holds either the old set or the whole new one.
-    if (const QString reason = syncFileSystemOf(path_); !reason.isEmpty())
+    // the image set's path holds either the old set or the whole new one, and the other one is
+    // whole under the hidden name.
+    if (const QString reason = files_.sync(); !reason.isEmpty())
         throw Error(format(text("无法写入文件“%1$@”：%2$@"), {final_, reason}));
     QString displaced;
     if (const int error = pathswap::swapIntoPlace(path_, final_, displaced); error != 0)

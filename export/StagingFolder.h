@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NewFileBatch.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,16 +19,18 @@ class StagingFolder {
     StagingFolder &operator=(const StagingFolder &) = delete;
 
     // A new file in the folder; errors name it where it was meant to go.
-    void write(const QString &fileName, const QByteArray &bytes) const;
+    void write(const QString &fileName, const QByteArray &bytes);
 
-    // One sync for every file written, then the folder takes the place of whatever stands at
-    // the image set's path in one step, and that is removed. The entry that puts it there is
-    // made durable by the caller (syncFolderEntries of the parent folder).
+    // Every file written and the folder's entries reach the disk together, then the folder
+    // takes the place of whatever stands at the image set's path in one step, and that is
+    // removed. The entry that puts it there is made durable by the caller (syncFolderEntries
+    // of the parent folder).
     void moveIntoPlace();
 
   private:
     QString final_;
     QString path_; // empty once moved into place
+    NewFileBatch files_;
 };
 
 } // namespace nookly

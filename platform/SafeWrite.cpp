@@ -58,46 +58,6 @@ QString createFolders(const QString &path)
     return error ? QString::fromStdString(error.message()) : QString();
 }
 
-QString writeNewFile(const QString &path, const QByteArray &bytes)
-{
-    const QByteArray name = QFile::encodeName(path);
-    FileDescriptor fd(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-    if (fd.get() < 0)
-        return reasonOf(errno);
-    const auto fail = [&](int error) {
-        fd.close();
-        ::unlink(name.constData());
-        return reasonOf(error);
-    };
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd.get(), data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        // A full disk writes part of a buffer, then fails: the file is never taken as whole.
-        if (n <= 0)
-            return fail(n < 0 ? errno : EIO);
-        data += n;
-        left -= n;
-    }
-    if (fd.close() != 0)
-        return fail(errno);
-    return {};
-}
-
-QString syncFileSystemOf(const QString &path)
-{
-    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0)
-        return reasonOf(errno);
-    // Since Linux 5.8 syncfs reports the write-back errors of the file system, late ENOSPC among
-    // them, like fsync does for one file.
-    if (::syncfs(fd.get()) != 0)
-        return reasonOf(errno);
-    return {};
-}
-
 QString syncFolderEntries(const QString &path)
 {
     const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -15,16 +15,6 @@ QString replaceFileContents(const QString &path, const QByteArray &bytes);
 // when something that is not a folder stands there), or an empty text on success.
 QString createFolders(const QString &path);
 
-// Creates a new file at `path` (nothing may stand there) holding `bytes`, without waiting for
-// the disk: for files that a later syncFileSystemOf() makes durable together. A file that could
-// not be written whole is removed again. Returns the system's reason or an empty text.
-QString writeNewFile(const QString &path, const QByteArray &bytes);
-
-// Waits until everything written to the file system that holds `path` is on disk, file data
-// and folder entries alike: one sync for any number of files. Returns the system's reason for
-// a failure (a write that the disk refused late, such as a full disk) or an empty text.
-QString syncFileSystemOf(const QString &path);
-
 // Waits until the entries of the folder at `path` (names added, renamed or removed there) are
 // on disk; not the data of the files they name.
 QString syncFolderEntries(const QString &path);
