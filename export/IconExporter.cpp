@@ -22,7 +22,6 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <system_error>
 
@@ -70,11 +69,6 @@ void checkName(const QString &name)
 QString reasonOf(const std::error_code &error)
 {
     return QString::fromStdString(error.message());
-}
-
-QString reasonOf(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // Creates the folder and any missing parents; the system's reason travels with the error.
@@ -326,7 +320,7 @@ QList<QUrl> exportImagesetOfBatch(const IconCandidate &candidate, const QUrl &fo
     const QString longestName = name + QLatin1String(vector ? ".pdf" : "@1x.png");
     if (QFile::encodeName(longestName).size() > NAME_MAX)
         throw Error(format(text("无法写入文件“%1$@”：%2$@"),
-                           {path + QLatin1Char('/') + longestName, reasonOf(ENAMETOOLONG)}));
+                           {path + QLatin1Char('/') + longestName, systemReason(ENAMETOOLONG)}));
 
     const ScopedAccess access(folder);
     // The vector file is read before anything is written: an SVG whose PDF could not be made,

@@ -2,22 +2,19 @@
 
 #include "platform/Error.h"
 #include "platform/PathSwap.h"
+#include "platform/SafeWrite.h"
 #include "platform/Text.h"
 
 #include <QFile>
 
-#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace nookly {
 
 namespace {
-
-QString reasonOf(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // Removes an entry whole, links inside removed as links, never followed. Best effort: what
 // cannot be removed stays, hidden, for the user to remove.
@@ -32,7 +29,7 @@ QString hiddenSiblingOf(const QString &imagesetPath)
     int error = 0;
     const QString path = pathswap::makeHiddenSibling(imagesetPath, error);
     if (path.isEmpty())
-        throw Error(format(text("无法创建文件夹“%1$@”：%2$@"), {imagesetPath, reasonOf(error)}));
+        throw Error(format(text("无法创建文件夹“%1$@”：%2$@"), {imagesetPath, systemReason(error)}));
     return path;
 }
 
@@ -62,9 +59,14 @@ void StagingFolder::moveIntoPlace()
     // whole under the hidden name.
     if (const QString reason = files_.sync(); !reason.isEmpty())
         throw Error(format(text("无法写入文件“%1$@”：%2$@"), {final_, reason}));
+    struct stat st {};
+    const bool replacing = ::lstat(QFile::encodeName(final_).constData(), &st) == 0;
     QString displaced;
-    if (const int error = pathswap::swapIntoPlace(path_, final_, displaced); error != 0)
-        throw Error(format(text("无法移除“%1$@”：%2$@"), {final_, reasonOf(error)}));
+    if (const int error = pathswap::swapIntoPlace(path_, final_, displaced); error != 0) {
+        // Either the old entry could not be moved away, or the new folder not be given its name.
+        throw Error(format(replacing ? text("无法移除“%1$@”：%2$@") : text("无法创建文件夹“%1$@”：%2$@"),
+                           {final_, systemReason(error)}));
+    }
     path_.clear();
     if (!displaced.isEmpty())
         removeAll(displaced);

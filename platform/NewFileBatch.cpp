@@ -1,23 +1,15 @@
 #include "platform/NewFileBatch.h"
 
+#include "platform/SafeWrite.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace nookly {
-
-namespace {
-
-QString reasonOf(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
 
 NewFileBatch::NewFileBatch(QString folder) : folder_(std::move(folder)) {}
 
@@ -26,7 +18,7 @@ QString NewFileBatch::write(const QString &fileName, const QByteArray &bytes)
     const QByteArray name = QFile::encodeName(folder_ + QLatin1Char('/') + fileName);
     FileDescriptor fd(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (fd.get() < 0)
-        return reasonOf(errno);
+        return systemReason(errno);
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -38,7 +30,7 @@ QString NewFileBatch::write(const QString &fileName, const QByteArray &bytes)
             const int error = n < 0 ? errno : EIO;
             fd.close();
             ::unlink(name.constData());
-            return reasonOf(error);
+            return systemReason(error);
         }
         data += n;
         left -= n;
@@ -54,15 +46,15 @@ QString NewFileBatch::sync()
     for (FileDescriptor &file : files_) {
         // A new file's size and blocks are part of its data here.
         if (::fdatasync(file.get()) != 0)
-            return reasonOf(errno);
+            return systemReason(errno);
     }
     const FileDescriptor folder(::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0 || ::fsync(folder.get()) != 0)
-        return reasonOf(errno);
+        return systemReason(errno);
     // Some file systems report a failed write only when the file is closed.
     for (FileDescriptor &file : files_) {
         if (file.close() != 0)
-            return reasonOf(errno);
+            return systemReason(errno);
     }
     files_.clear();
     return {};

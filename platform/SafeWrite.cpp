@@ -17,14 +17,10 @@
 
 namespace nookly {
 
-namespace {
-
-QString reasonOf(int error)
+QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
-
-} // namespace
 
 QString replaceFileContents(const QString &path, const QByteArray &bytes)
 {
@@ -33,7 +29,7 @@ QString replaceFileContents(const QString &path, const QByteArray &bytes)
         return file.errorString();
     // Qt 6.4 reports a short write as "Unknown error"; the system's own reason is kept instead.
     const auto cancel = [&file](int error) {
-        const QString reason = error != 0 ? reasonOf(error) : file.errorString();
+        const QString reason = error != 0 ? systemReason(error) : file.errorString();
         file.cancelWriting();
         file.commit(); // only discards the temporary file once writing was cancelled
         return reason;
@@ -62,7 +58,7 @@ QString syncFolderEntries(const QString &path)
 {
     const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0 || ::fsync(fd.get()) != 0)
-        return reasonOf(errno);
+        return systemReason(errno);
     return {};
 }
 

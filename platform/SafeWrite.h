@@ -5,6 +5,9 @@
 
 namespace nookly {
 
+// The system's text for an errno value ("No space left on device"), in the user's locale.
+QString systemReason(int error);
+
 // Replaces the file at `path` with `bytes` in one step, or leaves the old file as it was.
 // Every byte must reach the disk: a short write (a full disk writes part of a buffer and then
 // fails), a failed flush or a failed sync cancels the replacement. Returns the system's reason

@@ -175,8 +175,9 @@ TEST_F(SessionStoreTest, AnUnreadableHistoryIsKeptBesideItBeforeANewFileReplaces
         SCOPED_TRACE(row.label);
         QDir(folder()).removeRecursively();
         writeBytes(row.bytes);
-        if (row.paddedTo > 0)
+        if (row.paddedTo > 0) {
             ASSERT_TRUE(QFile::resize(filePath(), row.paddedTo));
+        }
         const QByteArray original = fileBytes();
         EXPECT_TRUE(loadSessions().isEmpty());
 

@@ -90,8 +90,9 @@ TEST(DecoderLimitsTest, AnAnswerWithASizeThatIsNoNumberOrAHugeBlockGivesNothingA
         EXPECT_NO_THROW(examination = decoder.examine(kSvg, QStringLiteral("svg")));
         EXPECT_LT(maxResidentKilobytes() - residentBefore, 64 * 1024);
         EXPECT_EQ(examination.has_value(), row.trusted);
-        if (examination && row.trusted)
+        if (examination && row.trusted) {
             EXPECT_EQ(examination->size, QSizeF(20, 10));
+        }
     }
 }
 

@@ -75,8 +75,9 @@ TEST(PathSwapTest, TheFreshFolderTakesThePlaceOfWhateverStoodThereWhichStaysWhol
             ASSERT_FALSE(displaced.isEmpty());
             EXPECT_TRUE(QFileInfo(displaced).fileName().startsWith(u'.')) << displaced.toStdString();
             EXPECT_EQ(occupant.read(displaced), QByteArray("old"));
-            if (QFileInfo::exists(dir.filePath(QStringLiteral("outside"))))
+            if (QFileInfo::exists(dir.filePath(QStringLiteral("outside")))) {
                 EXPECT_EQ(readText(dir.filePath(QStringLiteral("outside"))), QByteArray("old"));
+            }
         }
     }
 }
