@@ -1,6 +1,6 @@
 // Batch naming of many icons that share one display name, the case that made naming quadratic:
-// every icon tried the counters 1, 2, 3, ... from the start (10,000 icons took 10.6 s, 20,000
-// took 47 s). The conflict check and the export each name the batch once.
+// every icon tried the counters 1, 2, 3, ... from the start (10,000 icons took 10.9 s, 20,000
+// took 29 s). The conflict check and the export each name the batch once.
 
 #include "export/BatchNaming.h"
 

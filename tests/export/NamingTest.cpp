@@ -51,7 +51,7 @@ TEST(BatchNames, AddTheCounterToTheCleanedBase)
 
 TEST(BatchNames, ManyIconsOfOneNameAreNamedInLinearTime)
 {
-    // Naming by trying every counter from 1 took 10.6 s for 10,000 and 47 s for 20,000 such
+    // Naming by trying every counter from 1 took 10.9 s for 10,000 and 29 s for 20,000 such
     // icons; counting on per name takes milliseconds (bench/export_naming).
     for (const int count : {10000, 20000}) {
         SCOPED_TRACE(count);
