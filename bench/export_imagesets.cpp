@@ -1,8 +1,13 @@
 // Writing image sets in bulk, the batch export's work: 500 bitmap icons (64 x 64 PNG sources)
 // as PNGs at 1x, 2x and 3x of 16 points with their Contents.json, and 500 SVG icons written as
-// PDF. Targets: under 5 ms per bitmap image set, under 2 ms per vector image set. The time per
-// image set is the benchmark's "per_set" counter; a whole batch of 500 bitmap sets taking more
-// than half a second is why the batch sheet writes away from the main thread.
+// PDF. Targets: under 5 ms per bitmap image set, under 2 ms per vector image set, every set on
+// disk before it counts. The time per image set is the benchmark's "per_set" counter; a whole
+// batch of 500 bitmap sets taking more than half a second is why the batch sheet writes away
+// from the main thread.
+//
+// The sets are written where a user's would be, on a disk: in the folder NOOKLY_BENCH_DIR names,
+// else in the working folder, never in /tmp, which may be a tmpfs that syncs for free. The
+// label names the file system measured.
 
 #include "export/ExportOptions.h"
 #include "export/ImagesetBatch.h"
@@ -11,6 +16,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -20,6 +26,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
+
+#include <sys/vfs.h>
 
 namespace {
 
@@ -89,11 +98,38 @@ nookly::ImagesetBatch batchOf(bool vector)
     return nookly::ImagesetBatch::of(candidates, ids);
 }
 
+QString benchFolder()
+{
+    const QByteArray chosen = qgetenv("NOOKLY_BENCH_DIR");
+    return (chosen.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(chosen)) +
+           QStringLiteral("/export-bench-XXXXXX");
+}
+
+std::string fileSystemOf(const QString &path)
+{
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0)
+        return "unknown file system";
+    switch (fs.f_type) {
+    case 0xEF53:
+        return "ext4";
+    case 0x01021994:
+        return "tmpfs";
+    case 0x58465342:
+        return "xfs";
+    case 0x9123683E:
+        return "btrfs";
+    default:
+        return "file system 0x" + QByteArray::number(qulonglong(fs.f_type), 16).toStdString();
+    }
+}
+
 void writeBatch(benchmark::State &state, bool vector)
 {
     const nookly::ImagesetBatch batch = batchOf(vector);
     nookly::ExportOptions options; // 16 pt, template, PDF
-    QTemporaryDir dir;
+    QTemporaryDir dir(benchFolder());
+    state.SetLabel(fileSystemOf(dir.path()));
     int round = 0;
     for (auto _ : state) {
         // A fresh folder each round, so every image set is written anew, not replaced.

@@ -1,5 +1,7 @@
 #include "export/IconExporter.h"
 
+#include "export/StagingFolder.h"
+
 #include "platform/AspectFit.h"
 #include "platform/Error.h"
 #include "platform/JsonText.h"
@@ -20,8 +22,6 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
 #include <optional>
 #include <system_error>
 
@@ -48,11 +48,6 @@ QString localPath(const QUrl &url)
     return path.isEmpty() ? QString() : QDir::cleanPath(path);
 }
 
-QString filePath(const QUrl &folder, const QString &fileName)
-{
-    return localPath(folder) + QLatin1Char('/') + fileName;
-}
-
 // The pixel side at `scale`: halves round away from zero. None when it is not a drawable
 // square.
 std::optional<int> pixelSide(double baseSize, int scale)
@@ -71,12 +66,6 @@ void checkName(const QString &name)
         throw Error(format(text("导出名称“%@”不能为空，也不能包含“/”。"), {name}));
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    if (const QString reason = replaceFileContents(path, bytes); !reason.isEmpty())
-        throw Error(format(text("无法写入文件“%1$@”：%2$@"), {path, reason}));
-}
-
 QString reasonOf(const std::error_code &error)
 {
     return QString::fromStdString(error.message());
@@ -89,25 +78,13 @@ void makeFolder(const QString &path)
         throw Error(format(text("无法创建文件夹“%1$@”：%2$@"), {path, reason}));
 }
 
-// Replaces nothing but the path itself: a symbolic link is removed as a link, and a real
+// Replaces nothing but the path itself: a symbolic link as a link, a plain file, and a real
 // folder only when it is an image set.
-void removeExisting(const QString &path)
+void checkReplaceable(const QString &path)
 {
     const QFileInfo info(path);
-    const std::string native = QFile::encodeName(path).toStdString();
-    std::error_code error;
-    if (info.isDir() && !info.isSymLink()) {
-        if (!path.endsWith(QLatin1String(".imageset")))
-            throw Error(format(text("“%@”不是图像集文件夹，未被替换。"), {path}));
-        // Links inside are removed as links, never followed.
-        std::filesystem::remove_all(native, error);
-    } else if (existsAt(path)) {
-        std::filesystem::remove(native, error);
-    }
-    if (error || existsAt(path))
-        throw Error(
-            format(text("无法移除“%1$@”：%2$@"),
-                   {path, error ? reasonOf(error) : reasonOf(std::make_error_code(std::errc::file_exists))}));
+    if (info.isDir() && !info.isSymLink() && !path.endsWith(QLatin1String(".imageset")))
+        throw Error(format(text("“%@”不是图像集文件夹，未被替换。"), {path}));
 }
 
 class ScopedAccess {
@@ -257,41 +234,39 @@ QByteArray pdfBytes(const IconCandidate &candidate)
         format(text("“%1$@”没有可导出的 %2$@ 数据。"), {candidate.displayName, QStringLiteral("PDF")}));
 }
 
-void writeContentsJSON(const QUrl &url, const QList<ImageEntry> &images, bool preservesVector,
+void writeContentsJSON(StagingFolder &folder, const QList<ImageEntry> &images, bool preservesVector,
                        bool templateIntent)
 {
-    writeFile(localPath(url), contentsJSON(images, preservesVector, templateIntent));
+    folder.write(QStringLiteral("Contents.json"), contentsJSON(images, preservesVector, templateIntent));
 }
 
-
-QList<QUrl> writeVector(const QByteArray &bytes, const QUrl &folder, const QString &fileName,
+// The file names written, in order, "Contents.json" last.
+QStringList writeVector(const QByteArray &bytes, StagingFolder &folder, const QString &fileName,
                         bool templateIntent)
 {
-    const QString path = filePath(folder, fileName);
-    writeFile(path, bytes);
-    const QString contents = filePath(folder, QStringLiteral("Contents.json"));
-    writeContentsJSON(QUrl::fromLocalFile(contents),
+    folder.write(fileName, bytes);
+    writeContentsJSON(folder,
                       {ImageEntry{{QStringLiteral("filename"), fileName},
                                   {QStringLiteral("idiom"), QStringLiteral("universal")}}},
                       true, templateIntent);
-    return {QUrl::fromLocalFile(path), QUrl::fromLocalFile(contents)};
+    return {fileName, QStringLiteral("Contents.json")};
 }
 
-QList<QUrl> writeSVG(const QByteArray &svg, const QUrl &folder, const QString &name, bool templateIntent)
+QStringList writeSVG(const QByteArray &svg, StagingFolder &folder, const QString &name, bool templateIntent)
 {
     return writeVector(svg, folder, name + QLatin1String(".svg"), templateIntent);
 }
 
-QList<QUrl> writePDF(const QByteArray &pdf, const QUrl &folder, const QString &name, bool templateIntent)
+QStringList writePDF(const QByteArray &pdf, StagingFolder &folder, const QString &name, bool templateIntent)
 {
     return writeVector(pdf, folder, name + QLatin1String(".pdf"), templateIntent);
 }
 
-QList<QUrl> writeBitmaps(const IconCandidate &candidate, const QUrl &folder, const QString &name,
+QStringList writeBitmaps(const IconCandidate &candidate, StagingFolder &folder, const QString &name,
                          bool templateIntent, double baseSize)
 {
     checkName(name);
-    QList<QUrl> written;
+    QStringList written;
     QList<ImageEntry> entries;
     for (const int scale : kScales) {
         const std::optional<int> side = pixelSide(baseSize, scale);
@@ -302,16 +277,14 @@ QList<QUrl> writeBitmaps(const IconCandidate &candidate, const QUrl &folder, con
             continue;
         const QString digit = QString::number(scale);
         const QString fileName = name + QLatin1Char('@') + digit + QLatin1String("x.png");
-        const QString path = filePath(folder, fileName);
-        writeFile(path, png);
-        written.append(QUrl::fromLocalFile(path));
+        folder.write(fileName, png);
+        written.append(fileName);
         entries.append({{QStringLiteral("filename"), fileName},
                         {QStringLiteral("idiom"), QStringLiteral("universal")},
                         {QStringLiteral("scale"), digit + QLatin1Char('x')}});
     }
-    const QString contents = filePath(folder, QStringLiteral("Contents.json"));
-    writeContentsJSON(QUrl::fromLocalFile(contents), entries, false, templateIntent);
-    written.append(QUrl::fromLocalFile(contents));
+    writeContentsJSON(folder, entries, false, templateIntent);
+    written.append(QStringLiteral("Contents.json"));
     return written;
 }
 
@@ -320,43 +293,57 @@ QList<QUrl> writeBitmaps(const IconCandidate &candidate, const QUrl &folder, con
 QList<QUrl> exportImageset(const IconCandidate &candidate, const QUrl &folder, const QString &name,
                            const ExportOptions &options)
 {
+    const QList<QUrl> written = exportImagesetOfBatch(candidate, folder, name, options);
+    // The image set's own entry, which exportImagesetOfBatch leaves to the batch.
+    const QString parent = QFileInfo(localPath(folder)).path();
+    if (const QString reason = syncFolderEntries(parent); !reason.isEmpty())
+        throw Error(format(text("无法写入文件“%1$@”：%2$@"), {localPath(folder), reason}));
+    return written;
+}
+
+QList<QUrl> exportImagesetOfBatch(const IconCandidate &candidate, const QUrl &folder, const QString &name,
+                                  const ExportOptions &options)
+{
     checkName(name);
     const QString path = localPath(folder);
     if (path.isEmpty())
         throw Error(format(text("无法创建文件夹“%1$@”：%2$@"),
                            {folder.toString(), reasonOf(std::make_error_code(std::errc::invalid_argument))}));
     const bool vector = isVector(candidate.derivation);
-    // Every scale is checked before the old image set is removed, so a size that cannot be
-    // written costs nothing.
+    // Every scale is checked before anything is written, so a size that cannot be written costs
+    // nothing.
     const auto writable = [&](int scale) { return pixelSide(options.baseSize, scale).has_value(); };
     if (!vector && !std::all_of(std::begin(kScales), std::end(kScales), writable))
         throw Error(format(text("无效的基准尺寸：%@ pt"), {QString::number(options.baseSize)}));
 
-    // The longest file name written ("Contents.json" aside) must fit the file system's limit,
-    // or the set would be removed for a write that cannot succeed.
-    const QString longest =
-        filePath(QUrl::fromLocalFile(path), name + QLatin1String(vector ? ".pdf" : "@1x.png"));
-    if (QFile::encodeName(name + QLatin1String(vector ? ".pdf" : "@1x.png")).size() > NAME_MAX)
+    // The longest file name written ("Contents.json" aside) must fit the file system's limit.
+    const QString longestName = name + QLatin1String(vector ? ".pdf" : "@1x.png");
+    if (QFile::encodeName(longestName).size() > NAME_MAX)
         throw Error(format(text("无法写入文件“%1$@”：%2$@"),
-                           {longest, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))}));
+                           {path + QLatin1Char('/') + longestName, systemReason(ENAMETOOLONG)}));
 
     const ScopedAccess access(folder);
-    // The vector file is read before anything is removed: an SVG whose PDF could not be made,
-    // or a source that is gone, fails with the old set still in place.
+    // The vector file is read before anything is written: an SVG whose PDF could not be made,
+    // or a source that is gone, fails with the old set untouched.
     const bool writesSvg = vector && options.vectorFormat == ExportOptions::VectorFormat::svg &&
                            candidate.vectorSVGData && !candidate.vectorSVGData->isEmpty();
     const QByteArray vectorBytes = !vector     ? QByteArray()
                                    : writesSvg ? *candidate.vectorSVGData
                                                : pdfBytes(candidate);
 
-    removeExisting(path);
-    makeFolder(path);
+    checkReplaceable(path);
+    makeFolder(QFileInfo(path).path());
+    StagingFolder staging(path);
+    const QStringList fileNames =
+        !vector     ? writeBitmaps(candidate, staging, name, options.templateIntent, options.baseSize)
+        : writesSvg ? writeSVG(vectorBytes, staging, name, options.templateIntent)
+                    : writePDF(vectorBytes, staging, name, options.templateIntent);
+    staging.moveIntoPlace();
 
-    const QUrl target = QUrl::fromLocalFile(path);
-    if (!vector)
-        return writeBitmaps(candidate, target, name, options.templateIntent, options.baseSize);
-    return writesSvg ? writeSVG(vectorBytes, target, name, options.templateIntent)
-                     : writePDF(vectorBytes, target, name, options.templateIntent);
+    QList<QUrl> written;
+    for (const QString &fileName : fileNames)
+        written.append(QUrl::fromLocalFile(path + QLatin1Char('/') + fileName));
+    return written;
 }
 
 QString sanitizedName(const QString &text)

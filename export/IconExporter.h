@@ -13,10 +13,18 @@
 namespace nookly::IconExporter {
 
 // Replaces whatever stands at `folder` with a new image set named `name` (used as given; it
-// must not be empty or hold a "/"). Returns the written files in order, "Contents.json" last.
-// After a failure the folder keeps what was written before it.
+// must not be empty or hold a "/"). Returns the written files in order, "Contents.json" last,
+// once all of them are on disk. The new set is written beside the path and takes the old
+// one's place only when whole, so after a failure the old set is as it was and nothing of the
+// new one is left.
 QList<QUrl> exportImageset(const IconCandidate &candidate, const QUrl &folder, const QString &name,
                            const ExportOptions &options);
+
+// exportImageset for one image set of a batch. The files are on disk before the set takes the
+// old one's place, as always; the folder entry that puts it there reaches the disk with the
+// caller's one syncFolderEntries() of the batch's folder, so a batch costs one sync per set.
+QList<QUrl> exportImagesetOfBatch(const IconCandidate &candidate, const QUrl &folder, const QString &name,
+                                  const ExportOptions &options);
 
 // Keeps the Unicode letters, marks and numbers and "-" and "_" of `text`; "Icon" when none.
 QString sanitizedName(const QString &text);

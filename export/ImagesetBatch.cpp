@@ -55,14 +55,19 @@ QList<QUrl> writeImagesetBatch(const ImagesetBatch &batch, const ExportOptions &
     }
 
     const QList<QUrl> folders = batch.imagesetFolders(folder);
+    // One sync of the folder's entries puts every image set of the batch in place on disk; each
+    // set's files were on disk before it took its place. It runs also when the batch failed or
+    // stopped, for the image sets written before.
+    const auto syncEntries = [&] { return syncFolderEntries(path); };
     QList<QUrl> written;
     for (qsizetype i = 0; i < batch.candidates.size(); ++i) {
         if (stop && stop->load())
             break;
         try {
-            IconExporter::exportImageset(batch.candidates[i], folders[i], batch.names[i], options);
+            IconExporter::exportImagesetOfBatch(batch.candidates[i], folders[i], batch.names[i], options);
         } catch (...) {
             // Image sets written before stay; the caller learns only of the failure.
+            syncEntries();
             stopAccess();
             throw;
         }
@@ -70,7 +75,10 @@ QList<QUrl> writeImagesetBatch(const ImagesetBatch &batch, const ExportOptions &
         if (progress)
             progress(written.size());
     }
+    const QString syncFailure = syncEntries();
     stopAccess();
+    if (!syncFailure.isEmpty())
+        throw Error(format(text("无法写入文件“%1$@”：%2$@"), {path, syncFailure}));
     return written;
 }
 

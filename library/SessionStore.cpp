@@ -14,9 +14,12 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace nookly {
 
@@ -110,6 +113,60 @@ std::optional<QByteArray> encode(const QList<SessionRecord> &records)
     return out;
 }
 
+enum class FileState { missing, readable, unreadable };
+
+struct History {
+    FileState file = FileState::missing;
+    QList<SessionRecord> records; // in file order
+};
+
+// The records in file order. A file that is there but cannot be read (not a regular file,
+// too large, not JSON, or one bad record) reads as no records, and says so: it is kept aside
+// before anything replaces it.
+History readHistory(const QString &path)
+{
+    if (path.isEmpty())
+        return {FileState::unreadable, {}};
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT) {
+        // A dangling symbolic link is no history either, but there is nothing to keep.
+        return {FileState::missing, {}};
+    }
+    // Opened only when a regular file: a FIFO in its place would block the launch for ever.
+    const std::optional<QByteArray> bytes = readRegularFile(path, maxFileBytes);
+    if (!bytes)
+        return {FileState::unreadable, {}};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return {FileState::unreadable, {}};
+
+    History history{FileState::readable, {}};
+    const QJsonArray array = document.array();
+    for (const QJsonValue &value : array) {
+        auto record = decodeRecord(value);
+        if (!record)
+            return {FileState::unreadable, {}}; // one bad record makes the whole history unreadable
+        history.records.append(std::move(*record));
+    }
+    return history;
+}
+
+// An unreadable history is kept as "sessions.json.bak" before a new file replaces it. Only the
+// first one is kept: a later unreadable file does not replace it while it is there, since the
+// first is the one that most likely still holds the user's sessions.
+void write(const QString &path, const QList<SessionRecord> &records, FileState file)
+{
+    if (path.isEmpty())
+        return;
+    if (file == FileState::unreadable && !keepAside(path, path + QStringLiteral(".bak")))
+        return; // better no new history than one that destroys the old
+    const std::optional<QByteArray> bytes = encode(records);
+    if (!bytes)
+        return;
+    replaceFileContents(path, *bytes); // a failure leaves the old history in place; nobody is told
+}
+
 } // namespace
 
 QUrl sessionsFileURL()
@@ -124,26 +181,7 @@ QUrl sessionsFileURL()
 
 QList<SessionRecord> loadSessions()
 {
-    const QString path = sessionsFileURL().toLocalFile();
-    if (path.isEmpty())
-        return {};
-    // Opened only when a regular file: a FIFO in its place would block the launch for ever.
-    const std::optional<QByteArray> bytes = readRegularFile(path, maxFileBytes);
-    if (!bytes)
-        return {};
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        return {};
-
-    QList<SessionRecord> records;
-    const QJsonArray array = document.array();
-    for (const QJsonValue &value : array) {
-        auto record = decodeRecord(value);
-        if (!record)
-            return {}; // one bad record makes the whole history unreadable
-        records.append(std::move(*record));
-    }
+    QList<SessionRecord> records = readHistory(sessionsFileURL().toLocalFile()).records;
     sortSessionsNewestFirst(records);
     return records;
 }
@@ -158,29 +196,28 @@ void sortSessionsNewestFirst(QList<SessionRecord> &records)
 void addSessionRecord(const SessionRecord &record)
 {
     constexpr qsizetype maxRecords = 8;
-    QList<SessionRecord> records = loadSessions();
-    records.prepend(record);
-    if (records.size() > maxRecords)
-        records.resize(maxRecords);
-    saveSessions(records);
+    const QString path = sessionsFileURL().toLocalFile();
+    History history = readHistory(path);
+    sortSessionsNewestFirst(history.records);
+    history.records.prepend(record);
+    if (history.records.size() > maxRecords)
+        history.records.resize(maxRecords);
+    write(path, history.records, history.file);
 }
 
 void saveSessions(const QList<SessionRecord> &records)
 {
     const QString path = sessionsFileURL().toLocalFile();
-    if (path.isEmpty())
-        return;
-    const std::optional<QByteArray> bytes = encode(records);
-    if (!bytes)
-        return;
-    replaceFileContents(path, *bytes); // a failure leaves the old history in place; nobody is told
+    write(path, records, readHistory(path).file);
 }
 
 void deleteSession(const QUuid &id)
 {
-    QList<SessionRecord> records = loadSessions();
-    records.removeIf([&](const SessionRecord &record) { return record.id == id; });
-    saveSessions(records);
+    const QString path = sessionsFileURL().toLocalFile();
+    History history = readHistory(path);
+    sortSessionsNewestFirst(history.records);
+    history.records.removeIf([&](const SessionRecord &record) { return record.id == id; });
+    write(path, history.records, history.file);
 }
 
 } // namespace nookly

@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -10,22 +12,6 @@
 namespace nookly {
 
 namespace {
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 FileIdentity identityOf(const struct stat &st)
 {
@@ -56,7 +42,7 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, 
     if (!isRegularFile(path))
         return std::nullopt;
     // O_NONBLOCK keeps open() from waiting for a writer should the path have become a FIFO.
-    const Descriptor fd(
+    const FileDescriptor fd(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0)
         return std::nullopt;

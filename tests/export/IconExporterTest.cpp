@@ -428,6 +428,74 @@ TEST_F(IconExporterTest, AFullDiskFailsTheExportWithTheSystemsReason)
     }
 }
 
+TEST_F(IconExporterTest, AFullDiskWhileReplacingAnImageSetLeavesTheOldOneWholeAndNothingElse)
+{
+    // No file may grow beyond the limit: 40 bytes stops the first PNG, 300 bytes lets the three
+    // PNGs through and stops the Contents.json, 1000 bytes stops the PDF.
+    struct Row {
+        const char *label;
+        IconCandidate candidate;
+        rlim_t limit;
+    };
+    const Row rows[] = {
+        {"first PNG", bitmapCandidate(filled(64, 64, Qt::red)), 40},
+        {"Contents.json after the PNGs", bitmapCandidate(filled(64, 64, Qt::red)), 300},
+        {"PDF", vectorCandidate(Derivation::sourceVectorPDF, kPdf.repeated(40), std::nullopt), 1000},
+    };
+    ASSERT_TRUE(QDir().mkpath(setPath()));
+    for (const char *name : {"Old@1x.png", "Contents.json"}) {
+        QFile file(setPath() + u'/' + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("old ") + name);
+    }
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        try {
+            const test::FullDisk full(row.limit);
+            IconExporter::exportImageset(row.candidate, setUrl(), QStringLiteral("Star"), ExportOptions{});
+            ADD_FAILURE() << "reported as written";
+        } catch (const Error &error) {
+            EXPECT_TRUE(error.localizedDescription().endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+                << error.localizedDescription().toStdString();
+        }
+        EXPECT_EQ(entriesIn(setPath()), (QStringList{"Contents.json", "Old@1x.png"}));
+        EXPECT_EQ(readAll(setPath() + QStringLiteral("/Old@1x.png")), QByteArray("old Old@1x.png"));
+        EXPECT_EQ(readAll(setPath() + QStringLiteral("/Contents.json")), QByteArray("old Contents.json"));
+        // The new set was written beside the old one, hidden; nothing of it is left.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"Star.imageset"});
+    }
+}
+
+TEST_F(IconExporterTest, TheLongestFileNameTheFileSystemTakesIsWrittenAndOneByteMoreIsRefused)
+{
+    // 255 bytes is the most a file name may have here; the name counts in bytes, not characters
+    // ("图" is three).
+    struct Row {
+        const char *label;
+        IconCandidate candidate;
+        const char *longestSuffix;
+    };
+    const Row rows[] = {
+        {"bitmap", bitmapCandidate(filled(4, 4, Qt::red)), "@1x.png"},
+        {"vector", vectorCandidate(Derivation::sourceVectorPDF, kPdf, std::nullopt), ".pdf"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        const int nameBytes = 255 - int(std::strlen(row.longestSuffix));
+        const QString longest = QString(80, u'图') + QString(nameBytes - 240, u'a');
+        ASSERT_EQ(QFile::encodeName(longest + QLatin1String(row.longestSuffix)).size(), 255);
+
+        const QList<QUrl> written = IconExporter::exportImageset(row.candidate, setUrl(), longest, {});
+        EXPECT_EQ(fileNames(written).first(), longest + QLatin1String(row.longestSuffix));
+        const QStringList old = entriesIn(setPath());
+        EXPECT_TRUE(old.contains(longest + QLatin1String(row.longestSuffix)));
+
+        EXPECT_THROW(IconExporter::exportImageset(row.candidate, setUrl(), longest + u'a', {}), Error);
+        EXPECT_EQ(entriesIn(setPath()), old);
+    }
+}
+
 TEST_F(IconExporterTest, MissingVectorDataFailsBeforeTheOldSetIsRemoved)
 {
     ASSERT_TRUE(QDir().mkpath(setPath()));

@@ -1,4 +1,5 @@
 #include "export/ExportOptions.h"
+#include "export/ImagesetBatch.h"
 #include "export/ModelExport.h"
 #include "library/NooklyModel.h"
 #include "platform/Error.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace nookly {
 namespace {
@@ -92,6 +95,34 @@ TEST_F(NooklyModelExportTest, AFailingCandidateStopsTheBatchAndKeepsTheSetsBefor
     EXPECT_EQ(entriesIn(target()), (QStringList{"A.imageset", "B.imageset"}));
     EXPECT_EQ(entriesIn(target() + QStringLiteral("/A.imageset")).size(), 4);
     EXPECT_EQ(entriesIn(target() + QStringLiteral("/B.imageset")).size(), 4);
+}
+
+TEST_F(NooklyModelExportTest, TheBatchReportsEachImageSetWrittenAndAStopTheNumberWritten)
+{
+    QList<IconCandidate> all;
+    for (const char *name : {"A", "B", "C", "D", "E"})
+        all.append(candidate(QString::fromLatin1(name)));
+    const ImagesetBatch batch = ImagesetBatch::of(all, idsOf(all));
+    const QUrl folder = QUrl::fromLocalFile(target());
+
+    QList<qsizetype> reported;
+    const QList<QUrl> written = writeImagesetBatch(batch, {}, folder, nullptr,
+                                                   [&](qsizetype count) { reported.append(count); });
+    EXPECT_EQ(reported, (QList<qsizetype>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(written.size(), 5);
+
+    // A stop asked for once the third image set is done: no other is begun, and the count is 3.
+    QDir(target()).removeRecursively();
+    reported.clear();
+    std::atomic_bool stop = false;
+    const QList<QUrl> stopped = writeImagesetBatch(batch, {}, folder, &stop, [&](qsizetype count) {
+        reported.append(count);
+        if (count == 3)
+            stop = true;
+    });
+    EXPECT_EQ(reported, (QList<qsizetype>{1, 2, 3}));
+    EXPECT_EQ(fileNames(stopped), (QStringList{"A.imageset", "B.imageset", "C.imageset"}));
+    EXPECT_EQ(entriesIn(target()), (QStringList{"A.imageset", "B.imageset", "C.imageset"}));
 }
 
 TEST_F(NooklyModelExportTest, AnEmptyBatchCreatesOnlyTheTarget)

@@ -2,6 +2,8 @@
 #include "export/ExportOptions.h"
 #include "export/IconExporter.h"
 
+#include <QElapsedTimer>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace nookly {
@@ -34,6 +36,9 @@ TEST(BatchNames, AddTheCounterToTheCleanedBase)
         {{"Star", "Star", "Star-1"}, {"Star", "Star-1", "Star-1-1"}},
         {{"Star", "Star", "Star"}, {"Star", "Star-1", "Star-2"}},
         {{"Star-1", "Star", "Star"}, {"Star-1", "Star", "Star-2"}},
+        // A counter skips the names taken since it last counted.
+        {{"Star", "Star-2", "Star", "Star", "Star-1", "Star"},
+         {"Star", "Star-2", "Star-1", "Star-3", "Star-1-1", "Star-4"}},
         {{"★", "!!", "???"}, {"Icon", "Icon-1", "Icon-2"}},
         {{"a b", "ab", "a.b"}, {"ab", "ab-1", "ab-2"}},
         {{"Star", "star"}, {"Star", "star"}},
@@ -42,6 +47,25 @@ TEST(BatchNames, AddTheCounterToTheCleanedBase)
     };
     for (const auto &[displayNames, expected] : cases)
         EXPECT_EQ(batchNames(displayNames), expected) << displayNames.join(u',').toStdString();
+}
+
+TEST(BatchNames, ManyIconsOfOneNameAreNamedInLinearTime)
+{
+    // Naming by trying every counter from 1 took 10.9 s for 10,000 and 29 s for 20,000 such
+    // icons; counting on per name takes milliseconds (bench/export_naming).
+    for (const int count : {10000, 20000}) {
+        SCOPED_TRACE(count);
+        const QStringList displayNames(count, QStringLiteral("star (copy)"));
+        QElapsedTimer timer;
+        timer.start();
+        const QStringList names = batchNames(displayNames);
+        EXPECT_LT(timer.elapsed(), 2000);
+        ASSERT_EQ(names.size(), count);
+        EXPECT_EQ(names.first(), QStringLiteral("starcopy"));
+        EXPECT_EQ(names.at(1), QStringLiteral("starcopy-1"));
+        EXPECT_EQ(names.last(), QStringLiteral("starcopy-%1").arg(count - 1));
+        EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), count);
+    }
 }
 
 TEST(ExportOptions, VectorFormatRawValuesRoundTrip)

@@ -4,11 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QUuid>
 #include <sys/stat.h>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace nookly;
 
@@ -28,6 +32,12 @@ QByteArray fileBytes()
 {
     QFile file(filePath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray keptBytes()
+{
+    QFile file(filePath() + ".bak");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 
 void writeBytes(const QByteArray &bytes)
@@ -135,6 +145,58 @@ TEST_F(SessionStoreTest, OneBadRecordMakesTheWholeFileUnreadable)
     const SessionRecord fresh = record(5);
     addSessionRecord(fresh);
     EXPECT_EQ(loadSessions(), QList<SessionRecord>{fresh});
+}
+
+TEST_F(SessionStoreTest, AnUnreadableHistoryIsKeptBesideItBeforeANewFileReplacesIt)
+{
+    const QByteArray good = R"({"id":"0F0E0D0C-0B0A-4908-8706-050403020100","files":["/a.png"],"updatedAt":1})";
+    const QByteArray nested = QByteArray(5000, '[') + QByteArray(5000, ']');
+    struct Row {
+        const char *label;
+        QByteArray bytes;       // the file, or its start when padded
+        qint64 paddedTo = 0;    // a sparse file of this size
+    };
+    const Row rows[] = {
+        {"a bad id", '[' + good + R"(,{"id":"7","files":[],"updatedAt":2}])"},
+        {"a date as text", '[' + good + R"(,{"id":"1F0E0D0C-0B0A-4908-8706-050403020100","files":[],)"
+                                        R"("updatedAt":"2024-05-01T10:00:00Z"}])"},
+        {"deep nesting", '[' + good + R"(,{"id":"1F0E0D0C-0B0A-4908-8706-050403020100","files":)" + nested +
+                             R"(,"updatedAt":2}])"},
+        {"over the size limit", '[' + good + ']', (qint64(64) << 20) + 1},
+    };
+    // Each of the three writers replaces the file; none may lose the unreadable one.
+    const std::function<void()> writers[] = {
+        [] { addSessionRecord(record(5)); },
+        [] { deleteSession(QUuid::createUuid()); },
+        [] { saveSessions({}); },
+    };
+    int index = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        QDir(folder()).removeRecursively();
+        writeBytes(row.bytes);
+        if (row.paddedTo > 0) {
+            ASSERT_TRUE(QFile::resize(filePath(), row.paddedTo));
+        }
+        const QByteArray original = fileBytes();
+        EXPECT_TRUE(loadSessions().isEmpty());
+
+        writers[index++ % 3]();
+        EXPECT_EQ(keptBytes(), original);
+        EXPECT_TRUE(QJsonDocument::fromJson(fileBytes()).isArray()) << "a new history replaced it";
+
+        // One generation: a later unreadable file does not replace the one kept.
+        writeBytes("[17]");
+        addSessionRecord(record(6));
+        EXPECT_EQ(keptBytes(), original);
+        EXPECT_EQ(loadSessions().size(), 1);
+    }
+
+    // A readable history is replaced without keeping anything.
+    QDir(folder()).removeRecursively();
+    addSessionRecord(record(1));
+    addSessionRecord(record(2));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"sessions.json"});
 }
 
 TEST_F(SessionStoreTest, ReadingSortsNewestFirstKeepingTiesInFileOrder)

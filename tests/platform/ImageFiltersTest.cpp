@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace nookly {
 namespace {
 
@@ -51,6 +53,26 @@ TEST(ImageFiltersTest, BlurSpreadsAPixelSymmetricallyKeepingItsWeight)
     EXPECT_NEAR(total, 255, 20); // rounding of each pixel only
     for (const double none : {0.0, -1.0, std::nan("")})
         EXPECT_EQ(imagefilters::gaussianBlur(image, none), image);
+}
+
+TEST(ImageFiltersTest, ABlurredPixelFollowsTheGaussianAsFarAsItsTailIsVisible)
+{
+    // One opaque pixel at sigma 1.5 spreads as 255 · g(dx) · g(dy), with g the normal density.
+    // Four pixels out along an axis that is 255 · 0.266 · 0.0076 = 0.52, which still rounds to
+    // one: a kernel cut short at 2 or 2.5 sigma would leave nothing there.
+    constexpr double sigma = 1.5;
+    QImage image = filled(QSize(21, 21), Qt::transparent);
+    image.setPixel(10, 10, qRgba(255, 255, 255, 255));
+    const QImage blurred = imagefilters::gaussianBlur(image, sigma);
+    const auto g = [&](int d) { return std::exp(-d * d / (2 * sigma * sigma)) / (std::sqrt(2 * M_PI) * sigma); };
+    for (int dy = -5; dy <= 5; ++dy) {
+        for (int dx = -5; dx <= 5; ++dx) {
+            SCOPED_TRACE(testing::Message() << "dx " << dx << ", dy " << dy);
+            EXPECT_NEAR(qAlpha(blurred.pixel(10 + dx, 10 + dy)), 255 * g(dx) * g(dy), 0.6);
+        }
+    }
+    for (const QPoint &at : {QPoint(14, 10), QPoint(6, 10), QPoint(10, 14), QPoint(10, 6)})
+        EXPECT_EQ(qAlpha(blurred.pixel(at)), 1) << at.x() << "," << at.y();
 }
 
 TEST(ImageFiltersTest, MinimumGrowsADarkPixelIntoADiscOverWhite)

@@ -2,6 +2,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -104,6 +105,33 @@ TEST_F(PreferencesTest, APreferencesFileThatIsNoRegularFileIsNeverOpened)
     EXPECT_FALSE(prefs::string(prefs::lastExportDir));
     prefs::setString(prefs::lastExportDir, QStringLiteral("/new"));
     EXPECT_TRUE(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+    QFile::remove(path);
+}
+
+TEST_F(PreferencesTest, AnOversizedPreferencesFileReadsAsMissingAndIsKept)
+{
+    // Real values at the start of a file padded to 100 MB: parsing it took seconds and hundreds
+    // of megabytes at every read.
+    writeFileByHand("[General]\ntq.lastExportDir=/kept\npixelInspection.zoom=4\n");
+    const QString path = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Nookly"),
+                                   QStringLiteral("Nookly"))
+                             .fileName();
+    const qint64 size = qint64(100) << 20;
+    ASSERT_TRUE(QFile::resize(path, size));
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(prefs::string(prefs::lastExportDir), std::nullopt);
+    EXPECT_EQ(prefs::number(prefs::pixelInspectionZoom), std::nullopt);
+    prefs::setString(prefs::lastExportDir, QStringLiteral("/new"));
+    prefs::remove(prefs::pixelInspectionZoom);
+    EXPECT_LT(timer.elapsed(), 1000); // the file is not read: milliseconds, not seconds
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.size(), size);
+    EXPECT_TRUE(file.read(64).startsWith("[General]\ntq.lastExportDir=/kept\n"));
+    file.close();
     QFile::remove(path);
 }
 

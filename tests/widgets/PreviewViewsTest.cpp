@@ -1,6 +1,7 @@
 #include "library/IconCandidate.h"
 #include "platform/Image.h"
 #include "platform/Palette.h"
+#include "platform/TemplateTint.h"
 #include "tests/views/SolidCandidate.h"
 #include "widgets/CheckerboardBackground.h"
 #include "widgets/DerivationBadge.h"
@@ -172,6 +173,30 @@ TEST(RenderedIconTest, TemplateTakesTheTintAndColourKeepsItsOwn)
 
     RenderedIcon widget(red.image, {22, 11}, false);
     EXPECT_EQ(widget.sizeHint(), QSize(22, 11));
+}
+
+TEST(RenderedIconTest, APartlyCoveredDevicePixelIsCovered)
+{
+    // 9.3 points cover ten pixels at ratio 1, the tenth partly, and 19 at ratio 2 (18.6).
+    const IconCandidate red = bitmapCandidate({44, 44}, Qt::red);
+    const QColor tint = Palette::of(ColorScheme::light).primary;
+    struct Row {
+        QSizeF points;
+        double ratio;
+        QSize pixels;
+    };
+    const Row rows[] = {
+        {{9.3, 9.3}, 1, {10, 10}},
+        {{9.3, 4.5}, 2, {19, 9}},
+        {{0.1, 22}, 1, {1, 22}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.points.width() << " x " << row.points.height() << " at "
+                                        << row.ratio);
+        for (const bool isTemplate : {false, true})
+            EXPECT_EQ(renderedIconPixmap(red.image, row.points, isTemplate, tint, row.ratio).size(), row.pixels);
+        EXPECT_EQ(templateTinted(red.image, row.points, row.ratio, tint).size(), row.pixels);
+    }
 }
 
 TEST(RenderedIconTest, CandidateIconsAreDrawnOncePerSizeRatioAndTint)

@@ -1,0 +1,112 @@
+#include "platform/DecoderProcess.h"
+#include "platform/SvgSanitizer.h"
+#include "platform/VectorExamination.h"
+#include "tests/library/HostileFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <sys/resource.h>
+
+namespace nookly {
+namespace {
+
+using vectorexamination::Examination;
+using vectorexamination::Verdict;
+
+long maxResidentKilobytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A stand-in for the decoder program that says it is ready and then sends `answer`, whatever
+// it was asked: what a decoder taken over by a hostile file could send.
+class FakeDecoder {
+  public:
+    explicit FakeDecoder(const QByteArray &answer)
+        // Beside the tests rather than in the temporary folder, which may forbid running programs.
+        : dir_(QDir::currentPath() + QStringLiteral("/fake-decoder-XXXXXX"))
+    {
+        QFile answerFile(dir_.filePath(QStringLiteral("answer")));
+        answerFile.open(QIODevice::WriteOnly);
+        answerFile.write(answer);
+        QFile script(program());
+        script.open(QIODevice::WriteOnly);
+        // The decoder talks on its standard input, a socket. It stays up until it is ended.
+        script.write("#!/bin/sh\nprintf R >&0\ncat \"$(dirname \"$0\")/answer\" >&0\nexec sleep 60\n");
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString program() const { return dir_.filePath(QStringLiteral("nookly-decoder")); }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+const QByteArray kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\"/>";
+
+TEST(DecoderLimitsTest, AnAnswerWithASizeThatIsNoNumberOrAHugeBlockGivesNothingAndAllocatesNothing)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    const auto answer = [](Verdict verdict, double width, double height) {
+        return vectorexamination::encodeAnswer(
+            Examination{verdict, QSizeF(width, height), verdict == Verdict::svg ? kSvg : QByteArray(),
+                        verdict == Verdict::svg ? std::optional<QByteArray>("%PDF-1.4") : std::nullopt});
+    };
+    // The same answer announcing a first block of 2^40 bytes, none of which follow.
+    QByteArray hugeBlock = answer(Verdict::svg, 20, 10).left(4 + 8 + 8);
+    const quint64 huge = quint64(1) << 40;
+    hugeBlock.append(reinterpret_cast<const char *>(&huge), sizeof huge);
+
+    struct Row {
+        const char *label;
+        QByteArray answer;
+        bool trusted;
+    };
+    const Row rows[] = {
+        {"a good answer", answer(Verdict::svg, 20, 10), true}, // the fake decoder itself works
+        {"NaN height, SVG", answer(Verdict::svg, 20, nan), false},
+        {"infinite height, PDF", answer(Verdict::pdf, 20, infinity), false},
+        {"negative infinite width, SVG", answer(Verdict::svg, -infinity, 10), false},
+        {"a block of 2^40 bytes", hugeBlock, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        const FakeDecoder fake(row.answer);
+        DecoderProcess::Limits limits;
+        limits.answerTimeoutMs = 1000;
+        DecoderProcess decoder(fake.program(), limits);
+        const long residentBefore = maxResidentKilobytes();
+        std::optional<Examination> examination;
+        EXPECT_NO_THROW(examination = decoder.examine(kSvg, QStringLiteral("svg")));
+        EXPECT_LT(maxResidentKilobytes() - residentBefore, 64 * 1024);
+        // An answer the application cannot trust reads as a refused file.
+        const bool trusted = examination && examination->verdict != Verdict::rejected;
+        EXPECT_EQ(trusted, row.trusted);
+        if (trusted && row.trusted) {
+            EXPECT_EQ(examination->size, QSizeF(20, 10));
+        }
+    }
+}
+
+TEST(DecoderLimitsTest, ACompressedSvgUnpacksTo64MegabytesAndNotOneByteMore)
+{
+    // Almost all of it one comment, which is dropped from the copy that is drawn: only the
+    // limit on unpacking can refuse it.
+    EXPECT_TRUE(svgsanitizer::sanitized(test::hostile::gzipBombSvg(63)));
+    const QByteArray justPast = test::hostile::gzipBombSvg(64); // 64 MB of comment and the tags
+    EXPECT_FALSE(svgsanitizer::sanitized(justPast));
+    EXPECT_EQ(vectorexamination::examine(justPast, QStringLiteral("svg")).verdict, Verdict::rejected);
+}
+
+} // namespace
+} // namespace nookly
