@@ -106,7 +106,10 @@ class ScopedAccess {
 // The icon aspect-fitted and centred on a transparent p x p square. The fitted rectangle is
 // snapped to whole pixels so the image is resampled once, by the image's own downscaler,
 // which averages areas instead of sampling (no aliasing from large sources).
-QImage fittedSquare(const Image &image, int side)
+// None when the picture cannot be drawn at that size: a bitmap whose file changed or went since
+// it was loaded (once its picture left the memory budget), or a size beyond the allocation
+// limit. Writing a transparent square then would report an empty icon as exported.
+std::optional<QImage> fittedSquare(const Image &image, int side)
 {
     QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
     square.fill(Qt::transparent);
@@ -117,11 +120,11 @@ QImage fittedSquare(const Image &image, int side)
         const QSize pixels(std::max(1, qRound(target.right()) - left),
                            std::max(1, qRound(target.bottom()) - top));
         const QImage fitted = image.render(pixels);
-        if (!fitted.isNull()) {
-            QPainter painter(&square);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            painter.drawImage(QPoint(left, top), fitted);
-        }
+        if (fitted.isNull())
+            return std::nullopt;
+        QPainter painter(&square);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(QPoint(left, top), fitted);
     }
     // PNG stores straight alpha; 8 bits per sample, four samples.
     QImage rgba = square.convertToFormat(QImage::Format_ARGB32);
@@ -272,7 +275,10 @@ QStringList writeBitmaps(const IconCandidate &candidate, StagingFolder &folder, 
         const std::optional<int> side = pixelSide(baseSize, scale);
         if (!side)
             throw Error(format(text("无效的基准尺寸：%@ pt"), {QString::number(baseSize)}));
-        const QByteArray png = encodePNG(fittedSquare(candidate.image, *side));
+        const std::optional<QImage> square = fittedSquare(candidate.image, *side);
+        if (!square)
+            throw Error(format(text("“%1$@”没有可导出的 %2$@ 数据。"), {candidate.displayName, QStringLiteral("PNG")}));
+        const QByteArray png = encodePNG(*square);
         if (png.isEmpty())
             continue;
         const QString digit = QString::number(scale);

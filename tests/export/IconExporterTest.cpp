@@ -1,4 +1,5 @@
 #include "export/IconExporter.h"
+#include "platform/DrawingCache.h"
 #include "platform/Error.h"
 #include "support/FullDisk.h"
 #include "tests/export/ExportedFiles.h"
@@ -341,6 +342,25 @@ TEST_F(IconExporterTest, ARefusedExportLeavesTheOldImageSetAlone)
             Error);
         EXPECT_EQ(entriesIn(setPath()), QStringList{"Old@1x.png"});
     }
+}
+
+TEST_F(IconExporterTest, ABitmapWhoseFileChangedSinceItWasLoadedIsNotExportedAsAnEmptyIcon)
+{
+    // Its picture left the memory budget and cannot be read again: the export fails rather
+    // than writing transparent PNGs, and the old set stays.
+    const QString source = dir.filePath(QStringLiteral("source.png"));
+    ASSERT_TRUE(filled(8, 8, Qt::red).save(source, "PNG"));
+    IconCandidate candidate = bitmapCandidate(QImage());
+    candidate.image = Image::fromFile(source);
+    ASSERT_FALSE(candidate.image.isNull());
+    DrawingCache::decodedPictures().clear();
+    ASSERT_TRUE(filled(9, 9, Qt::green).save(source, "PNG"));
+    DrawingCache::decodedPictures().clear();
+
+    ASSERT_TRUE(QDir().mkpath(setPath()));
+    QFile(setPath() + QStringLiteral("/Old@1x.png")).open(QIODevice::WriteOnly);
+    EXPECT_THROW(IconExporter::exportImageset(candidate, setUrl(), QStringLiteral("Star"), {}), Error);
+    EXPECT_EQ(entriesIn(setPath()), QStringList{"Old@1x.png"});
 }
 
 TEST_F(IconExporterTest, PdfFallsBackToTheSourceFileOnlyWhenItIsAPdf)
