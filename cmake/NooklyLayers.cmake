@@ -59,7 +59,7 @@ nookly_layer(nookly_shell shell LINKS nookly_views nookly_export_ui nookly_vecto
 
 add_executable(nookly ${PROJECT_SOURCE_DIR}/shell/main.cpp)
 target_link_libraries(nookly PRIVATE nookly_shell)
-target_compile_definitions(nookly PRIVATE NOOKLY_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(nookly_shell PRIVATE NOOKLY_VERSION="${PROJECT_VERSION}")
 
 # Untrusted vector files are opened in this program, found beside the application (build tree)
 # or in ../libexec/nookly (installed).
