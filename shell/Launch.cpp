@@ -9,6 +9,7 @@
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/SystemTrayHost.h"
 #include "shell/AppDelegate.h"
+#include "shell/DeferredTrayHost.h"
 #include "shell/SelfTest.h"
 #include "widgets/AppIcon.h"
 #include "widgets/KitStyle.h"
@@ -21,13 +22,13 @@ namespace nookly {
 int runApplication(int &argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new KitStyle(QApplication::style()));
     QCoreApplication::setOrganizationName(QStringLiteral("Nookly"));
     QCoreApplication::setApplicationName(QStringLiteral("Nookly"));
     QCoreApplication::setApplicationVersion(QStringLiteral(NOOKLY_VERSION));
     // Desktops match the windows to the installed nookly.desktop by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("nookly"));
     QApplication::setWindowIcon(appIcon());
-    QApplication::setStyle(new KitStyle(QApplication::style()));
     // A menu-bar utility: closing its windows leaves it running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -45,7 +46,7 @@ int runApplication(int &argc, char **argv)
     DesktopFileReveal reveal;
     MessageBoxAlerts alerts;
     DesktopLinkOpener links;
-    SystemTrayHost trayHost;
+    DeferredTrayHost trayHost([] { return std::make_unique<SystemTrayHost>(); });
     // The self-test ends with the application's normal quit, once its lines are out.
     const auto runSelfTest = [](NooklyModel &model) {
         selfTest::run(model, selfTest::standardEnvironment());
