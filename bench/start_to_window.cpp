@@ -147,8 +147,13 @@ std::optional<std::map<std::string, double>> runOnce(const Program &program, con
     int status = 0;
     waitpid(pid, &status, 0);
     fs::remove_all(runtime);
-    if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s: %s\n", program.label.c_str(),
+                     timedOut              ? "no first paint within 30 s"
+                     : WIFSIGNALED(status) ? strsignal(WTERMSIG(status))
+                                           : ("exit status " + std::to_string(WEXITSTATUS(status))).c_str());
         return std::nullopt;
+    }
 
     std::map<std::string, double> marks;
     char name[64];
@@ -157,8 +162,10 @@ std::optional<std::map<std::string, double>> runOnce(const Program &program, con
         if (std::sscanf(line, "mark %63s %lf", name, &milliseconds) == 2)
             marks[name] = milliseconds;
     }
-    if (!marks.count("painted"))
+    if (!marks.count("painted")) {
+        std::fprintf(stderr, "%s: ended without a first paint\n", program.label.c_str());
         return std::nullopt;
+    }
     return marks;
 }
 
