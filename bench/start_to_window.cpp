@@ -2,19 +2,23 @@
 // window, against a plain Qt Widgets window built the same way (start_plain_window), the floor
 // any Qt Widgets program on this machine pays.
 //
-//   dbus-run-session -- build/bin/start_to_window [--runs N] [--display :N]
+//   dbus-run-session -- build/bin/start_to_window [--runs N] [--display :N] [--compare PROGRAM]
 //
-// Both programs run N times, interleaved (plain then application, application then plain, ...)
-// so that the load of a shared machine falls on both alike, after one unmeasured warm-up run
-// each. Every run gets a fresh XDG_RUNTIME_DIR (the application keeps one instance per user);
-// each program keeps one home folder across its runs, as a user's would. Without --display the
-// runner starts its own Xvfb. The programs print their marks (bench/start_marks.h); this prints
-// the median of each mark, the spread of the first paint and the ratio of the medians.
+// The programs run N times in interleaved rounds, each round starting with another one, so that
+// the load of a shared machine falls on all alike, after one unmeasured warm-up run each.
+// --compare adds a program to every round (another build's start_app_window, for before and
+// after a change). Every run gets a fresh XDG_RUNTIME_DIR (the application keeps one instance
+// per user); each program keeps one home folder across its runs, as a user's would. Without
+// --display the runner starts its own Xvfb. The programs print their marks
+// (bench/start_marks.h); this prints the median of each mark and of the processor time to the
+// first paint ("cpu", which a busy machine disturbs far less than the clock), the spread of the
+// first paint, and each program's ratios to the plain window.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,7 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> markNames = {"main", "application", "shown", "painted"};
+const std::vector<std::string> markNames = {"main", "application", "shown", "painted", "cpu"};
 
 struct Program {
     std::string label;
@@ -104,7 +108,8 @@ std::optional<std::map<std::string, double>> runOnce(const Program &program, con
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::string errors = scratch + "/stderr-" + std::to_string(getpid());
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     const long long spawned = monotonicNanoseconds();
     std::vector<std::string> environment = runEnvironment(display, program.home, runtime, spawned);
@@ -145,13 +150,21 @@ std::optional<std::map<std::string, double>> runOnce(const Program &program, con
     if (timedOut)
         kill(pid, SIGKILL);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     fs::remove_all(runtime);
     if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s: %s\n", program.label.c_str(),
                      timedOut              ? "no first paint within 30 s"
                      : WIFSIGNALED(status) ? strsignal(WTERMSIG(status))
                                            : ("exit status " + std::to_string(WEXITSTATUS(status))).c_str());
+        // What it said last, for the reason.
+        if (FILE *said = std::fopen(errors.c_str(), "r")) {
+            char line[512];
+            while (std::fgets(line, sizeof line, said))
+                std::fprintf(stderr, "  %s", line);
+            std::fclose(said);
+        }
         return std::nullopt;
     }
 
@@ -162,6 +175,10 @@ std::optional<std::map<std::string, double>> runOnce(const Program &program, con
         if (std::sscanf(line, "mark %63s %lf", name, &milliseconds) == 2)
             marks[name] = milliseconds;
     }
+    // The processor time to the first paint, the program's own and the kernel's for it: on a
+    // busy machine it varies far less than the time on the clock.
+    marks["cpu"] = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                   (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     if (!marks.count("painted")) {
         std::fprintf(stderr, "%s: ended without a first paint\n", program.label.c_str());
         return std::nullopt;
@@ -209,6 +226,10 @@ pid_t startXvfb(std::string &display)
     }
     display = ":" + std::string(number, size_t(got));
     display.erase(display.find_last_not_of("\n") + 1);
+    // The number is written before the server listens; wait for its socket.
+    const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+    for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+        usleep(50000);
     return pid;
 }
 
@@ -218,14 +239,17 @@ int main(int argc, char **argv)
 {
     int runs = 30;
     std::string display;
+    std::vector<std::string> compared;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--display" && i + 1 < argc)
             display = argv[++i];
+        else if (arg == "--compare" && i + 1 < argc)
+            compared.push_back(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--display :N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--display :N] [--compare PROGRAM]...\n", argv[0]);
             return 2;
         }
     }
@@ -239,17 +263,26 @@ int main(int argc, char **argv)
         {"plain window", (here / "start_plain_window").string(), makeTempDir(scratch, "home-plain-"), {}},
         {"application", (here / "start_app_window").string(), makeTempDir(scratch, "home-app-"), {}},
     };
+    // Another build's start_app_window, say, run in the same rounds.
+    for (size_t k = 0; k < compared.size(); ++k)
+        programs.push_back({"compared " + std::to_string(k + 1), fs::absolute(compared[k]).string(),
+                            makeTempDir(scratch, "home-compared-"), {}});
 
     int failures = 0;
     for (const Program &program : programs) // warm-up: caches, fonts, the home folders' first files
         if (!runOnce(program, display, scratch))
             ++failures;
-    std::vector<double> pairRatios;
+    // Each round runs every program once, starting with a different one each time.
+    std::vector<std::vector<double>> ratios(programs.size());
     for (int run = 0; run < runs; ++run) {
-        std::optional<double> painted[2];
-        for (int k = 0; k < 2; ++k) {
-            const int which = run % 2 ? 1 - k : k;
-            Program &program = programs[size_t(which)];
+        std::vector<std::optional<double>> painted(programs.size());
+        if (xvfb > 0 && waitpid(xvfb, nullptr, WNOHANG) != 0) {
+            std::fprintf(stderr, "the X server on %s has gone\n", display.c_str());
+            return 1;
+        }
+        for (size_t k = 0; k < programs.size(); ++k) {
+            const size_t which = (k + size_t(run)) % programs.size();
+            Program &program = programs[which];
             const auto marks = runOnce(program, display, scratch);
             if (!marks) {
                 ++failures;
@@ -259,8 +292,9 @@ int main(int argc, char **argv)
                 program.marks[name].push_back(milliseconds);
             painted[which] = marks->at("painted");
         }
-        if (painted[0] && painted[1])
-            pairRatios.push_back(*painted[1] / *painted[0]);
+        for (size_t k = 1; k < programs.size(); ++k)
+            if (painted[0] && painted[k])
+                ratios[k].push_back(*painted[k] / *painted[0]);
     }
     if (xvfb > 0) {
         kill(xvfb, SIGTERM);
@@ -268,7 +302,7 @@ int main(int argc, char **argv)
     }
     fs::remove_all(scratch);
 
-    std::printf("start to window, %d interleaved runs each (milliseconds since spawn, medians)\n", runs);
+    std::printf("start to window, %d interleaved rounds (milliseconds since spawn, medians)\n", runs);
     std::printf("%-14s", "program");
     for (const std::string &name : markNames)
         std::printf("%12s", name.c_str());
@@ -285,10 +319,16 @@ int main(int argc, char **argv)
         std::printf("%12.1f%12.1f%6zu\n", values.empty() ? 0.0 : *std::min_element(values.begin(), values.end()),
                     values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()), values.size());
     }
+    std::printf("against the plain window     painted: ratio of medians, median of per-round ratios;"
+                " cpu: ratio of medians\n");
     const double plain = median(programs[0].marks["painted"]);
-    const double app = median(programs[1].marks["painted"]);
-    std::printf("ratio of medians (application / plain window): %.3f\n", plain > 0 ? app / plain : 0.0);
-    std::printf("median of the per-pair ratios:                  %.3f\n", median(pairRatios));
+    const double plainCpu = median(programs[0].marks["cpu"]);
+    for (size_t k = 1; k < programs.size(); ++k) {
+        const double paint = median(programs[k].marks["painted"]);
+        const double cpu = median(programs[k].marks["cpu"]);
+        std::printf("%-14s%28.3f%12.3f%12.3f\n", programs[k].label.c_str(), plain > 0 ? paint / plain : 0.0,
+                    median(ratios[k]), plainCpu > 0 ? cpu / plainCpu : 0.0);
+    }
     if (failures)
         std::printf("failed runs: %d\n", failures);
     return failures ? 1 : 0;

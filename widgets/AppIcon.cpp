@@ -2,6 +2,7 @@
 
 #include <QIconEngine>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace nookly {
@@ -36,13 +37,20 @@ class AppIconEngine : public QIconEngine {
         return scaledPixmap(size, mode, state, 1.0);
     }
 
+    // The window system asks for the same sizes for every window, twice as each is made.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode, QIcon::State, qreal scale) override
     {
-        QPixmap pixmap(size * scale);
+        const QString key = QStringLiteral("nookly.appIcon.%1x%2@%3").arg(size.width()).arg(size.height()).arg(scale);
+        QPixmap pixmap;
+        if (QPixmapCache::find(key, &pixmap))
+            return pixmap;
+        pixmap = QPixmap(size * scale);
         pixmap.setDevicePixelRatio(scale);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         paintAppIcon(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        painter.end();
+        QPixmapCache::insert(key, pixmap);
         return pixmap;
     }
 
