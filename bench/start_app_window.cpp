@@ -4,14 +4,6 @@
 #include "start_marks.h"
 #include "shell/Launch.h"
 
-namespace {
-void installStartMarks()
-{
-    nookly::bench::startmarks::install();
-}
-} // namespace
-Q_COREAPP_STARTUP_FUNCTION(installStartMarks)
-
 int main(int argc, char **argv)
 {
     nookly::bench::startmarks::mark("main");

@@ -69,12 +69,15 @@ class MainWindowWatch : public QObject {
     bool painted_ = false;
 };
 
-// Registered with Q_COREAPP_STARTUP_FUNCTION, so it runs as the application object is made,
-// whoever makes it.
-inline void install()
-{
-    mark("application");
-    qApp->installEventFilter(new MainWindowWatch(qApp));
-}
-
 } // namespace nookly::bench::startmarks
+
+// Including this header (once per program) sets the watch up as the application object is
+// made, whoever makes it.
+namespace {
+void installStartMarks()
+{
+    nookly::bench::startmarks::mark("application");
+    qApp->installEventFilter(new nookly::bench::startmarks::MainWindowWatch(qApp));
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(installStartMarks)

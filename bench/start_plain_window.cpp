@@ -7,14 +7,6 @@
 #include <QLabel>
 #include <QMainWindow>
 
-namespace {
-void installStartMarks()
-{
-    nookly::bench::startmarks::install();
-}
-} // namespace
-Q_COREAPP_STARTUP_FUNCTION(installStartMarks)
-
 int main(int argc, char **argv)
 {
     nookly::bench::startmarks::mark("main");

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,16 @@ long long monotonicNanoseconds()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+std::array<int, 2> makePipe()
+{
+    std::array<int, 2> ends{};
+    if (pipe2(ends.data(), O_CLOEXEC) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    return ends;
 }
 
 std::string makeTempDir(const std::string &parent, const char *prefix)
@@ -100,11 +111,7 @@ std::optional<std::map<std::string, double>> runOnce(const Program &program, con
 {
     const std::string runtime = makeTempDir(scratch, "runtime-");
     chmod(runtime.c_str(), 0700);
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) {
-        std::perror("pipe");
-        std::exit(1);
-    }
+    const std::array<int, 2> out = makePipe();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -198,11 +205,7 @@ double median(std::vector<double> values)
 // Starts Xvfb on a display number it chooses itself; returns its pid and sets `display`.
 pid_t startXvfb(std::string &display)
 {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        std::perror("pipe");
-        std::exit(1);
-    }
+    const std::array<int, 2> fds = makePipe();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
