@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 set(_layers
   "tracer"
   "platform"
-  "platform/ui"
+  "platform/ui|platform/pdf"
   "library"
   "export|vectorize"
   "widgets"

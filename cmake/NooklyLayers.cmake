@@ -5,6 +5,7 @@
 #   tracer/                         the tracing engine, standard library only   nookly_tracer
 #   platform/                       our layer on QtCore and QtGui                nookly_platform
 #   platform/ui/                    its windowed services (dialogs, tray, ...)   nookly_platform_ui
+#   platform/pdf/                   QtPdf, opened by platform/ at the first PDF  nookly-pdf (a module)
 #   library/                        the icon library: model, loading, sessions   nookly_library
 #   export/, vectorize/             image-set writing; tracing params, bridge    nookly_export, nookly_vectorize
 #   widgets/                        the interface kit, shared preview views      nookly_widgets
@@ -28,9 +29,20 @@ endfunction()
 
 find_package(ZLIB REQUIRED)
 
-nookly_layer(nookly_platform platform LINKS Qt6::Core Qt6::Gui Qt6::Svg Qt6::Pdf Qt6::Concurrent)
+nookly_layer(nookly_platform platform LINKS Qt6::Core Qt6::Gui Qt6::Svg Qt6::Concurrent)
 target_include_directories(nookly_platform PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(nookly_platform PRIVATE PkgConfig::HEIF PkgConfig::STB ZLIB::ZLIB)
+# libheif and QtPdf are opened when the first HEIC or PDF file needs them, never linked: with
+# their own dependencies they added milliseconds to every start (platform/HeifDecoding.h,
+# platform/PdfModule.h). libheif's header still declares what is looked up.
+target_include_directories(nookly_platform PRIVATE $<TARGET_PROPERTY:PkgConfig::HEIF,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(nookly_platform PRIVATE PkgConfig::STB ZLIB::ZLIB)
+add_library(nookly-pdf MODULE ${PROJECT_SOURCE_DIR}/platform/pdf/PdfPages.cpp ${PROJECT_SOURCE_DIR}/platform/PdfModule.h)
+target_include_directories(nookly-pdf PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(nookly-pdf PRIVATE Qt6::Core Qt6::Gui Qt6::Pdf)
+# Beside the executables of the build tree (the application, its decoder, tests, benchmarks),
+# where platform/PdfRendering.cpp looks first; named without the "lib" prefix, as no linker
+# ever looks for it.
+set_target_properties(nookly-pdf PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 target_compile_definitions(nookly_platform PUBLIC QT_NO_KEYWORDS QT_DISABLE_DEPRECATED_BEFORE=0x060000)
 file(GLOB _ts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/translations/*.ts)
 if(_ts)
@@ -59,13 +71,14 @@ nookly_layer(nookly_shell shell LINKS nookly_views nookly_export_ui nookly_vecto
 
 add_executable(nookly ${PROJECT_SOURCE_DIR}/shell/main.cpp)
 target_link_libraries(nookly PRIVATE nookly_shell)
-target_compile_definitions(nookly PRIVATE NOOKLY_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(nookly_shell PRIVATE NOOKLY_VERSION="${PROJECT_VERSION}")
 
 # Untrusted vector files are opened in this program, found beside the application (build tree)
 # or in ../libexec/nookly (installed).
 add_executable(nookly-decoder ${PROJECT_SOURCE_DIR}/decoder/main.cpp)
 target_link_libraries(nookly-decoder PRIVATE nookly_platform)
-add_dependencies(nookly nookly-decoder)
+add_dependencies(nookly-decoder nookly-pdf)
+add_dependencies(nookly nookly-decoder nookly-pdf)
 
 # The layering, checked at every build that touches a source.
 get_property(_layer_sources GLOBAL PROPERTY NOOKLY_LAYER_SOURCES)
@@ -95,6 +108,7 @@ add_dependencies(nookly nookly_demo_icons)
 include(GNUInstallDirs)
 install(TARGETS nookly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS nookly-decoder RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/nookly)
+install(TARGETS nookly-pdf LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/nookly)
 install(FILES ${_demo} DESTINATION ${CMAKE_INSTALL_DATADIR}/nookly/demo)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/appicon/AppIcon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME nookly.svg)

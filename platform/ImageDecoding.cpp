@@ -2,20 +2,17 @@
 
 #include "platform/BitmapHeaders.h"
 #include "platform/DecodeAllowance.h"
+#include "platform/HeifDecoding.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
 #include <QPainter>
 
-#include <libheif/heif.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <memory>
-#include <mutex>
+#include <optional>
 
 namespace nookly::imagedecoding {
 
@@ -157,12 +154,6 @@ Decoded readGifFrameOnScreen(const QByteArray &bytes, const bitmapheaders::GifLa
     return {normalised(std::move(screen), target), layout.screen};
 }
 
-struct HeifDeleter {
-    void operator()(heif_context *c) const { heif_context_free(c); }
-    void operator()(heif_image_handle *h) const { heif_image_handle_release(h); }
-    void operator()(heif_image *i) const { heif_image_release(i); }
-};
-template <typename T> using HeifPtr = std::unique_ptr<T, HeifDeleter>;
 
 } // namespace
 
@@ -200,9 +191,7 @@ Content sniff(const QByteArray &bytes, const QString &formatHint)
         return Content::Svg;
     if (bytes.startsWith("\x1F\x8B") && (formatHint == u"svg" || formatHint == u"svgz"))
         return Content::Svg;
-    const int checked = int(std::min<qsizetype>(bytes.size(), 64));
-    if (checked >= 12 && heif_check_filetype(reinterpret_cast<const uint8_t *>(bytes.constData()), checked) ==
-                             heif_filetype_yes_supported)
+    if (heifdecoding::isSupported(bytes))
         return Content::Heic;
     return Content::Other;
 }
@@ -230,46 +219,16 @@ Decoded decodeBitmap(const QByteArray &bytes, const QString &formatHint, int max
 
 Decoded decodeHeic(const QByteArray &bytes, int maxSide)
 {
-    static std::once_flag initialised;
-    // Loads libheif's codec plug-ins once for the process; never undone.
-    std::call_once(initialised, [] { heif_init(nullptr); });
-
-    const HeifPtr<heif_context> context(heif_context_alloc());
-    if (!context)
-        return {};
-    if (heif_context_read_from_memory_without_copy(context.get(), bytes.constData(), size_t(bytes.size()),
-                                                   nullptr)
-            .code != heif_error_Ok)
-        return {};
-    heif_image_handle *rawHandle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
-        return {};
-    const HeifPtr<heif_image_handle> handle(rawHandle);
-    const QSize declared(heif_image_handle_get_width(handle.get()),
-                         heif_image_handle_get_height(handle.get()));
-    if (!fitsAllocationLimit(declared))
+    const std::optional<QSize> declared = heifdecoding::primaryImageSize(bytes);
+    if (!declared || !fitsAllocationLimit(*declared))
         return {};
 
     // libheif decodes whole only.
     const DecodeAllowance::Grant grant(DecodeAllowance::shared(),
-                                       2 * bytesOf(declared) + bytesOf(boundedSize(declared, maxSide)));
-    heif_image *rawImage = nullptr;
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
-            .code != heif_error_Ok)
-        return {};
-    const HeifPtr<heif_image> decoded(rawImage);
-    const int width = heif_image_get_width(decoded.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(decoded.get(), heif_channel_interleaved);
-    int stride = 0;
-    const uint8_t *plane = heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
-    if (!plane || !fitsAllocationLimit(QSize(width, height)) || stride < width * 4)
-        return {};
-
-    QImage image(width, height, QImage::Format_RGBA8888);
+                                       2 * bytesOf(*declared) + bytesOf(boundedSize(*declared, maxSide)));
+    QImage image = heifdecoding::decodePrimaryImage(bytes);
     if (image.isNull())
         return {};
-    for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), plane + qsizetype(y) * stride, size_t(width) * 4);
     const QSize natural = image.size();
     return {normalised(std::move(image), boundedSize(natural, maxSide)), natural};
 }

@@ -42,7 +42,7 @@ Content sniff(const QByteArray &bytes, const QString &formatHint);
 // decides the format; `formatHint` is tried when the content is not recognised.
 Decoded decodeBitmap(const QByteArray &bytes, const QString &formatHint, int maxSide = maxDecodedSide);
 
-// The primary image of a HEIF file, in the same form. The one place that calls libheif.
+// The primary image of a HEIF file, in the same form, through platform/HeifDecoding.h.
 Decoded decodeHeic(const QByteArray &bytes, int maxSide = maxDecodedSide);
 
 } // namespace nookly::imagedecoding

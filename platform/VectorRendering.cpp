@@ -1,11 +1,10 @@
 #include "platform/VectorRendering.h"
 
 #include "platform/ImageDecoding.h"
+#include "platform/PdfRendering.h"
 
-#include <QBuffer>
 #include <QLocale>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
@@ -17,28 +16,6 @@ namespace nookly::vectorrendering {
 namespace {
 
 std::atomic<quint64> parses{0};
-
-class LoadedPdf {
-  public:
-    explicit LoadedPdf(const QByteArray &bytes)
-    {
-        ++parses;
-        buffer_.setData(bytes);
-        if (buffer_.open(QIODevice::ReadOnly))
-            document_.load(&buffer_);
-    }
-    ~LoadedPdf() { document_.close(); }
-
-    bool isReady() const
-    {
-        return document_.status() == QPdfDocument::Status::Ready && document_.pageCount() > 0;
-    }
-    QPdfDocument &document() { return document_; }
-
-  private:
-    QBuffer buffer_; // outlives the document, which reads it while loaded
-    QPdfDocument document_;
-};
 
 // A length in points: a number alone or in pixels (one pixel is one point here), or in an
 // absolute unit converted exactly (1in = 72pt, 1pc = 12pt, 1cm = 10mm = 72/2.54 pt). None for
@@ -110,13 +87,8 @@ std::optional<QSizeF> svgPointSize(const QByteArray &svg)
 
 std::optional<QSizeF> pdfPointSize(const QByteArray &pdf)
 {
-    LoadedPdf loaded(pdf);
-    if (!loaded.isReady())
-        return std::nullopt;
-    const QSizeF size = loaded.document().pagePointSize(0);
-    if (!size.isValid())
-        return std::nullopt;
-    return size;
+    ++parses;
+    return pdfrendering::firstPagePointSize(pdf);
 }
 
 void drawSvg(const QByteArray &svg, QPainter &painter, const QRectF &target)
@@ -155,10 +127,8 @@ QImage renderPdf(const QByteArray &pdf, const QSize &pixels)
 {
     if (!imagedecoding::fitsAllocationLimit(pixels))
         return {};
-    LoadedPdf loaded(pdf);
-    if (!loaded.isReady())
-        return {};
-    QImage image = loaded.document().render(0, pixels);
+    ++parses;
+    QImage image = pdfrendering::renderFirstPage(pdf, pixels);
     if (image.isNull())
         return {};
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

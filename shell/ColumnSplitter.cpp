@@ -16,8 +16,14 @@ class ColumnHandle : public QSplitterHandle {
   protected:
     void paintEvent(QPaintEvent *) override
     {
-        QColor line = Palette::of(palette()).primary;
-        line.setAlphaF(0.12F);
+        // The text colour at 12 % over the window colour behind the handle, mixed here: Qt
+        // splits an alpha-blended fill as tall as the window across its GUI thread pool, and the
+        // first frame would start the pool's threads for two hairlines.
+        const QColor text = Palette::of(palette()).primary;
+        const QColor window = palette().color(QPalette::Window);
+        const auto mix = [](float over, float under) { return 0.12F * over + 0.88F * under; };
+        const QColor line = QColor::fromRgbF(mix(text.redF(), window.redF()), mix(text.greenF(), window.greenF()),
+                                             mix(text.blueF(), window.blueF()));
         QPainter painter(this);
         painter.fillRect(QRect(width() / 2, 0, 1, height()), line);
     }

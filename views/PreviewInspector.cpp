@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
@@ -94,6 +95,11 @@ PreviewInspector::PreviewInspector(NooklyModel &model, ControlPanelState &panelS
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // WORKAROUND: Qt 6.4 sizes the scroll bar's range for the scroll area's default size here, and
+    // at the first show lays the viewport out by that stale range before it measures again, so
+    // the first frame showed a scroll bar that vanished a moment later. Nothing is scrolled yet;
+    // the first resize measures afresh.
+    scroll->verticalScrollBar()->setRange(0, 0);
 
     auto *exportArea = new QWidget;
     auto *exportLayout = stack(exportArea, 0);

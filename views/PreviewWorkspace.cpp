@@ -12,12 +12,10 @@ namespace nookly {
 
 PreviewWorkspace::PreviewWorkspace(NooklyModel &model, ControlPanelState &panelState, QWidget *parent)
     : QWidget(parent), model_(model), panelState_(panelState), stack_(new QStackedLayout(this)),
-      focused_(new FocusedPreview),
       empty_(new EmptyPreview(model, panelState, [this] { loadSampleIcons(); })),
       showStartup_(panelState.showStartup())
 {
     setObjectName(QStringLiteral("previewWorkspace"));
-    stack_->addWidget(focused_);
     stack_->addWidget(empty_);
 
     // Announcements come before the writes: read the state once this turn's writes are done.
@@ -35,6 +33,10 @@ bool PreviewWorkspace::refresh()
     const std::optional<IconCandidate> focused = id ? model_.candidate(*id) : std::nullopt;
     if (focused) {
         state_ = State::focused;
+        // Made when an icon is first focused: a window that opens empty never lays out, and
+        // loads no fonts for, a state it does not show.
+        if (!focused_)
+            makeFocusedPreview();
         focused_->showCandidate(*focused, model_.selectedCandidates(), model_.settings());
         stack_->setCurrentWidget(focused_);
         return false;
@@ -45,6 +47,28 @@ bool PreviewWorkspace::refresh()
     if (entering)
         reloadSessions();
     return entering;
+}
+
+void PreviewWorkspace::makeFocusedPreview()
+{
+    focused_ = new FocusedPreview;
+    stack_->addWidget(focused_);
+    // A widget made inside a window joins the end of its tab order; the focused state keeps the
+    // place it has had, before the empty state's controls and so between the library and the
+    // inspector.
+    QWidget *before = empty_->previousInFocusChain();
+    while (before != window() && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    if (before == window())
+        return;
+    QList<QWidget *> moved;
+    for (QWidget *w = focused_->nextInFocusChain(); focused_->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus)
+            moved.append(w);
+    for (QWidget *w : moved) {
+        QWidget::setTabOrder(before, w);
+        before = w;
+    }
 }
 
 void PreviewWorkspace::showStartupChanged()

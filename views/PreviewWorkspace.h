@@ -39,13 +39,14 @@ class PreviewWorkspace : public QWidget {
   private:
     // Shows the state the focus asks for; true when that reloaded the sessions.
     bool refresh();
+    void makeFocusedPreview();
     void showStartupChanged();
     void reloadSessions();
 
     NooklyModel &model_;
     ControlPanelState &panelState_;
     QStackedLayout *stack_;
-    FocusedPreview *focused_;
+    FocusedPreview *focused_ = nullptr; // made at the first focus
     EmptyPreview *empty_;
     std::optional<State> state_; // none until the first refresh chooses
     bool showStartup_;

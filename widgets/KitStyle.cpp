@@ -1,5 +1,7 @@
 #include "widgets/KitStyle.h"
 
+#include "widgets/Symbols.h"
+
 #include <algorithm>
 
 namespace nookly {
@@ -15,6 +17,17 @@ QSize KitStyle::sizeFromContents(ContentsType type, const QStyleOption *option, 
         size.setWidth(std::max(size.width(), contents.width() + 2 * (frame + pushButtonPadding)));
     }
     return size;
+}
+
+QIcon KitStyle::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const
+{
+    switch (icon) {
+    // The menu bar's overflow arrow.
+    case SP_ToolBarHorizontalExtensionButton:
+        return symbolIcon(Symbol::chevronRight2);
+    default:
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
 }
 
 } // namespace nookly

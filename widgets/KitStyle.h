@@ -5,8 +5,16 @@
 namespace nookly {
 
 // The style of every window: the platform's own (Fusion on a bare X server), with push buttons
-// given room around their titles. Fusion adds about three pixels between a button's title and
-// its border, so a title that sets the button's width ("Load Samples") touches its frame.
+// given room around their titles and the standard icons our windows show drawn from the kit's
+// glyphs.
+//
+// Fusion adds about three pixels between a button's title and its border, so a title that sets
+// the button's width ("Load Samples") touches its frame. And Fusion makes its icons from PNG
+// files, which Qt reads only after asking every image-format plug-in whether it reads the
+// format: the first menu bar alone opened all ten plug-ins (and the libraries behind them) at
+// start-up, for an extension arrow shown only when the window is too narrow for its menus.
+// Icons the windows never show at start (the file dialog's, the alerts') stay Fusion's, loaded
+// when one is first asked for.
 class KitStyle : public QProxyStyle {
     Q_OBJECT
 
@@ -20,6 +28,8 @@ class KitStyle : public QProxyStyle {
 
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
                            const QWidget *widget = nullptr) const override;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
 };
 
 } // namespace nookly

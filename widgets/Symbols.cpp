@@ -21,6 +21,7 @@ const char *resourceName(Symbol symbol)
     case Symbol::arrowCounterclockwise: return ":/symbols/arrow.counterclockwise.svg";
     case Symbol::arrowLeftArrowRight: return ":/symbols/arrow.left.arrow.right.svg";
     case Symbol::checkmarkCircle: return ":/symbols/checkmark.circle.svg";
+    case Symbol::chevronRight2: return ":/symbols/chevron.right.2.svg";
     case Symbol::circleFill: return ":/symbols/circle.fill.svg";
     case Symbol::clockArrowCirclepath: return ":/symbols/clock.arrow.circlepath.svg";
     case Symbol::diamondFill: return ":/symbols/diamond.fill.svg";
@@ -58,6 +59,7 @@ QRectF centredSquare(const QRectF &target)
 
 class SymbolIconEngine : public QIconEngine {
   public:
+    // An invalid `colour` follows the application palette's button text.
     SymbolIconEngine(Symbol symbol, const QColor &colour) : symbol_(symbol), colour_(colour) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
@@ -66,7 +68,8 @@ class SymbolIconEngine : public QIconEngine {
         // on every button (a fainter tint would vanish where the tint is white on an accent fill).
         const QColor colour =
             mode == QIcon::Disabled ? QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText)
-                                    : colour_;
+            : colour_.isValid()     ? colour_
+                                    : QGuiApplication::palette().color(QPalette::Active, QPalette::ButtonText);
         paintSymbol(*painter, symbol_, rect, colour);
     }
 
@@ -129,6 +132,11 @@ QPixmap symbolPixmap(Symbol symbol, double side, const QColor &colour, double de
 QIcon symbolIcon(Symbol symbol, const QColor &colour)
 {
     return QIcon(new SymbolIconEngine(symbol, colour));
+}
+
+QIcon symbolIcon(Symbol symbol)
+{
+    return QIcon(new SymbolIconEngine(symbol, QColor()));
 }
 
 } // namespace nookly

@@ -15,6 +15,7 @@ enum class Symbol {
     arrowCounterclockwise,
     arrowLeftArrowRight,
     checkmarkCircle,
+    chevronRight2,
     circleFill,
     clockArrowCirclepath,
     diamondFill,
@@ -41,5 +42,8 @@ QPixmap symbolPixmap(Symbol symbol, double side, const QColor &colour, double de
 // An icon for buttons and menu items: the glyph in `colour`, and in `colour` at a third of its
 // opacity when disabled.
 QIcon symbolIcon(Symbol symbol, const QColor &colour);
+// The same in the application palette's button-text colour at the time it is drawn, so it
+// follows a change of the colour scheme.
+QIcon symbolIcon(Symbol symbol);
 
 } // namespace nookly

@@ -3,6 +3,7 @@
 
 #include "Driving.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -70,6 +71,22 @@ TEST_F(AppWindowTest, OneInstanceItsWindowComesBackAndTheQuitShortcutEndsIt)
     ASSERT_TRUE(first.waitForFinished(10000)) << "the application did not quit";
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// Start-up stays lean: with its window up and painted, the application has opened none of the
+// libraries it needs only for some files (libheif, QtPdf and the module holding it) and none of
+// Qt's image-format or icon-engine plug-ins, which the first menu bar used to open for an icon.
+TEST_F(AppWindowTest, ItsWindowComesUpWithoutTheLibrariesOnlySomeFilesNeed)
+{
+    launch(first);
+    ASSERT_TRUE(waitFor([] { return visibleMainWindows().size() == 1; })) << "no main window appeared";
+    // Whatever the first paints and the turns right after them would open.
+    waitFor([] { return false; }, 1000);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(first.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QString mapped = QString::fromLocal8Bit(maps.readAll());
+    for (const char *library : {"libheif", "libQt6Pdf", "nookly-pdf", "/imageformats/", "/iconengines/"})
+        EXPECT_FALSE(mapped.contains(QLatin1String(library))) << library << " is loaded";
 }
 
 } // namespace

@@ -9,11 +9,25 @@ if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${installed}")
 endif()
 
-foreach(expected bin/nookly share/applications/nookly.desktop share/icons/hicolor/scalable/apps/nookly.svg)
+foreach(expected bin/nookly libexec/nookly/nookly-decoder libexec/nookly/nookly-pdf.so share/applications/nookly.desktop
+                 share/icons/hicolor/scalable/apps/nookly.svg)
   if(NOT EXISTS ${PREFIX}/${expected})
     message(FATAL_ERROR "not installed: ${expected}")
   endif()
 endforeach()
+# libheif and QtPdf are opened at the first HEIC or PDF file, never linked: linked, they slowed
+# every start.
+find_program(READELF readelf)
+if(READELF)
+  execute_process(COMMAND ${READELF} -d ${PREFIX}/bin/nookly OUTPUT_VARIABLE dynamic RESULT_VARIABLE read)
+  if(NOT read EQUAL 0)
+    message(FATAL_ERROR "readelf cannot read bin/nookly")
+  endif()
+  if(dynamic MATCHES "libheif|libQt6Pdf")
+    message(FATAL_ERROR "bin/nookly links libheif or QtPdf, which it opens only when a file needs them")
+  endif()
+endif()
+
 file(GLOB demos ${PREFIX}/share/nookly/demo/demo*)
 list(LENGTH demos count)
 if(count LESS 1)
@@ -33,7 +47,8 @@ if(VALIDATE)
     message(FATAL_ERROR "desktop-file-validate rejects the desktop entry")
   endif()
 endif()
-# The installed executable finds its demo icons under share: its self-test loads and exports them.
+# The installed executable finds its demo icons under share, and its decoder and PDF module under
+# libexec: its self-test loads and exports them (the PDF demo icon through both).
 execute_process(COMMAND ${CMAKE_COMMAND} -E env TESSELKO_SMOKE=1 QT_QPA_PLATFORM=offscreen --unset=DISPLAY
                         HOME=${PREFIX}/home XDG_CONFIG_HOME=${PREFIX}/home/.config XDG_DATA_HOME=${PREFIX}/home/.local/share
                         ${PREFIX}/bin/nookly

@@ -5,6 +5,7 @@
 #include "library/NooklyModel.h"
 #include "shell/ControlWindowController.h"
 #include "shell/ControlWindowView.h"
+#include "shell/DeferredTrayHost.h"
 #include "shell/HelpLinks.h"
 #include "shell/ShellFakes.h"
 #include "shell/StatusBarController.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace nookly {
 namespace {
@@ -266,6 +268,39 @@ TEST_F(AppDelegateTest, QuittingRemovesTheStatusItem)
 
     delegate.applicationWillTerminate();
     EXPECT_FALSE(tray.shown);
+}
+
+TEST_F(AppDelegateTest, TheTrayHostIsMadeForTheFirstRowAndKeptFromThenOn)
+{
+    const ScopedEnvironment smoke("TESSELKO_SMOKE", nullptr);
+    int made = 0;
+    test::RecordingTrayHost *host = nullptr;
+    DeferredTrayHost deferred([&] {
+        ++made;
+        auto recording = std::make_unique<test::RecordingTrayHost>();
+        host = recording.get();
+        return recording;
+    });
+    AppDelegate::Services withDeferred = services();
+    withDeferred.trayHost = &deferred;
+    AppDelegate delegate(withDeferred);
+    delegate.applicationDidFinishLaunching();
+    settle();
+    EXPECT_EQ(made, 0);
+
+    checkOne(delegate);
+    ASSERT_EQ(made, 1);
+    EXPECT_TRUE(host->shown);
+    delegate.model().setChecked(false, delegate.model().candidates().constFirst().id);
+    settle();
+    EXPECT_FALSE(host->shown);
+    delegate.model().setChecked(true, delegate.model().candidates().constFirst().id);
+    settle();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(host->rowsShown, 2);
+
+    delegate.applicationWillTerminate();
+    EXPECT_FALSE(host->shown);
 }
 
 TEST_F(AppDelegateTest, TheMenuBarHoldsTheApplicationMenusAndHelpEntriesOpenTheirLinks)

@@ -306,6 +306,33 @@ TEST_F(ControlWindowViewTest, TheColumnsFollowAChangeOfColourScheme)
     settle();
 }
 
+// The focused state is made at the first focus, long after the columns: it still takes the place
+// in the tab order it has on screen, between the library and the inspector.
+TEST_F(ControlWindowViewTest, TheFocusedStateTabsBetweenTheLibraryAndTheInspector)
+{
+    const IconCandidate icon = test::bitmapCandidate(QStringLiteral("a"));
+    model.setCandidates({icon});
+    model.setChecked(true, icon.id);
+    settle();
+
+    const auto *library = view.findChild<QWidget *>(QStringLiteral("sidebarColumn"));
+    const auto *zoom = view.findChild<QWidget *>(QStringLiteral("zoomPicker"));
+    const auto *inspector = view.findChild<QWidget *>(QStringLiteral("inspectorColumn"));
+    ASSERT_TRUE(library && zoom && inspector);
+    QStringList order; // the column of every widget that takes the tab key, in tab order
+    for (QWidget *w = view.nextInFocusChain(); w != &view; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        const QString column = library->isAncestorOf(w)     ? QStringLiteral("library")
+                               : zoom->isAncestorOf(w)      ? QStringLiteral("zoom")
+                               : inspector->isAncestorOf(w) ? QStringLiteral("inspector")
+                                                            : QString();
+        if (!column.isEmpty() && (order.isEmpty() || order.last() != column))
+            order.append(column);
+    }
+    EXPECT_EQ(order, QStringList({"library", "zoom", "inspector"}));
+}
+
 TEST_F(ControlWindowViewTest, ColumnsKeepTheirWidthsWhileTheWindowIsResized)
 {
     view.show();

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace nookly {
 namespace {
 
@@ -149,6 +151,26 @@ TEST(SymbolsTest, ADisabledGlyphTakesTheColourOfDisabledButtonText)
             }
         EXPECT_GT(opaque, 5) << "the disabled glyph is all but invisible";
     }
+}
+
+// The menu bar's overflow arrow is the kit's glyph in the button-text colour (Fusion's own is a
+// PNG whose reading opens every image-format plug-in); every other standard icon is the base
+// style's.
+TEST(KitStyleTest, TheOverflowArrowIsTheKitsGlyphAndTheOtherIconsTheBaseStyles)
+{
+    KitStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const auto pixels = [](const QIcon &icon, int side) {
+        return icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+
+    const QColor text = QGuiApplication::palette().color(QPalette::Active, QPalette::ButtonText);
+    const QImage glyph = symbolPixmap(Symbol::chevronRight2, 16, text, 1).toImage().convertToFormat(
+        QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(pixels(style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton), 16), glyph);
+
+    for (QStyle::StandardPixmap icon : {QStyle::SP_MessageBoxWarning, QStyle::SP_DirIcon, QStyle::SP_FileDialogBack})
+        EXPECT_EQ(pixels(style.standardIcon(icon), 32), pixels(fusion->standardIcon(icon), 32)) << int(icon);
 }
 
 } // namespace
