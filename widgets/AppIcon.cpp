@@ -1,5 +1,7 @@
 #include "widgets/AppIcon.h"
 
+#include "widgets/Symbols.h"
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
@@ -66,14 +68,7 @@ QIcon appIcon()
 
 QPixmap appIconPixmap(double side, double devicePixelRatio)
 {
-    const double dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    const int pixels = std::max(1, qRound(side * dpr));
-    QPixmap pixmap(pixels, pixels);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintAppIcon(painter, QRectF(0, 0, pixels / dpr, pixels / dpr));
-    return pixmap;
+    return squarePixmap(side, devicePixelRatio, paintAppIcon);
 }
 
 } // namespace nookly

@@ -117,7 +117,8 @@ void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &target, const Q
     painter.drawImage(square, layer);
 }
 
-QPixmap symbolPixmap(Symbol symbol, double side, const QColor &colour, double devicePixelRatio)
+QPixmap squarePixmap(double side, double devicePixelRatio,
+                     const std::function<void(QPainter &, const QRectF &)> &paint)
 {
     const double dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const int pixels = std::max(1, qRound(side * dpr));
@@ -125,8 +126,15 @@ QPixmap symbolPixmap(Symbol symbol, double side, const QColor &colour, double de
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    paintSymbol(painter, symbol, QRectF(0, 0, pixels / dpr, pixels / dpr), colour);
+    paint(painter, QRectF(0, 0, pixels / dpr, pixels / dpr));
     return pixmap;
+}
+
+QPixmap symbolPixmap(Symbol symbol, double side, const QColor &colour, double devicePixelRatio)
+{
+    return squarePixmap(side, devicePixelRatio, [&](QPainter &painter, const QRectF &square) {
+        paintSymbol(painter, symbol, square, colour);
+    });
 }
 
 QIcon symbolIcon(Symbol symbol, const QColor &colour)

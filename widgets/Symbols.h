@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <functional>
+
 class QColor;
 class QPainter;
 class QRectF;
@@ -38,6 +40,11 @@ void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &target, const Q
 
 // The glyph as a square pixmap of `side` points at `devicePixelRatio`.
 QPixmap symbolPixmap(Symbol symbol, double side, const QColor &colour, double devicePixelRatio);
+
+// A transparent square pixmap of `side` points at `devicePixelRatio` (1 when not positive),
+// filled by `paint` with the square's rectangle in points.
+QPixmap squarePixmap(double side, double devicePixelRatio,
+                     const std::function<void(QPainter &, const QRectF &)> &paint);
 
 // An icon for buttons and menu items: the glyph in `colour`, and in `colour` at a third of its
 // opacity when disabled.

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QSize>
 
 #include <functional>
 
@@ -25,6 +26,15 @@ inline bool isBlue(const QColor &c)
 {
     return c.blue() > 200 && c.red() < 100 && c.green() < 100;
 }
+
+// The icons the display tests show: a wide, a tall and a square one, in red, green and blue.
+struct Icon {
+    QSize size;
+    QColor colour;
+    PixelTest test;
+};
+inline const Icon kIcons[] = {
+    {{64, 16}, Qt::red, isRed}, {{16, 64}, Qt::green, isGreen}, {{16, 16}, Qt::blue, isBlue}};
 
 // The bounding box of the pixels of `image` that pass `test`, in the image's pixels.
 inline QRect box(const QImage &image, const PixelTest &test)

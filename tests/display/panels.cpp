@@ -49,14 +49,8 @@ int lightness(const QColor &c)
     return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000;
 }
 
-struct Icon {
-    QSize size;
-    QColor colour;
-    PixelTest test;
-};
-// A wide, a tall and a square icon.
-const Icon kIcons[] = {
-    {{64, 16}, Qt::red, isRed}, {{16, 64}, Qt::green, isGreen}, {{16, 16}, Qt::blue, isBlue}};
+using test::Icon;
+using test::kIcons;
 
 const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 

@@ -86,14 +86,8 @@ bool trayWindowShown()
     });
 }
 
-// A wide, a tall and a square icon, in red, green and blue.
-struct Icon {
-    QSize size;
-    QColor colour;
-    PixelTest test;
-};
-const Icon kIcons[] = {
-    {{64, 16}, Qt::red, isRed}, {{16, 64}, Qt::green, isGreen}, {{16, 16}, Qt::blue, isBlue}};
+using test::Icon;
+using test::kIcons;
 
 class TrayItemsTest : public ::testing::Test {
   protected:
