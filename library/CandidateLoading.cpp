@@ -7,21 +7,14 @@
 #include "platform/SvgPdf.h"
 #include "platform/Text.h"
 
-#include <QBuffer>
 #include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 namespace nookly {
 

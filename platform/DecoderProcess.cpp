@@ -1,11 +1,11 @@
 #include "platform/DecoderProcess.h"
 
 #include "platform/FdTransfer.h"
+#include "platform/HelperFiles.h"
 #include "platform/SvgSanitizer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cmath>
@@ -70,12 +70,7 @@ DecoderProcess::~DecoderProcess()
 
 QString DecoderProcess::defaultProgram()
 {
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    const QString dir = QFileInfo(self).absolutePath();
-    const QString beside = dir + QStringLiteral("/nookly-decoder");
-    if (QFileInfo(beside).isExecutable())
-        return beside;
-    return QFileInfo(dir + QStringLiteral("/../libexec/nookly/nookly-decoder")).absoluteFilePath();
+    return helperFilePath(QStringLiteral("nookly-decoder"));
 }
 
 int DecoderProcess::starts() const

@@ -40,7 +40,7 @@ class DecoderProcess {
     DecoderProcess(const DecoderProcess &) = delete;
     DecoderProcess &operator=(const DecoderProcess &) = delete;
 
-    // "nookly-decoder" beside this executable, else in ../libexec/nookly.
+    // "nookly-decoder" where helperFilePath finds it.
     static QString defaultProgram();
 
     // The examination of the bytes. A file that keeps the decoder past its time, crashes it or

@@ -154,7 +154,6 @@ Decoded readGifFrameOnScreen(const QByteArray &bytes, const bitmapheaders::GifLa
     return {normalised(std::move(screen), target), layout.screen};
 }
 
-
 } // namespace
 
 qint64 allocationLimitBytes()

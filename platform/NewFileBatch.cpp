@@ -48,9 +48,8 @@ QString NewFileBatch::sync()
         if (::fdatasync(file.get()) != 0)
             return systemReason(errno);
     }
-    const FileDescriptor folder(::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0 || ::fsync(folder.get()) != 0)
-        return systemReason(errno);
+    if (const QString reason = syncFolderEntries(folder_); !reason.isEmpty())
+        return reason;
     // Some file systems report a failed write only when the file is closed.
     for (FileDescriptor &file : files_) {
         if (file.close() != 0)

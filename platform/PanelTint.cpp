@@ -106,9 +106,14 @@ std::optional<QColor> panelColourBehind(const QImage &shot, const QImage &pictur
     return colour;
 }
 
+bool isDarkPanel(const QColor &panel)
+{
+    return lightness(panel) < 128;
+}
+
 QColor templateTintOn(const QColor &panel)
 {
-    return templateTintFor(lightness(panel) < 128);
+    return templateTintFor(isDarkPanel(panel));
 }
 
 QColor templateTintFor(bool darkPanel)

@@ -24,6 +24,9 @@ std::optional<QColor> panelColourBehind(const QImage &shot, const QImage &pictur
 // colour covers a fifth of it.
 std::optional<QColor> panelColourAround(const QImage &shot);
 
+// Whether a panel of colour `panel` counts as dark: its Rec. 601 lightness below half.
+bool isDarkPanel(const QColor &panel);
+
 // The tint for template images on a panel of colour `panel`.
 QColor templateTintOn(const QColor &panel);
 

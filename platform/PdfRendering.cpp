@@ -1,8 +1,8 @@
 #include "platform/PdfRendering.h"
 
+#include "platform/HelperFiles.h"
 #include "platform/PdfModule.h"
 
-#include <QFileInfo>
 #include <QLibrary>
 
 namespace nookly::pdfrendering {
@@ -33,13 +33,7 @@ const PdfModule *pdfModule()
 
 QString modulePath()
 {
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    const QString dir = QFileInfo(self).absolutePath();
-    const QString name = QString::fromLatin1(pdfModuleFileName);
-    const QString beside = dir + u'/' + name;
-    if (QFileInfo::exists(beside))
-        return beside;
-    return QFileInfo(dir + QStringLiteral("/../libexec/nookly/") + name).absoluteFilePath();
+    return helperFilePath(QString::fromLatin1(pdfModuleFileName));
 }
 
 std::optional<QSizeF> firstPagePointSize(const QByteArray &pdf)

@@ -19,8 +19,7 @@ std::optional<QSizeF> firstPagePointSize(const QByteArray &pdf);
 // The first page stretched over `pixels`, in QtPdf's own format; null on any failure.
 QImage renderFirstPage(const QByteArray &pdf, const QSize &pixels);
 
-// Where the module is looked for: beside the running executable (the build tree, and the
-// decoder's folder once installed), then in ../libexec/nookly/ (an installed application).
+// Where the module is looked for (helperFilePath).
 QString modulePath();
 
 } // namespace nookly::pdfrendering

@@ -1,5 +1,7 @@
 #include "platform/Preferences.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QSettings>
@@ -41,9 +43,8 @@ bool fileIsUsable()
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return errno == ENOENT; // made on the first write
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    return S_ISREG(st.st_mode) && st.st_size <= maxFileBytes;
+    const std::optional<FileIdentity> file = regularFileIdentity(path);
+    return file && file->size <= maxFileBytes;
 }
 
 QString keyName(const char *key)

@@ -1,5 +1,6 @@
 #include "platform/ui/DesktopPanelColour.h"
 
+#include "platform/PanelTint.h"
 #include "platform/XSettings.h"
 
 #include <QDBusArgument>
@@ -25,14 +26,9 @@ namespace {
 const QString kXfconf = QStringLiteral("org.xfce.Xfconf");
 constexpr int kCallTimeoutMs = 300;
 
-bool isDark(const QColor &colour)
-{
-    return (299 * colour.red() + 587 * colour.green() + 114 * colour.blue()) / 1000 < 128;
-}
-
 Answer answerFor(const QColor &colour)
 {
-    return {isDark(colour), colour};
+    return {isDarkPanel(colour), colour};
 }
 
 QVariant plain(QVariant value)
