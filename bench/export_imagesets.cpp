@@ -139,9 +139,8 @@ void writeBatch(benchmark::State &state, bool vector)
         QDir(folder.toLocalFile()).removeRecursively();
         state.ResumeTiming();
     }
-    state.counters["per_set"] =
-        benchmark::Counter(double(state.iterations()) * setsPerBatch,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_set"] = benchmark::Counter(double(state.iterations()) * setsPerBatch,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_BitmapImagesets500(benchmark::State &state)

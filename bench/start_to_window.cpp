@@ -107,7 +107,7 @@ std::vector<std::string> runEnvironment(const std::string &display, const std::s
 
 // One start of `program`; its marks, or none when it failed or took longer than 30 s.
 std::optional<std::map<std::string, double>> runOnce(const Program &program, const std::string &display,
-                                                      const std::string &scratch)
+                                                     const std::string &scratch)
 {
     const std::string runtime = makeTempDir(scratch, "runtime-");
     chmod(runtime.c_str(), 0700);
@@ -116,7 +116,8 @@ std::optional<std::map<std::string, double>> runOnce(const Program &program, con
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     const std::string errors = scratch + "/stderr-" + std::to_string(getpid());
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
 
     const long long spawned = monotonicNanoseconds();
     std::vector<std::string> environment = runEnvironment(display, program.home, runtime, spawned);
@@ -178,7 +179,8 @@ std::optional<std::map<std::string, double>> runOnce(const Program &program, con
     std::map<std::string, double> marks;
     char name[64];
     double milliseconds = 0;
-    for (const char *line = output.c_str(); *line; line = std::strchr(line, '\n') ? std::strchr(line, '\n') + 1 : "") {
+    for (const char *line = output.c_str(); *line;
+         line = std::strchr(line, '\n') ? std::strchr(line, '\n') + 1 : "") {
         if (std::sscanf(line, "mark %63s %lf", name, &milliseconds) == 2)
             marks[name] = milliseconds;
     }
@@ -210,9 +212,10 @@ pid_t startXvfb(std::string &display)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char *argv[] = {const_cast<char *>("Xvfb"), const_cast<char *>("-displayfd"), const_cast<char *>("3"),
-                    const_cast<char *>("-screen"), const_cast<char *>("0"), const_cast<char *>("1600x1000x24"),
-                    const_cast<char *>("-nolisten"), const_cast<char *>("tcp"), nullptr};
+    char *argv[] = {
+        const_cast<char *>("Xvfb"),      const_cast<char *>("-displayfd"), const_cast<char *>("3"),
+        const_cast<char *>("-screen"),   const_cast<char *>("0"),          const_cast<char *>("1600x1000x24"),
+        const_cast<char *>("-nolisten"), const_cast<char *>("tcp"),        nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ) != 0) {
         std::fprintf(stderr, "cannot start Xvfb; give --display\n");
@@ -268,8 +271,10 @@ int main(int argc, char **argv)
     };
     // Another build's start_app_window, say, run in the same rounds.
     for (size_t k = 0; k < compared.size(); ++k)
-        programs.push_back({"compared " + std::to_string(k + 1), fs::absolute(compared[k]).string(),
-                            makeTempDir(scratch, "home-compared-"), {}});
+        programs.push_back({"compared " + std::to_string(k + 1),
+                            fs::absolute(compared[k]).string(),
+                            makeTempDir(scratch, "home-compared-"),
+                            {}});
 
     int failures = 0;
     for (const Program &program : programs) // warm-up: caches, fonts, the home folders' first files
@@ -319,7 +324,8 @@ int main(int argc, char **argv)
         const auto painted = program.marks.find("painted");
         const std::vector<double> none;
         const std::vector<double> &values = painted == program.marks.end() ? none : painted->second;
-        std::printf("%12.1f%12.1f%6zu\n", values.empty() ? 0.0 : *std::min_element(values.begin(), values.end()),
+        std::printf("%12.1f%12.1f%6zu\n",
+                    values.empty() ? 0.0 : *std::min_element(values.begin(), values.end()),
                     values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()), values.size());
     }
     std::printf("against the plain window     painted: ratio of medians, median of per-round ratios;"

@@ -149,9 +149,10 @@ void BM_ColourIconEngineAlone(benchmark::State &state)
     const VectorizerParams p;
     for (auto _ : state) {
         char *error = nullptr;
-        char *svg = nookly_trace(bytes.data(), 256, 256, std::size_t(p.filterSpeckle), std::int32_t(p.colorPrecision),
-                                 std::int32_t(p.cornerThreshold), std::int32_t(p.spliceThreshold),
-                                 std::uint32_t(p.pathPrecision), p.segmentLength, 0, false, &error);
+        char *svg =
+            nookly_trace(bytes.data(), 256, 256, std::size_t(p.filterSpeckle), std::int32_t(p.colorPrecision),
+                         std::int32_t(p.cornerThreshold), std::int32_t(p.spliceThreshold),
+                         std::uint32_t(p.pathPrecision), p.segmentLength, 0, false, &error);
         nookly_free_string(svg);
         nookly_free_string(error);
     }
@@ -201,13 +202,18 @@ void BM_DragEndToPicture(benchmark::State &state)
         slider->setSliderDown(false);
         settle();
         box->repaint();
-        const double seconds = double(clock.nsecsElapsed()) / 1e9 -
-                               std::chrono::duration<double>(TraceRuns::wait).count();
+        const double seconds =
+            double(clock.nsecsElapsed()) / 1e9 - std::chrono::duration<double>(TraceRuns::wait).count();
         state.SetIterationTime(seconds);
     }
     QThreadPool::globalInstance()->waitForDone();
 }
-BENCHMARK(BM_DragEndToPicture)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_DragEndToPicture)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 } // namespace
 

@@ -22,20 +22,20 @@ void BatchExportRun::start(ImagesetBatch batch, ExportOptions options, QUrl fold
     stop_ = std::make_shared<std::atomic_bool>(false);
     finished_ = std::make_shared<std::atomic<qsizetype>>(0);
     total_ = batch.candidates.size();
-    watcher_.setFuture(QtConcurrent::run([batch = std::move(batch), options, folder = std::move(folder),
-                                          stop = stop_, finished = finished_] {
-        Outcome outcome;
-        try {
-            outcome.written = writeImagesetBatch(batch, options, folder, stop.get(),
-                                                 [finished](qsizetype count) { finished->store(count); });
-            outcome.stopped = outcome.written.size() < batch.candidates.size();
-        } catch (const Error &error) {
-            outcome.error = error.localizedDescription();
-        } catch (const std::exception &error) {
-            outcome.error = QString::fromUtf8(error.what());
-        }
-        return outcome;
-    }));
+    watcher_.setFuture(QtConcurrent::run(
+        [batch = std::move(batch), options, folder = std::move(folder), stop = stop_, finished = finished_] {
+            Outcome outcome;
+            try {
+                outcome.written = writeImagesetBatch(batch, options, folder, stop.get(),
+                                                     [finished](qsizetype count) { finished->store(count); });
+                outcome.stopped = outcome.written.size() < batch.candidates.size();
+            } catch (const Error &error) {
+                outcome.error = error.localizedDescription();
+            } catch (const std::exception &error) {
+                outcome.error = QString::fromUtf8(error.what());
+            }
+            return outcome;
+        }));
 }
 
 void BatchExportRun::stop()

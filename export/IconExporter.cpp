@@ -277,7 +277,8 @@ QStringList writeBitmaps(const IconCandidate &candidate, StagingFolder &folder, 
             throw Error(format(text("无效的基准尺寸：%@ pt"), {QString::number(baseSize)}));
         const std::optional<QImage> square = fittedSquare(candidate.image, *side);
         if (!square)
-            throw Error(format(text("“%1$@”没有可导出的 %2$@ 数据。"), {candidate.displayName, QStringLiteral("PNG")}));
+            throw Error(format(text("“%1$@”没有可导出的 %2$@ 数据。"),
+                               {candidate.displayName, QStringLiteral("PNG")}));
         const QByteArray png = encodePNG(*square);
         if (png.isEmpty())
             continue;

@@ -47,11 +47,13 @@ QList<QUrl> writeImagesetBatch(const ImagesetBatch &batch, const ExportOptions &
     };
 
     const QString path = folder.isLocalFile() ? QDir::cleanPath(folder.toLocalFile()) : QString();
-    const QString reason = path.isEmpty() ? QString::fromStdString(std::make_error_code(std::errc::invalid_argument).message())
-                                          : createFolders(path);
+    const QString reason =
+        path.isEmpty() ? QString::fromStdString(std::make_error_code(std::errc::invalid_argument).message())
+                       : createFolders(path);
     if (!reason.isEmpty()) {
         stopAccess();
-        throw Error(format(text("无法创建文件夹“%1$@”：%2$@"), {path.isEmpty() ? folder.toString() : path, reason}));
+        throw Error(
+            format(text("无法创建文件夹“%1$@”：%2$@"), {path.isEmpty() ? folder.toString() : path, reason}));
     }
 
     const QList<QUrl> folders = batch.imagesetFolders(folder);

@@ -30,7 +30,7 @@ class OpenPanel;
 class NooklyModel : public QObject {
     Q_OBJECT
 
-public:
+  public:
     enum class Field { candidates, selectedIDs, focusedID, settings };
     Q_ENUM(Field)
 
@@ -100,12 +100,12 @@ public:
     void syncFocus();
     void saveSettings();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void objectWillChange(nookly::NooklyModel::Field field);
     // A load started, made progress or ended. Not a published field: nothing is announced.
     void loadingChanged();
 
-private:
+  private:
     struct Load {
         bool replacesLibrary = false; // a restore: removeAll first
         QList<QUrl> urls;

@@ -14,7 +14,6 @@ struct AlertRequest {
     // A warning asks before something that cannot be undone; an informational alert only tells.
     enum class Style { warning, informational };
 
-
     QString message;
     QString informativeText;
     QStringList buttons;

@@ -14,8 +14,8 @@ QRectF aspectFit(const QSizeF &size, const QRectF &area)
         return {};
     const double s = std::min(area.width() / w, area.height() / h);
     const QSizeF fitted(w * s, h * s);
-    return QRectF(area.center().x() - fitted.width() / 2, area.center().y() - fitted.height() / 2, fitted.width(),
-                  fitted.height());
+    return QRectF(area.center().x() - fitted.width() / 2, area.center().y() - fitted.height() / 2,
+                  fitted.width(), fitted.height());
 }
 
 } // namespace nookly

@@ -47,7 +47,8 @@ const Api *api()
             return nullptr;
         auto a = std::make_unique<Api>();
         const bool complete =
-            resolve(library, "heif_init", a->init) && resolve(library, "heif_check_filetype", a->checkFiletype) &&
+            resolve(library, "heif_init", a->init) &&
+            resolve(library, "heif_check_filetype", a->checkFiletype) &&
             resolve(library, "heif_context_alloc", a->contextAlloc) &&
             resolve(library, "heif_context_free", a->contextFree) &&
             resolve(library, "heif_context_read_from_memory_without_copy", a->readFromMemory) &&
@@ -141,8 +142,8 @@ QImage decodePrimaryImage(const QByteArray &bytes)
         return {};
 
     heif_image *rawImage = nullptr;
-    if (heif->decodeImage(handle, &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
-        heif_error_Ok)
+    if (heif->decodeImage(handle, &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
+            .code != heif_error_Ok)
         return {};
     const HeifPtr<heif_image> decoded(rawImage);
     const int width = heif->imageWidth(decoded.get(), heif_channel_interleaved);

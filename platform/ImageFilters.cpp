@@ -140,8 +140,7 @@ std::vector<int> discHalfWidths(int radius)
 // as the extreme of its values at x − 1, x and x + 1 (whose windows cover [x − k, x + k]), so
 // all windows up to the radius cost two comparisons per pixel each, and the disc then one per
 // row of it: O(radius) per pixel.
-template <typename Op>
-Plane discFiltered(const Plane &in, int radius, int pad, Op op)
+template <typename Op> Plane discFiltered(const Plane &in, int radius, int pad, Op op)
 {
     const std::vector<int> halfWidths = discHalfWidths(radius);
     std::vector<Plane> windows(std::size_t(radius) + 1);
@@ -185,8 +184,7 @@ Plane discFiltered(const Plane &in, int radius, int pad, Op op)
     return out;
 }
 
-template <typename Op>
-QImage morphology(const QImage &image, int radius, Op op)
+template <typename Op> QImage morphology(const QImage &image, int radius, Op op)
 {
     if (image.isNull() || radius < 1)
         return image;
@@ -200,7 +198,8 @@ QImage morphology(const QImage &image, int radius, Op op)
     for (int y = 0; y < source.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
         for (int x = 0; x < source.width(); ++x)
-            line[x] = qRgba(planes[0].row(y)[pad + x], planes[1].row(y)[pad + x], planes[2].row(y)[pad + x], 255);
+            line[x] =
+                qRgba(planes[0].row(y)[pad + x], planes[1].row(y)[pad + x], planes[2].row(y)[pad + x], 255);
     }
     return result;
 }

@@ -24,7 +24,7 @@ struct OpenPanelRequest {
 // Runs a modal open panel; none when the user cancels. The application's panel is a
 // QFileDialog (platform/ui); tests inject their answers.
 class OpenPanel {
-public:
+  public:
     virtual ~OpenPanel() = default;
     virtual std::optional<QList<QUrl>> run(const OpenPanelRequest &request) = 0;
 };

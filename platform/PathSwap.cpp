@@ -25,7 +25,8 @@ QByteArray native(const QString &path)
 QString hiddenSiblingName(const QString &path)
 {
     const quint64 bits = QRandomGenerator::global()->generate64() & ((quint64(1) << 48) - 1);
-    return QFileInfo(path).path() + QStringLiteral("/.nookly-") + QString::number(bits, 16).rightJustified(12, u'0');
+    return QFileInfo(path).path() + QStringLiteral("/.nookly-") +
+           QString::number(bits, 16).rightJustified(12, u'0');
 }
 
 bool exchangeUnsupported(int error)
@@ -36,8 +37,9 @@ bool exchangeUnsupported(int error)
 
 int renameEntry(const QString &from, const QString &to, unsigned int flags)
 {
-    return ::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), flags) == 0 ? 0
-                                                                                                      : errno;
+    return ::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), flags) == 0
+               ? 0
+               : errno;
 }
 
 } // namespace

@@ -30,7 +30,8 @@ QImage resampledCubic(const QImage &bitmap, const QSize &size)
         auto *row = reinterpret_cast<QRgb *>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x) {
             const int a = qAlpha(row[x]);
-            row[x] = qRgba(std::min(qRed(row[x]), a), std::min(qGreen(row[x]), a), std::min(qBlue(row[x]), a), a);
+            row[x] =
+                qRgba(std::min(qRed(row[x]), a), std::min(qGreen(row[x]), a), std::min(qBlue(row[x]), a), a);
         }
     }
     return result;

@@ -67,8 +67,8 @@ bool keepAside(const QString &path, const QString &keptPath)
     // A second name for the same file keeps it in place: replacing `path` later (a rename over
     // it) leaves the kept name holding the old file. A link never replaces `keptPath`. Through a
     // symbolic link the file it names is kept, since that is what a QSaveFile replaces.
-    if (::linkat(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD, QFile::encodeName(keptPath).constData(),
-                 AT_SYMLINK_FOLLOW) == 0 ||
+    if (::linkat(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
+                 QFile::encodeName(keptPath).constData(), AT_SYMLINK_FOLLOW) == 0 ||
         errno == EEXIST)
         return true;
     // File systems without hard links: the file moves to its kept name instead.

@@ -13,7 +13,8 @@ QString numbered(const QString &prefix, int number, int digits)
 
 } // namespace
 
-RegistrationPlan registrationPlan(int count, const std::optional<QStringList> &remembered, const QString &prefix)
+RegistrationPlan registrationPlan(int count, const std::optional<QStringList> &remembered,
+                                  const QString &prefix)
 {
     RegistrationPlan plan;
     count = std::max(0, count);

@@ -15,12 +15,13 @@ namespace nookly {
 // order: there the row takes the remembered ids it needs in the list's order, and new ids,
 // registered right to left, for the rest.
 struct RegistrationPlan {
-    QStringList ids;    // by position in the row
-    QList<int> order;   // positions, in the order they register
+    QStringList ids;  // by position in the row
+    QList<int> order; // positions, in the order they register
 };
 
 // `remembered`: the ids such a host keeps, in the order it shows them; none for a host that
 // shows items as it learns them. Ids are `prefix` followed by a number.
-RegistrationPlan registrationPlan(int count, const std::optional<QStringList> &remembered, const QString &prefix);
+RegistrationPlan registrationPlan(int count, const std::optional<QStringList> &remembered,
+                                  const QString &prefix);
 
 } // namespace nookly

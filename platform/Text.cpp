@@ -124,7 +124,8 @@ QString formatKey(const char *key, const char *defaultFormat, std::initializer_l
     return format(translation(key, -1).value_or(QString::fromUtf8(defaultFormat)), args);
 }
 
-QString formatKey(const char *key, const char *defaultFormat, qint64 count, std::initializer_list<QVariant> args)
+QString formatKey(const char *key, const char *defaultFormat, qint64 count,
+                  std::initializer_list<QVariant> args)
 {
     return format(translation(key, pluralCount(count)).value_or(QString::fromUtf8(defaultFormat)), args);
 }
@@ -203,11 +204,13 @@ void installTranslator()
     // them), keeping the system's region; following the system keeps the system's locale.
     const QLocale system = QLocale::system();
     if (language == u"en")
-        QLocale::setDefault(QLocale(QLocale::English, system.language() == QLocale::English ? system.territory()
-                                                                                          : QLocale::UnitedStates));
+        QLocale::setDefault(QLocale(QLocale::English, system.language() == QLocale::English
+                                                          ? system.territory()
+                                                          : QLocale::UnitedStates));
     else if (language == u"zh-Hans")
-        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript,
-                                    system.language() == QLocale::Chinese ? system.territory() : QLocale::China));
+        QLocale::setDefault(
+            QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript,
+                    system.language() == QLocale::Chinese ? system.territory() : QLocale::China));
     else
         QLocale::setDefault(system);
 }

@@ -33,7 +33,8 @@ QString format(const QString &pattern, std::initializer_list<QVariant> args);
 // Looks up a dotted format key; when it has no translation, `defaultFormat` is used.
 QString formatKey(const char *key, const char *defaultFormat, std::initializer_list<QVariant> args);
 // The same, worded for `count` as text(key, count) words a literal ("1 icon", "2 icons").
-QString formatKey(const char *key, const char *defaultFormat, qint64 count, std::initializer_list<QVariant> args);
+QString formatKey(const char *key, const char *defaultFormat, qint64 count,
+                  std::initializer_list<QVariant> args);
 
 // Looks up a catalog key ("appName", "restore"): its translation, or its Chinese text when the
 // interface has none (the Chinese interface installs no catalogue).

@@ -60,7 +60,8 @@ QList<TrayRow::Cut> TrayRow::cuts() const
         const int trueWidth = static_cast<int>(std::ceil(piece.width * dpr - 1e-6));
         if (trueWidth <= slotPixels) {
             const int from = std::clamp(clampedColumn(std::round(piece.x * dpr), image.width()), first, last);
-            result.append({p, from, std::min(last, from + slotPixels), 0, std::min(last, from + slotPixels) - from});
+            result.append(
+                {p, from, std::min(last, from + slotPixels), 0, std::min(last, from + slotPixels) - from});
             continue;
         }
         first = std::max(first, clampedColumn(std::floor(piece.x * dpr + 1e-6), image.width()));

@@ -9,7 +9,7 @@ packages=(
   qt6-image-formats-plugins qt6-qpa-plugins qt6-translations-l10n libgl-dev libxcb1-dev
   libheif-dev libstb-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth trayer tint2 x11-utils xdotool desktop-file-utils
   dbus-daemon dbus-bin openbox xfce4-panel xfconf lxqt-panel lxpanel polybar
   fonts-noto-cjk

@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# The style file holds: a source that clang-format would change fails the run.
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 preset=default
 [ -n "${CI:-}" ] && preset=ci
 cmake --preset "$preset" >/dev/null

@@ -16,9 +16,9 @@
 #include "widgets/WindowKeys.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -141,8 +141,9 @@ void AppDelegate::showSettingsWindow()
         // First shown over the middle of the main window, where the user is looking.
         const QWidget *main = controlWindow_ ? controlWindow_->window() : nullptr;
         const QRect around = main && main->isVisible() ? main->frameGeometry()
-                             : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                                : QRect();
+                             : QGuiApplication::primaryScreen()
+                                 ? QGuiApplication::primaryScreen()->availableGeometry()
+                                 : QRect();
         if (around.isValid())
             settingsWindow_->move(around.center() - settingsWindow_->rect().center());
     }

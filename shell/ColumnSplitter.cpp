@@ -22,8 +22,9 @@ class ColumnHandle : public QSplitterHandle {
         const QColor text = Palette::of(palette()).primary;
         const QColor window = palette().color(QPalette::Window);
         const auto mix = [](float over, float under) { return 0.12F * over + 0.88F * under; };
-        const QColor line = QColor::fromRgbF(mix(text.redF(), window.redF()), mix(text.greenF(), window.greenF()),
-                                             mix(text.blueF(), window.blueF()));
+        const QColor line =
+            QColor::fromRgbF(mix(text.redF(), window.redF()), mix(text.greenF(), window.greenF()),
+                             mix(text.blueF(), window.blueF()));
         QPainter painter(this);
         painter.fillRect(QRect(width() / 2, 0, 1, height()), line);
     }

@@ -25,7 +25,8 @@ class ControlWindowController : public QObject {
 
   public:
     // `sheets` serve the window's sheets; its alerts also serve the menu commands.
-    ControlWindowController(NooklyModel &model, ControlWindowView::Services sheets, QObject *parent = nullptr);
+    ControlWindowController(NooklyModel &model, ControlWindowView::Services sheets,
+                            QObject *parent = nullptr);
     ~ControlWindowController() override;
 
     ControlPanelState &panelState() const { return *panelState_; }

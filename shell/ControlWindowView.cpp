@@ -9,7 +9,6 @@
 #include "platform/Image.h"
 #include "platform/OpenPanel.h"
 #include "platform/SavePanel.h"
-#include "platform/Text.h"
 #include "shell/ColumnSplitter.h"
 #include "vectorize/ui/VectorizePreviewSheet.h"
 #include "views/IconLibrarySidebar.h"
@@ -19,10 +18,8 @@
 #include "widgets/FileDrops.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QLabel>
 #include <QMetaEnum>
 #include <QSplitter>
 #include <QUrl>
@@ -182,53 +179,30 @@ QDialog *ControlWindowView::makeSheet(Sheet sheet)
     QDialog *dialog = nullptr;
     switch (sheet) {
     case Sheet::exportCandidate:
-        dialog = new ExportSheet(*panelState_.exportCandidate(), *services_.savePanel, *services_.reveal, this);
+        dialog =
+            new ExportSheet(*panelState_.exportCandidate(), *services_.savePanel, *services_.reveal, this);
         break;
     case Sheet::batch:
-        dialog = new BatchExportSheet(model_, *services_.openPanel, *services_.alerts, *services_.reveal, this);
+        dialog =
+            new BatchExportSheet(model_, *services_.openPanel, *services_.alerts, *services_.reveal, this);
         break;
     case Sheet::vectorizeSource: {
         const IconCandidate source = *panelState_.vectorizeSource();
         dialog = new VectorizePreviewSheet(
             source,
-            [this, source](const QByteArray &pdf, const QByteArray &svg) { addVectorizedCandidate(source, pdf, svg); },
+            [this, source](const QByteArray &pdf, const QByteArray &svg) {
+                addVectorizedCandidate(source, pdf, svg);
+            },
             this);
         break;
     }
-    default:
-        dialog = makePlaceholderSheet(sheet);
+    case Sheet::startup:
+        dialog = new StartupSheet(model_, *services_.alerts, this);
         break;
     }
     dialog->setObjectName(
         QStringLiteral("sheet.%1")
             .arg(QString::fromLatin1(QMetaEnum::fromType<Sheet>().valueToKey(static_cast<int>(sheet)))));
-    return dialog;
-}
-
-QDialog *ControlWindowView::makePlaceholderSheet(Sheet sheet)
-{
-    // Every sheet is a placeholder with its title until its own content is built.
-    const char *title = "";
-    switch (sheet) {
-    case Sheet::exportCandidate:
-        title = "导出 imageset";
-        break;
-    case Sheet::vectorizeSource:
-        title = "矢量化预览 · ombrel";
-        break;
-    case Sheet::batch:
-        title = "批量导出";
-        break;
-    case Sheet::startup:
-        return new StartupSheet(model_, *services_.alerts, this);
-    }
-    auto *dialog = new QDialog(this);
-    dialog->setWindowTitle(text(title));
-    auto *layout = new QVBoxLayout(dialog);
-    layout->addWidget(new QLabel(text(title)));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
     return dialog;
 }
 

@@ -76,7 +76,6 @@ class ControlWindowView : public QWidget {
     void present(Sheet sheet);
     void sheetClosed(Sheet sheet, std::optional<QUuid> candidate);
     QDialog *makeSheet(Sheet sheet);
-    QDialog *makePlaceholderSheet(Sheet sheet);
 
     NooklyModel &model_;
     ControlPanelState &panelState_;

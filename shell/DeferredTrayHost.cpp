@@ -2,7 +2,9 @@
 
 namespace nookly {
 
-DeferredTrayHost::DeferredTrayHost(std::function<std::unique_ptr<TrayHost>()> make) : make_(std::move(make)) {}
+DeferredTrayHost::DeferredTrayHost(std::function<std::unique_ptr<TrayHost>()> make) : make_(std::move(make))
+{
+}
 
 DeferredTrayHost::~DeferredTrayHost() = default;
 

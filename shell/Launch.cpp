@@ -56,8 +56,7 @@ int runApplication(int &argc, char **argv)
 
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      &AppDelegate::applicationShouldHandleReopen);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
-                     &AppDelegate::applicationWillTerminate);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
     // The launch steps run once the event loop is up, as they would after the platform
     // finished launching.
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);

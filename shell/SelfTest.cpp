@@ -118,9 +118,9 @@ void batch(NooklyModel &model, const Environment &environment)
     for (const IconCandidate &candidate : model.vectorCandidates())
         ids.insert(candidate.id);
     try {
-        const QList<QUrl> folders =
-            exportImagesets(model, ids, selfTestOptions(),
-                            QUrl::fromLocalFile(QDir(environment.workingFolder).filePath(QStringLiteral("batch"))));
+        const QList<QUrl> folders = exportImagesets(
+            model, ids, selfTestOptions(),
+            QUrl::fromLocalFile(QDir(environment.workingFolder).filePath(QStringLiteral("batch"))));
         environment.print(QStringLiteral("SMOKE BATCH(%1) OK: ").arg(folders.size()) + fileList(folders));
     } catch (const std::exception &error) {
         environment.print(QStringLiteral("SMOKE BATCH FAIL: ") + errorText(error));

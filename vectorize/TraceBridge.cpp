@@ -6,7 +6,6 @@
 #include "platform/SvgPdf.h"
 #include "tracer/nookly_trace.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -39,7 +38,7 @@ class EngineString {
 std::int32_t int32Of(std::int64_t value)
 {
     return std::int32_t(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                  std::numeric_limits<std::int32_t>::max()));
+                                                 std::numeric_limits<std::int32_t>::max()));
 }
 
 // The engine takes 32 bits; a larger precision saturates, and the engine reports it as out of
@@ -134,11 +133,11 @@ TraceResult trace(const Image &image, const VectorizerParams &params, const Trac
     const std::vector<std::uint8_t> pixels = straightRGBA(canvas, p.invert);
 
     char *error = nullptr;
-    char *svgText = engine.trace(pixels.empty() ? nullptr : pixels.data(), std::size_t(canvas.width()),
-                                 std::size_t(canvas.height()), std::size_t(p.filterSpeckle),
-                                 int32Of(p.colorPrecision), int32Of(p.cornerThreshold),
-                                 int32Of(p.spliceThreshold), pathPrecisionOf(p.pathPrecision), p.segmentLength,
-                                 engineByte(p.mode), p.binaryMode, &error);
+    char *svgText =
+        engine.trace(pixels.empty() ? nullptr : pixels.data(), std::size_t(canvas.width()),
+                     std::size_t(canvas.height()), std::size_t(p.filterSpeckle), int32Of(p.colorPrecision),
+                     int32Of(p.cornerThreshold), int32Of(p.spliceThreshold), pathPrecisionOf(p.pathPrecision),
+                     p.segmentLength, engineByte(p.mode), p.binaryMode, &error);
     // Declared error first, so the result is released first; both on every path out of here.
     const EngineString errorText(error, engine.freeString);
     const EngineString result(svgText, engine.freeString);

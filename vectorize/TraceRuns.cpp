@@ -17,7 +17,8 @@ namespace {
 // thrown ever leaves the pool thread.
 using Outcome = std::variant<TraceResult, QString>;
 
-Outcome tracedOutcome(const TraceRuns::TraceFunction &trace, const Image &image, const VectorizerParams &params)
+Outcome tracedOutcome(const TraceRuns::TraceFunction &trace, const Image &image,
+                      const VectorizerParams &params)
 {
     try {
         return trace(image, params);
@@ -56,7 +57,8 @@ class TraceRuns::Run : public QObject {
 };
 
 TraceRuns::TraceRuns(QObject *parent)
-    : TraceRuns([](const Image &image, const VectorizerParams &params) { return trace(image, params); }, parent)
+    : TraceRuns([](const Image &image, const VectorizerParams &params) { return trace(image, params); },
+                parent)
 {
 }
 
@@ -103,8 +105,9 @@ void TraceRuns::passedWait(Run *run)
     const qint64 generation = ++gen_;
     connect(&run->watcher, &QFutureWatcherBase::finished, this,
             [this, run, generation] { finished(run, generation); });
-    run->watcher.setFuture(QtConcurrent::run(
-        [trace = trace_, image = run->image, params = run->params] { return tracedOutcome(trace, image, params); }));
+    run->watcher.setFuture(QtConcurrent::run([trace = trace_, image = run->image, params = run->params] {
+        return tracedOutcome(trace, image, params);
+    }));
 }
 
 void TraceRuns::finished(Run *run, qint64 generation)

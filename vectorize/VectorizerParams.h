@@ -32,14 +32,14 @@ struct VectorizerParams {
     std::int64_t cornerThreshold = 60; // degrees
     std::int64_t spliceThreshold = 45; // degrees
     double segmentLength = 4.0;
-    std::int64_t colorPrecision = 6;   // significant bits per channel, colour mode only
-    std::int64_t pathPrecision = 8;    // decimals of the SVG numbers
+    std::int64_t colorPrecision = 6; // significant bits per channel, colour mode only
+    std::int64_t pathPrecision = 8;  // decimals of the SVG numbers
     VectorizerCurveMode mode = VectorizerCurveMode::spline;
     bool binaryMode = true;
-    double feather = 0.0;              // blur radius in pixels before tracing
-    std::int64_t thickness = 0;        // pixels: positive thickens dark strokes, negative thins them
+    double feather = 0.0;       // blur radius in pixels before tracing
+    std::int64_t thickness = 0; // pixels: positive thickens dark strokes, negative thins them
     bool invert = false;
-    std::int64_t resolution = 256;     // side of the sheet's source raster, cap of the trace canvas
+    std::int64_t resolution = 256; // side of the sheet's source raster, cap of the trace canvas
 
     // Every numeric field within the range the engine and the filters accept (the panel's
     // slider ranges; the path precision is bounded below only). `resolution` is copied as it is.

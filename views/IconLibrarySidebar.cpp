@@ -143,7 +143,8 @@ QSize IconLibrarySidebar::sizeHint() const
 
 QToolButton *IconLibrarySidebar::makeActionButton(const char *title, int symbol, const QString &objectName)
 {
-    QToolButton *button = actionButton(text(title), static_cast<Symbol>(symbol), Palette::of(palette()).primary);
+    QToolButton *button =
+        actionButton(text(title), static_cast<Symbol>(symbol), Palette::of(palette()).primary);
     button->setObjectName(objectName);
     actionSymbols_.append({button, symbol});
     return button;

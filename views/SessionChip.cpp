@@ -42,7 +42,8 @@ SessionChip::SessionChip(const SessionRecord &session, QWidget *parent)
     // Chips share a narrow column: they may shrink below their natural width, eliding the date.
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
-    setAccessibleName(format(nookly::text("恢复会话 %lld 个文件", session.files.size()), {qint64(session.files.size())}));
+    setAccessibleName(
+        format(nookly::text("恢复会话 %lld 个文件", session.files.size()), {qint64(session.files.size())}));
     // The whole date; the chip shows a shorter one.
     setToolTip(sessionDateText(session.updatedAt) + QLatin1Char('\n') + accessibleName());
 }
@@ -67,8 +68,8 @@ QSize SessionChip::minimumSizeHint() const
 {
     // The glyph, the dot and the count; the date may shrink to nothing.
     const QFontMetricsF caption2(nookly::font(TextStyle::caption2));
-    const double width = kGlyphSide + 2 * kSpacing + caption2.horizontalAdvance(QStringLiteral("·")) + kSpacing +
-                         caption2.horizontalAdvance(countText());
+    const double width = kGlyphSide + 2 * kSpacing + caption2.horizontalAdvance(QStringLiteral("·")) +
+                         kSpacing + caption2.horizontalAdvance(countText());
     return {static_cast<int>(std::ceil(width)) + 2 * kHorizontalPadding, sizeHint().height()};
 }
 
@@ -110,7 +111,8 @@ void SessionChip::paintEvent(QPaintEvent *)
     // The count and its dot always show; the date gives up what does not fit.
     double x = content.left() + kGlyphSide + kSpacing;
     const double natural = widths[0];
-    widths[0] = std::max(0.0, std::min(widths[0], content.right() - x - widths[1] - widths[2] - 2 * kSpacing));
+    widths[0] =
+        std::max(0.0, std::min(widths[0], content.right() - x - widths[1] - widths[2] - 2 * kSpacing));
     // Elided only when really short of room: elision measures the text its own way and would
     // otherwise cut a date that fits.
     const bool shortOfRoom = widths[0] < natural - 0.5;
@@ -121,8 +123,8 @@ void SessionChip::paintEvent(QPaintEvent *)
             i == 0 && shortOfRoom
                 ? QFontMetricsF(pieces[i].font).elidedText(pieces[i].text, Qt::ElideRight, widths[i] + 0.5)
                 : pieces[i].text;
-        painter.drawText(QRectF(x, content.top(), widths[i] + 1, content.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         shown);
+        painter.drawText(QRectF(x, content.top(), widths[i] + 1, content.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, shown);
         x += widths[i] + kSpacing;
     }
 }

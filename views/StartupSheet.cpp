@@ -174,8 +174,9 @@ void StartupSheet::restoreSessionFromSheet(const SessionRecord &record)
             return;
         AlertRequest request;
         request.style = AlertRequest::Style::informational;
-        request.message = format(catalogText("sessionRestoredSummary", "已恢复 %lld 个文件，%lld 个文件缺失", added),
-                                 {added, missing});
+        request.message =
+            format(catalogText("sessionRestoredSummary", "已恢复 %lld 个文件，%lld 个文件缺失", added),
+                   {added, missing});
         request.informativeText =
             catalogText("skippedFilesHint", "缺失的文件可能已被移动、重命名或删除，已跳过。");
         request.buttons = {catalogText("gotIt", "知道了")};

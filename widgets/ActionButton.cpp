@@ -19,7 +19,8 @@ QToolButton *actionButton(const QString &title, Symbol symbol, const QColor &gly
     button->setAutoRaise(true);
     applyTextStyle(button, TextStyle::caption2);
     // An explicit minimum alone would let the layout squeeze the title into an elided one.
-    button->setMinimumSize(std::max(44, button->sizeHint().width()), std::max(34, button->sizeHint().height()));
+    button->setMinimumSize(std::max(44, button->sizeHint().width()),
+                           std::max(34, button->sizeHint().height()));
     return button;
 }
 

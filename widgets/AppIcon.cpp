@@ -42,7 +42,8 @@ class AppIconEngine : public QIconEngine {
     // The window system asks for the same sizes for every window, twice as each is made.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode, QIcon::State, qreal scale) override
     {
-        const QString key = QStringLiteral("nookly.appIcon.%1x%2@%3").arg(size.width()).arg(size.height()).arg(scale);
+        const QString key =
+            QStringLiteral("nookly.appIcon.%1x%2@%3").arg(size.width()).arg(size.height()).arg(scale);
         QPixmap pixmap;
         if (QPixmapCache::find(key, &pixmap))
             return pixmap;

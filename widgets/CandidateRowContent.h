@@ -16,7 +16,7 @@ struct IconCandidate;
 namespace candidateRow {
 inline constexpr int horizontalInset = 8; // from the row's edges to the check box and the last control
 inline constexpr int verticalPadding = 3;
-inline constexpr int spacing = 8; // between check box, thumbnail frame and texts
+inline constexpr int spacing = 8;     // between check box, thumbnail frame and texts
 inline constexpr int lineSpacing = 4; // between the name line and the tag line
 inline constexpr int tagSpacing = 4;
 inline constexpr double thumbnailFrame = 18;

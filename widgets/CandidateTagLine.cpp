@@ -14,13 +14,17 @@
 
 namespace nookly {
 
-void paintTagLine(QPainter &painter, const QRectF &line, const IconCandidate &candidate, const QFont &pixelFont,
-                  const QColor &pixelColour, const std::function<void(const QRectF &, const QString &)> &paintTag)
+void paintTagLine(QPainter &painter, const QRectF &line, const IconCandidate &candidate,
+                  const QFont &pixelFont, const QColor &pixelColour,
+                  const std::function<void(const QRectF &, const QString &)> &paintTag)
 {
     const QStringList tags{extensionTag(candidate), kindLabel(candidate.derivation)};
+    std::vector<QSizeF> tagSizes;
     std::vector<double> tagWidths;
-    for (const QString &tag : tags)
-        tagWidths.push_back(metadataTagSize(tag).width());
+    for (const QString &tag : tags) {
+        tagSizes.push_back(metadataTagSize(tag));
+        tagWidths.push_back(tagSizes.back().width());
+    }
     const std::optional<QString> pixels = pixelSizeText(candidate);
     const QFontMetricsF pixelMetrics(pixelFont);
     const double pixelWidth = pixels ? pixelMetrics.horizontalAdvance(*pixels) : 0;
@@ -28,7 +32,7 @@ void paintTagLine(QPainter &painter, const QRectF &line, const IconCandidate &ca
 
     double x = line.left();
     for (int i = 0; i < shown; ++i) {
-        const QSizeF size = metadataTagSize(tags[i]);
+        const QSizeF size = tagSizes[size_t(i)];
         paintTag(QRectF(QPointF(x, line.top() + (line.height() - size.height()) / 2), size), tags[i]);
         x += size.width() + candidateRow::tagSpacing;
     }
@@ -38,8 +42,9 @@ void paintTagLine(QPainter &painter, const QRectF &line, const IconCandidate &ca
         painter.setFont(pixelFont);
         painter.setPen(pixelColour);
         painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                         pixelWidth <= rect.width() + 0.5 ? *pixels
-                                                          : pixelMetrics.elidedText(*pixels, Qt::ElideRight, rect.width()));
+                         pixelWidth <= rect.width() + 0.5
+                             ? *pixels
+                             : pixelMetrics.elidedText(*pixels, Qt::ElideRight, rect.width()));
     }
 }
 

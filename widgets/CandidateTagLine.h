@@ -17,7 +17,8 @@ struct IconCandidate;
 // the file-type and kind tags, each by `paintTag` in the rectangle it gets, then the pixel size
 // in `pixelFont` and `pixelColour`. The pixel size is always whole; tags that would leave it no
 // room are left out (tagsShown).
-void paintTagLine(QPainter &painter, const QRectF &line, const IconCandidate &candidate, const QFont &pixelFont,
-                  const QColor &pixelColour, const std::function<void(const QRectF &, const QString &)> &paintTag);
+void paintTagLine(QPainter &painter, const QRectF &line, const IconCandidate &candidate,
+                  const QFont &pixelFont, const QColor &pixelColour,
+                  const std::function<void(const QRectF &, const QString &)> &paintTag);
 
 } // namespace nookly

@@ -60,7 +60,8 @@ void CapsuleTag::paintEvent(QPaintEvent *)
     painter.fillPath(capsule, background_.isValid() ? background_ : palette().color(QPalette::Button));
 
     const QColor foreground = foreground_.isValid() ? foreground_ : palette().color(QPalette::WindowText);
-    QRectF content = bounds.adjusted(horizontalPadding_, verticalPadding_, -horizontalPadding_, -verticalPadding_);
+    QRectF content =
+        bounds.adjusted(horizontalPadding_, verticalPadding_, -horizontalPadding_, -verticalPadding_);
     if (symbol_) {
         const QRectF glyph(content.left(), content.center().y() - symbolSize_ / 2, symbolSize_, symbolSize_);
         paintSymbol(painter, *symbol_, glyph, foreground);

@@ -54,7 +54,8 @@ void ElidedLabel::keyPressEvent(QKeyEvent *event)
 void ElidedLabel::elide()
 {
     const int available = contentsRect().width();
-    QLabel::setText(available > 0 ? fontMetrics().elidedText(fullText_, Qt::ElideMiddle, available) : fullText_);
+    QLabel::setText(available > 0 ? fontMetrics().elidedText(fullText_, Qt::ElideMiddle, available)
+                                  : fullText_);
 }
 
 void ElidedLabel::copyFullText() const

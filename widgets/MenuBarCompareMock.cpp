@@ -92,7 +92,8 @@ void MenuBarCompareMock::paintEvent(QPaintEvent *)
     if (showsLabels_) {
         paintStripLabel(painter, rect(), scheme_ == ColorScheme::dark ? text("深色背景") : text("浅色背景"),
                         Qt::AlignLeft, scheme_);
-        paintStripLabel(painter, rect(), format(text("%lld 项", candidates_.size()), {qint64(candidates_.size())}),
+        paintStripLabel(painter, rect(),
+                        format(text("%lld 项", candidates_.size()), {qint64(candidates_.size())}),
                         Qt::AlignRight, scheme_);
     }
 }

@@ -55,7 +55,8 @@ class ProminentPainter : public QObject {
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != button_ || event->type() != QEvent::Paint || !isProminent(button_) || !button_->isEnabled())
+        if (watched != button_ || event->type() != QEvent::Paint || !isProminent(button_) ||
+            !button_->isEnabled())
             return false;
         paint();
         return true;
@@ -77,8 +78,8 @@ class ProminentPainter : public QObject {
             QColor ring = Qt::white;
             ring.setAlphaF(0.55F);
             painter.setPen(QPen(ring, 1));
-            painter.drawRoundedRect(QRectF(button_->rect()).adjusted(2.5, 2.5, -2.5, -2.5), cornerRadius - 1.5,
-                                    cornerRadius - 1.5);
+            painter.drawRoundedRect(QRectF(button_->rect()).adjusted(2.5, 2.5, -2.5, -2.5),
+                                    cornerRadius - 1.5, cornerRadius - 1.5);
         }
 
         QStyleOptionButton label;

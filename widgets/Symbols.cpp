@@ -2,10 +2,10 @@
 
 #include <QColor>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPalette>
 #include <QRectF>
 #include <QSvgRenderer>
 
@@ -18,25 +18,44 @@ namespace {
 const char *resourceName(Symbol symbol)
 {
     switch (symbol) {
-    case Symbol::arrowCounterclockwise: return ":/symbols/arrow.counterclockwise.svg";
-    case Symbol::arrowLeftArrowRight: return ":/symbols/arrow.left.arrow.right.svg";
-    case Symbol::checkmarkCircle: return ":/symbols/checkmark.circle.svg";
-    case Symbol::chevronRight2: return ":/symbols/chevron.right.2.svg";
-    case Symbol::circleFill: return ":/symbols/circle.fill.svg";
-    case Symbol::clockArrowCirclepath: return ":/symbols/clock.arrow.circlepath.svg";
-    case Symbol::diamondFill: return ":/symbols/diamond.fill.svg";
-    case Symbol::folderFill: return ":/symbols/folder.fill.svg";
-    case Symbol::infoCircle: return ":/symbols/info.circle.svg";
-    case Symbol::menubarRectangle: return ":/symbols/menubar.rectangle.svg";
-    case Symbol::minusCircle: return ":/symbols/minus.circle.svg";
-    case Symbol::plus: return ":/symbols/plus.svg";
-    case Symbol::plusMagnifier: return ":/symbols/plus.magnifier.svg";
-    case Symbol::squareAndArrowUp: return ":/symbols/square.and.arrow.up.svg";
-    case Symbol::squareAndArrowUpOnSquare: return ":/symbols/square.and.arrow.up.on.square.svg";
-    case Symbol::trash: return ":/symbols/trash.svg";
-    case Symbol::tray: return ":/symbols/tray.svg";
-    case Symbol::wandAndStars: return ":/symbols/wand.and.stars.svg";
-    case Symbol::xmark: return ":/symbols/xmark.svg";
+    case Symbol::arrowCounterclockwise:
+        return ":/symbols/arrow.counterclockwise.svg";
+    case Symbol::arrowLeftArrowRight:
+        return ":/symbols/arrow.left.arrow.right.svg";
+    case Symbol::checkmarkCircle:
+        return ":/symbols/checkmark.circle.svg";
+    case Symbol::chevronRight2:
+        return ":/symbols/chevron.right.2.svg";
+    case Symbol::circleFill:
+        return ":/symbols/circle.fill.svg";
+    case Symbol::clockArrowCirclepath:
+        return ":/symbols/clock.arrow.circlepath.svg";
+    case Symbol::diamondFill:
+        return ":/symbols/diamond.fill.svg";
+    case Symbol::folderFill:
+        return ":/symbols/folder.fill.svg";
+    case Symbol::infoCircle:
+        return ":/symbols/info.circle.svg";
+    case Symbol::menubarRectangle:
+        return ":/symbols/menubar.rectangle.svg";
+    case Symbol::minusCircle:
+        return ":/symbols/minus.circle.svg";
+    case Symbol::plus:
+        return ":/symbols/plus.svg";
+    case Symbol::plusMagnifier:
+        return ":/symbols/plus.magnifier.svg";
+    case Symbol::squareAndArrowUp:
+        return ":/symbols/square.and.arrow.up.svg";
+    case Symbol::squareAndArrowUpOnSquare:
+        return ":/symbols/square.and.arrow.up.on.square.svg";
+    case Symbol::trash:
+        return ":/symbols/trash.svg";
+    case Symbol::tray:
+        return ":/symbols/tray.svg";
+    case Symbol::wandAndStars:
+        return ":/symbols/wand.and.stars.svg";
+    case Symbol::xmark:
+        return ":/symbols/xmark.svg";
     }
     return "";
 }
@@ -66,10 +85,11 @@ class SymbolIconEngine : public QIconEngine {
     {
         // A disabled glyph takes the colour of disabled button text, so it fades with its title
         // on every button (a fainter tint would vanish where the tint is white on an accent fill).
-        const QColor colour =
-            mode == QIcon::Disabled ? QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText)
-            : colour_.isValid()     ? colour_
-                                    : QGuiApplication::palette().color(QPalette::Active, QPalette::ButtonText);
+        const QColor colour = mode == QIcon::Disabled
+                                  ? QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText)
+                              : colour_.isValid()
+                                  ? colour_
+                                  : QGuiApplication::palette().color(QPalette::Active, QPalette::ButtonText);
         paintSymbol(*painter, symbol_, rect, colour);
     }
 

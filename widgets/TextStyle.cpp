@@ -23,13 +23,20 @@ struct StyleMetrics {
 StyleMetrics metrics(TextStyle style)
 {
     switch (style) {
-    case TextStyle::title2: return {17, QFont::Normal};
-    case TextStyle::title3: return {15, QFont::Normal};
-    case TextStyle::headline: return {13, QFont::DemiBold};
-    case TextStyle::body: return {13, QFont::Normal};
-    case TextStyle::callout: return {12, QFont::Normal};
-    case TextStyle::caption: return {10, QFont::Normal};
-    case TextStyle::caption2: return {10, QFont::Normal};
+    case TextStyle::title2:
+        return {17, QFont::Normal};
+    case TextStyle::title3:
+        return {15, QFont::Normal};
+    case TextStyle::headline:
+        return {13, QFont::DemiBold};
+    case TextStyle::body:
+        return {13, QFont::Normal};
+    case TextStyle::callout:
+        return {12, QFont::Normal};
+    case TextStyle::caption:
+        return {10, QFont::Normal};
+    case TextStyle::caption2:
+        return {10, QFont::Normal};
     }
     return {13, QFont::Normal};
 }
@@ -43,11 +50,20 @@ QFont font(TextStyle style, Face face)
         face == Face::monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
     result.setPixelSize(m.pixelSize);
     switch (face) {
-    case Face::standard: result.setWeight(m.weight); break;
-    case Face::medium: result.setWeight(QFont::Medium); break;
-    case Face::semibold: result.setWeight(QFont::DemiBold); break;
-    case Face::bold: result.setWeight(QFont::Bold); break;
-    case Face::monospaced: break;
+    case Face::standard:
+        result.setWeight(m.weight);
+        break;
+    case Face::medium:
+        result.setWeight(QFont::Medium);
+        break;
+    case Face::semibold:
+        result.setWeight(QFont::DemiBold);
+        break;
+    case Face::bold:
+        result.setWeight(QFont::Bold);
+        break;
+    case Face::monospaced:
+        break;
     }
     return result;
 }

@@ -20,7 +20,8 @@ QFont font(TextStyle style, Face face = Face::standard);
 
 // The one way a widget takes a text style: sets the style's font in `face` on `widget` and,
 // when `colour` is valid, its text colour.
-void applyTextStyle(QWidget *widget, TextStyle style, const QColor &colour = QColor(), Face face = Face::standard);
+void applyTextStyle(QWidget *widget, TextStyle style, const QColor &colour = QColor(),
+                    Face face = Face::standard);
 
 // The height of one line of text in `font`, Chinese included: a line with Chinese characters
 // takes the fallback font's taller line, so a line sized by the font alone grows with its text.

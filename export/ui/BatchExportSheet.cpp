@@ -58,8 +58,8 @@ QString conflictList(const QStringList &names)
 
 } // namespace
 
-BatchExportSheet::BatchExportSheet(NooklyModel &model, OpenPanel &openPanel, Alerts &alerts, FileReveal &reveal,
-                                   QWidget *parent)
+BatchExportSheet::BatchExportSheet(NooklyModel &model, OpenPanel &openPanel, Alerts &alerts,
+                                   FileReveal &reveal, QWidget *parent)
     : QDialog(parent), model_(model), openPanel_(openPanel), alerts_(alerts), reveal_(reveal),
       run_(new BatchExportRun(this)), progressTimer_(new QTimer(this))
 {
@@ -208,7 +208,8 @@ QWidget *BatchExportSheet::makeOptionsColumn()
     change->setAutoDefault(false);
     connect(change, &QPushButton::clicked, this, [this] { chooseOutputFolder(); });
     folderBox_->addTrailingWidget(change);
-    connect(folderBox_, &FolderDropBox::folderDropped, this, [this](const QUrl &folder) { setOutputDir(folder); });
+    connect(folderBox_, &FolderDropBox::folderDropped, this,
+            [this](const QUrl &folder) { setOutputDir(folder); });
     output->addWidget(folderBox_);
     layout->addLayout(output);
     layout->addStretch();
@@ -355,7 +356,8 @@ void BatchExportSheet::refreshCounts()
 {
     const qsizetype listed = rows_->candidates().size();
     const qsizetype checked = currentChecks().size();
-    count_->setText(formatKey("preview.checkedCount.format", "%lld / %lld 已勾选", {qint64(checked), qint64(listed)}));
+    count_->setText(
+        formatKey("preview.checkedCount.format", "%lld / %lld 已勾选", {qint64(checked), qint64(listed)}));
     selectAll_->setEnabled(listed > 0);
     invert_->setEnabled(listed > 0);
     export_->setEnabled(checked > 0 && outputDir_.has_value() && !isExporting());
@@ -416,8 +418,8 @@ void BatchExportSheet::runBatchExport()
         AlertRequest request;
         request.message =
             format(text("目标目录已有 %lld 个同名 imageset", conflicts.size()), {qint64(conflicts.size())});
-        request.informativeText =
-            formatKey("export.batch.overwriteConfirm.format", "%@\n继续导出将覆盖已有文件。", {conflictList(conflicts)});
+        request.informativeText = formatKey("export.batch.overwriteConfirm.format",
+                                            "%@\n继续导出将覆盖已有文件。", {conflictList(conflicts)});
         request.buttons = {text("覆盖导出"), text("取消")};
         request.cancelButton = 1;
         // Only the overwrite button goes on: Escape, the close button and "取消" write nothing.
@@ -449,7 +451,8 @@ void BatchExportSheet::setExporting(bool exporting)
 
 void BatchExportSheet::showProgress()
 {
-    progress_->setText(format(text("正在导出 %lld / %lld…"), {qint64(run_->finishedCount()), qint64(run_->total())}));
+    progress_->setText(
+        format(text("正在导出 %lld / %lld…"), {qint64(run_->finishedCount()), qint64(run_->total())}));
 }
 
 void BatchExportSheet::finishExport()

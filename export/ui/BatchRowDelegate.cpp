@@ -30,7 +30,8 @@ QStyle *styleOf(const QWidget *widget)
 
 double tagLineHeight()
 {
-    return std::max(metadataTagSize(QStringLiteral("PNG")).height(), QFontMetricsF(font(TextStyle::caption2, Face::monospaced)).height());
+    return std::max(metadataTagSize(QStringLiteral("PNG")).height(),
+                    QFontMetricsF(font(TextStyle::caption2, Face::monospaced)).height());
 }
 
 } // namespace
@@ -55,7 +56,8 @@ QSize BatchRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex
     return {200, height};
 }
 
-void BatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void BatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
 {
     if (index.row() >= rows_.candidates().size())
         return;
@@ -105,12 +107,14 @@ void BatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const double tagHeight = tagLineHeight();
     paintTagLine(*painter, QRectF(left, tagTop, std::max(0.0, right - left), tagHeight), candidate,
                  font(TextStyle::caption2, Face::monospaced), colours.secondary,
-                 [&](const QRectF &rect, const QString &tag) { paintMetadataTag(*painter, rect, tag, option.palette); });
+                 [&](const QRectF &rect, const QString &tag) {
+                     paintMetadataTag(*painter, rect, tag, option.palette);
+                 });
     painter->restore();
 }
 
-bool BatchRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                                   const QModelIndex &index)
+bool BatchRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                   const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     const auto toggle = [&] {
         const bool checked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;

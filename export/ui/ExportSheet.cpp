@@ -184,7 +184,8 @@ void ExportSheet::refreshPlan()
         planLines_->addWidget(line);
     }
     for (qsizetype i = 0; i < files.size(); ++i)
-        static_cast<QLabel *>(planLines_->itemAt(int(i))->widget())->setText(QStringLiteral("•  ") + files[i]);
+        static_cast<QLabel *>(planLines_->itemAt(int(i))->widget())
+            ->setText(QStringLiteral("•  ") + files[i]);
 }
 
 void ExportSheet::runExport()

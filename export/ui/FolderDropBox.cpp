@@ -52,7 +52,8 @@ FolderDropBox::FolderDropBox(QWidget *parent)
 
 void FolderDropBox::setFolder(const QUrl &folder)
 {
-    const QString path = folder.isEmpty() ? QString() : folder.adjusted(QUrl::StripTrailingSlash).toLocalFile();
+    const QString path =
+        folder.isEmpty() ? QString() : folder.adjusted(QUrl::StripTrailingSlash).toLocalFile();
     name_->setText(folder.isEmpty() ? QStringLiteral("未选择目录") : QFileInfo(path).fileName());
     path_->setFullText(folder.isEmpty() ? QStringLiteral("拖拽文件夹到这里") : path);
 }
@@ -64,7 +65,8 @@ void FolderDropBox::addTrailingWidget(QWidget *widget)
 
 void FolderDropBox::refreshGlyph()
 {
-    glyph_->setPixmap(symbolPixmap(Symbol::folderFill, glyphSide, Palette::of(palette()).accent, devicePixelRatioF()));
+    glyph_->setPixmap(
+        symbolPixmap(Symbol::folderFill, glyphSide, Palette::of(palette()).accent, devicePixelRatioF()));
 }
 
 void FolderDropBox::changeEvent(QEvent *event)

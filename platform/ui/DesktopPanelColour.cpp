@@ -111,8 +111,9 @@ std::optional<Answer> fromXfconf(const QDBusConnection &bus)
         const std::optional<QVariant> rgba = xfconfProperty(bus, prefix + QStringLiteral("background-rgba"));
         const QVariantList channels = rgba ? xfconfArray(*rgba) : QVariantList();
         if (channels.size() >= 3) {
-            QColor colour = QColor::fromRgbF(channels[0].toFloat(), channels[1].toFloat(), channels[2].toFloat(),
-                                             channels.size() > 3 ? channels[3].toFloat() : 1.0f);
+            QColor colour =
+                QColor::fromRgbF(channels[0].toFloat(), channels[1].toFloat(), channels[2].toFloat(),
+                                 channels.size() > 3 ? channels[3].toFloat() : 1.0f);
             return answerFor(over(colour, Qt::black));
         }
     }
@@ -124,8 +125,8 @@ std::optional<Answer> fromXfconf(const QDBusConnection &bus)
 
 std::optional<QColor> stylesheetColour(const QString &value)
 {
-    static const QRegularExpression colourPattern(
-        QStringLiteral(R"((#[0-9a-fA-F]{3,8})|rgba?\(\s*([0-9.]+)\s*,\s*([0-9.]+)\s*,\s*([0-9.]+)\s*(?:,\s*([0-9.]+)(%?))?\s*\))"));
+    static const QRegularExpression colourPattern(QStringLiteral(
+        R"((#[0-9a-fA-F]{3,8})|rgba?\(\s*([0-9.]+)\s*,\s*([0-9.]+)\s*,\s*([0-9.]+)\s*(?:,\s*([0-9.]+)(%?))?\s*\))"));
     QList<QColor> colours;
     for (auto it = colourPattern.globalMatch(value); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -169,15 +170,16 @@ std::optional<Answer> fromLxqtTheme(const QString &hostProcess)
         conf = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("lxqt/lxqt.conf"));
     // QSettings reads an INI file's [General] section as keys outside any group.
     const QString theme =
-        conf.isEmpty() ? QString() : QSettings(conf, QSettings::IniFormat).value(QStringLiteral("theme")).toString();
+        conf.isEmpty() ? QString()
+                       : QSettings(conf, QSettings::IniFormat).value(QStringLiteral("theme")).toString();
     if (theme.isEmpty())
         return std::nullopt;
-    const QString sheetPath = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                     QStringLiteral("lxqt/themes/%1/lxqt-panel.qss").arg(theme));
+    const QString sheetPath = QStandardPaths::locate(
+        QStandardPaths::GenericDataLocation, QStringLiteral("lxqt/themes/%1/lxqt-panel.qss").arg(theme));
     QFile sheet(sheetPath);
     if (!sheetPath.isEmpty() && sheet.open(QIODevice::ReadOnly)) {
-        static const QRegularExpression rule(
-            QStringLiteral(R"(LXQtPanel\s+#BackgroundWidget\s*\{[^}]*?background(?:-color)?\s*:\s*([^;}]+))"));
+        static const QRegularExpression rule(QStringLiteral(
+            R"(LXQtPanel\s+#BackgroundWidget\s*\{[^}]*?background(?:-color)?\s*:\s*([^;}]+))"));
         const QRegularExpressionMatch m = rule.match(QString::fromUtf8(sheet.readAll()));
         if (m.hasMatch())
             if (const std::optional<QColor> colour = stylesheetColour(m.captured(1)))
@@ -226,7 +228,8 @@ std::optional<Answer> fromKdeGlobals()
     // "r,g,b" reads as a list of three texts.
     const QStringList rgb = file.value(QStringLiteral("Colors:Window/BackgroundNormal")).toStringList();
     if (rgb.size() >= 3)
-        return answerFor(QColor(rgb[0].trimmed().toInt(), rgb[1].trimmed().toInt(), rgb[2].trimmed().toInt()));
+        return answerFor(
+            QColor(rgb[0].trimmed().toInt(), rgb[1].trimmed().toInt(), rgb[2].trimmed().toInt()));
     const QString scheme = file.value(QStringLiteral("ColorScheme")).toString(); // in [General]
     if (scheme.isEmpty())
         return std::nullopt;
@@ -236,7 +239,8 @@ std::optional<Answer> fromKdeGlobals()
 std::optional<QStringList> xfceKnownItems(const QDBusConnection &bus)
 {
     // xfce runs its tray plugin in a wrapper program of its own.
-    if (!watcherProcess(bus).contains(QLatin1String("xfce4")) || !bus.interface()->isServiceRegistered(kXfconf))
+    if (!watcherProcess(bus).contains(QLatin1String("xfce4")) ||
+        !bus.interface()->isServiceRegistered(kXfconf))
         return std::nullopt;
     QDBusMessage call = QDBusMessage::createMethodCall(kXfconf, QStringLiteral("/org/xfce/Xfconf"), kXfconf,
                                                        QStringLiteral("GetAllProperties"));
@@ -252,7 +256,8 @@ std::optional<QStringList> xfceKnownItems(const QDBusConnection &bus)
         if (plain(it.value()).toString() != QLatin1String("systray"))
             continue;
         tray = true;
-        for (const QVariant &id : xfconfArray(plain(properties.value(it.key() + QStringLiteral("/known-items")))))
+        for (const QVariant &id :
+             xfconfArray(plain(properties.value(it.key() + QStringLiteral("/known-items")))))
             known << id.toString();
     }
     if (!tray)
@@ -264,8 +269,7 @@ QString watcherProcess(const QDBusConnection &bus)
 {
     if (!bus.isConnected() || !bus.interface())
         return {};
-    const QDBusReply<uint> pid =
-        bus.interface()->servicePid(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    const QDBusReply<uint> pid = bus.interface()->servicePid(QStringLiteral("org.kde.StatusNotifierWatcher"));
     if (!pid.isValid())
         return {};
     QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid.value()));

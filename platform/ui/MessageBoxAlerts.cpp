@@ -59,7 +59,7 @@ std::optional<qsizetype> MessageBoxAlerts::run(const AlertRequest &request)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(request.style == AlertRequest::Style::informational ? QMessageBox::Information
-                                                                     : QMessageBox::Warning);
+                                                                    : QMessageBox::Warning);
     box.setText(request.message);
     box.setInformativeText(request.informativeText);
     // QMessageBox sizes itself by its message and buttons and wraps the informative text into

@@ -21,8 +21,7 @@ QDBusConnection openConnection(const QString &busAddress, const QString &name)
 StatusNotifierItem::StatusNotifierItem(const QString &busAddress, int serial, const QString &id,
                                        const QString &title, DBusMenuExporter::MenuFactory makeMenu,
                                        Actions actions, QObject *parent)
-    : QObject(parent),
-      connectionName_(QStringLiteral("nookly-status-item-%1").arg(serial)),
+    : QObject(parent), connectionName_(QStringLiteral("nookly-status-item-%1").arg(serial)),
       connection_(openConnection(busAddress, connectionName_)),
       serviceName_(QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                        .arg(QCoreApplication::applicationPid())

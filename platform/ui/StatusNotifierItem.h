@@ -39,9 +39,9 @@ class StatusNotifierItem : public QObject {
 
   public:
     struct Actions {
-        std::function<void()> activated;             // a left click
-        std::function<void(QPoint)> contextMenu;     // a host that does not show the menu itself
-        std::function<void(QPoint)> pointedAt;       // where a host says the item was used
+        std::function<void()> activated;         // a left click
+        std::function<void(QPoint)> contextMenu; // a host that does not show the menu itself
+        std::function<void(QPoint)> pointedAt;   // where a host says the item was used
     };
 
     // Opens its connection to the bus at `busAddress` (empty: the session bus) and takes the

@@ -26,7 +26,8 @@ int trayCounter = 0;
 
 QDBusConnection openWatching(const QString &busAddress, const QString &name)
 {
-    return busAddress.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection::connectToBus(busAddress, name);
+    return busAddress.isEmpty() ? QDBusConnection::sessionBus()
+                                : QDBusConnection::connectToBus(busAddress, name);
 }
 
 } // namespace
@@ -88,28 +89,29 @@ void StatusNotifierTray::showRow(const QList<QList<QImage>> &pictures, const QSt
         items_[i]->setToolTip(toolTip);
         items_[i]->invalidateMenu();
     }
-    const StatusNotifierItem::Actions forward{
-        [this] {
-            // After the call's reply: the action may replace the row and this item with it.
-            QTimer::singleShot(0, this, [this] {
-                if (actions_.activated)
-                    actions_.activated();
-            });
-        },
-        [this](QPoint at) {
-            QTimer::singleShot(0, this, [this, at] {
-                if (actions_.contextMenu)
-                    actions_.contextMenu(at);
-            });
-        },
-        [this](QPoint at) {
-            if (actions_.pointedAt)
-                actions_.pointedAt(at);
-        }};
+    const StatusNotifierItem::Actions forward{[this] {
+                                                  // After the call's reply: the action may replace the row
+                                                  // and this item with it.
+                                                  QTimer::singleShot(0, this, [this] {
+                                                      if (actions_.activated)
+                                                          actions_.activated();
+                                                  });
+                                              },
+                                              [this](QPoint at) {
+                                                  QTimer::singleShot(0, this, [this, at] {
+                                                      if (actions_.contextMenu)
+                                                          actions_.contextMenu(at);
+                                                  });
+                                              },
+                                              [this](QPoint at) {
+                                                  if (actions_.pointedAt)
+                                                      actions_.pointedAt(at);
+                                              }};
     for (int i = static_cast<int>(items_.size()); i < count; ++i) {
         const QString id = plan.ids[i];
         auto item = std::make_unique<StatusNotifierItem>(
-            busAddress_, ++serialCounter, id, QStringLiteral("Nookly ") + id.mid(id.indexOf(QLatin1Char('-')) + 1),
+            busAddress_, ++serialCounter, id,
+            QStringLiteral("Nookly ") + id.mid(id.indexOf(QLatin1Char('-')) + 1),
             [this] { return makeMenu_ ? makeMenu_() : nullptr; }, forward);
         item->setPictures(pictures[i]);
         item->setToolTip(toolTip);
@@ -190,7 +192,7 @@ void StatusNotifierTray::registerNext()
     polls_ = 0;
     const quint64 round = round_;
     QDBusMessage call = QDBusMessage::createMethodCall(kWatcher, kWatcherPath, kWatcher,
-                                                      QStringLiteral("RegisterStatusNotifierItem"));
+                                                       QStringLiteral("RegisterStatusNotifierItem"));
     call << item.serviceName();
     auto *pending = new QDBusPendingCallWatcher(item.connection().asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this, round](QDBusPendingCallWatcher *done) {
@@ -217,9 +219,8 @@ void StatusNotifierTray::checkListed()
         return;
     asking_ = true;
     const quint64 round = round_;
-    QDBusMessage get = QDBusMessage::createMethodCall(kWatcher, kWatcherPath,
-                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                     QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kWatcher, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kWatcher << QStringLiteral("RegisteredStatusNotifierItems");
     auto *pending = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this, round](QDBusPendingCallWatcher *done) {

@@ -38,7 +38,10 @@ class StatusNotifierTray : public QObject {
     bool watcherPresent() const;
     // Where the host remembers item ids and shows them in that list's order, the list as it
     // stands; none where it shows items as it learns them. Asked for every new row.
-    void setHostMemory(std::function<std::optional<QStringList>()> memory) { hostMemory_ = std::move(memory); }
+    void setHostMemory(std::function<std::optional<QStringList>()> memory)
+    {
+        hostMemory_ = std::move(memory);
+    }
 
     // Shows `pictures.size()` items, item i showing pictures[i] (its sizes, smallest first).
     void showRow(const QList<QList<QImage>> &pictures, const QString &toolTip,
@@ -73,9 +76,9 @@ class StatusNotifierTray : public QObject {
     QDBusConnection bus_;
     QDBusServiceWatcher serviceWatcher_;
     std::vector<std::unique_ptr<StatusNotifierItem>> items_;
-    QList<int> order_;    // the row's positions in the order they register
-    QList<int> queue_;    // positions to register this round, in order
-    qsizetype next_ = 0;  // the first of queue_ not yet listed
+    QList<int> order_;          // the row's positions in the order they register
+    QList<int> queue_;          // positions to register this round, in order
+    qsizetype next_ = 0;        // the first of queue_ not yet listed
     QSet<QString> listedNames_; // items the watcher of the moment was seen to list
     // Counts registration rounds, so that an answer to a round given up is ignored.
     quint64 round_ = 0;

@@ -6,9 +6,9 @@
 #include "platform/ui/X11Tray.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPalette>
@@ -160,12 +160,12 @@ void SystemTrayHost::showOnNotifier()
     row_.slotPixels = row_.image.height();
     scheme_.reread();
     paintedTint_ = templateTint();
-    const StatusNotifierItem::Actions actions{
-        [this] {
-            if (const std::function<void()> action = activated_)
-                action();
-        },
-        [this](QPoint at) { popUpMenu(at); }, [this](QPoint at) { readPanelAt(at); }};
+    const StatusNotifierItem::Actions actions{[this] {
+                                                  if (const std::function<void()> action = activated_)
+                                                      action();
+                                              },
+                                              [this](QPoint at) { popUpMenu(at); },
+                                              [this](QPoint at) { readPanelAt(at); }};
     notifier_.showRow(notifierPictures(), toolTip_, makeMenu_, actions);
     watcher_.watch(false);
 }
@@ -182,8 +182,9 @@ QList<QList<QImage>> SystemTrayHost::notifierPictures() const
     for (qsizetype i = 0; i < row_.itemCount(); ++i) {
         QImage picture = row_.itemImage(i, paintedTint_, edge);
         picture.setDevicePixelRatio(1);
-        QImage large = twice ? sharper.itemImage(i, paintedTint_, edge)
-                             : picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QImage large =
+            twice ? sharper.itemImage(i, paintedTint_, edge)
+                  : picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         large.setDevicePixelRatio(1);
         pictures.append({picture, large});
     }
@@ -197,7 +198,8 @@ void SystemTrayHost::readPanelAt(QPoint at)
         return;
     // An area a few slots wide around where the host says the item was used.
     const int side = std::max(8, 3 * row_.image.height());
-    const QRect area = QRect(at - QPoint(side / 2, side / 2), QSize(side, side)).intersected(screen->geometry());
+    const QRect area =
+        QRect(at - QPoint(side / 2, side / 2), QSize(side, side)).intersected(screen->geometry());
     if (area.isEmpty())
         return;
     const QImage shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
@@ -366,7 +368,8 @@ void SystemTrayHost::followAppearance()
         return;
     QList<QRect> geometry;
     for (const Item &item : items_)
-        if (const std::optional<QRect> docked = item.window ? x11Tray::dockedGeometry(*item.window) : std::nullopt)
+        if (const std::optional<QRect> docked =
+                item.window ? x11Tray::dockedGeometry(*item.window) : std::nullopt)
             geometry.append(*docked);
     if (!placementTimer_.isActive() && cutForSquareSlots(geometry))
         return;

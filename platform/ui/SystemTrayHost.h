@@ -97,9 +97,9 @@ class SystemTrayHost : public QObject, public TrayHost {
     Arrival arrival_ = Arrival::unknown;
     Arrival shownAs_ = Arrival::unknown; // how the row now on the panel was placed
     bool placedAgain_ = false;
-    bool squareSlots_ = false; // the XEmbed panel was seen to square its slots
+    bool squareSlots_ = false;               // the XEmbed panel was seen to square its slots
     std::optional<QSize> pendingWindowSize_; // for the item window showItem is creating
-    QList<QWidget *> windowsBefore_;          // the top-level windows before it
+    QList<QWidget *> windowsBefore_;         // the top-level windows before it
     bool placedWithoutHost_ = false;
     int placementTicks_ = 0;
     QList<QRect> lastGeometry_;

@@ -6,8 +6,8 @@
 
 #include <QColor>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QTextStream>
@@ -60,31 +60,32 @@ class DesktopPanel {
             const QString grey = QString::number(dark_ ? 40 / 255.0 : 216 / 255.0);
             const QString blue = QString::number(dark_ ? 52 / 255.0 : 216 / 255.0);
             const QString green = QString::number(dark_ ? 44 / 255.0 : 216 / 255.0);
-            write(folder + QStringLiteral("/xfce4-panel.xml"),
-                  QStringLiteral(
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<channel name=\"xfce4-panel\" version=\"1.0\">\n"
-                      "<property name=\"configver\" type=\"int\" value=\"2\"/>\n"
-                      "<property name=\"panels\" type=\"array\"><value type=\"int\" value=\"1\"/>\n"
-                      "<property name=\"dark-mode\" type=\"bool\" value=\"%1\"/>\n"
-                      "<property name=\"panel-1\" type=\"empty\">\n"
-                      "<property name=\"position\" type=\"string\" value=\"p=6;x=0;y=0\"/>\n"
-                      "<property name=\"length\" type=\"uint\" value=\"100\"/>\n"
-                      "<property name=\"position-locked\" type=\"bool\" value=\"true\"/>\n"
-                      "<property name=\"size\" type=\"uint\" value=\"32\"/>\n"
-                      "<property name=\"background-style\" type=\"uint\" value=\"1\"/>\n"
-                      "<property name=\"background-rgba\" type=\"array\"><value type=\"double\" value=\"%2\"/>"
-                      "<value type=\"double\" value=\"%3\"/><value type=\"double\" value=\"%4\"/>"
-                      "<value type=\"double\" value=\"1\"/></property>\n"
-                      "<property name=\"plugin-ids\" type=\"array\"><value type=\"int\" value=\"1\"/>"
-                      "<value type=\"int\" value=\"2\"/></property>\n</property>\n</property>\n"
-                      "<property name=\"plugins\" type=\"empty\">\n"
-                      "<property name=\"plugin-1\" type=\"string\" value=\"separator\">"
-                      "<property name=\"expand\" type=\"bool\" value=\"true\"/></property>\n"
-                      "<property name=\"plugin-2\" type=\"string\" value=\"systray\">"
-                      "<property name=\"square-icons\" type=\"bool\" value=\"true\"/>"
-                      "<property name=\"icon-size\" type=\"int\" value=\"22\"/></property>\n"
-                      "</property>\n</channel>\n")
-                      .arg(dark_ ? QStringLiteral("true") : QStringLiteral("false"), grey, green, blue));
+            write(
+                folder + QStringLiteral("/xfce4-panel.xml"),
+                QStringLiteral(
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<channel name=\"xfce4-panel\" version=\"1.0\">\n"
+                    "<property name=\"configver\" type=\"int\" value=\"2\"/>\n"
+                    "<property name=\"panels\" type=\"array\"><value type=\"int\" value=\"1\"/>\n"
+                    "<property name=\"dark-mode\" type=\"bool\" value=\"%1\"/>\n"
+                    "<property name=\"panel-1\" type=\"empty\">\n"
+                    "<property name=\"position\" type=\"string\" value=\"p=6;x=0;y=0\"/>\n"
+                    "<property name=\"length\" type=\"uint\" value=\"100\"/>\n"
+                    "<property name=\"position-locked\" type=\"bool\" value=\"true\"/>\n"
+                    "<property name=\"size\" type=\"uint\" value=\"32\"/>\n"
+                    "<property name=\"background-style\" type=\"uint\" value=\"1\"/>\n"
+                    "<property name=\"background-rgba\" type=\"array\"><value type=\"double\" value=\"%2\"/>"
+                    "<value type=\"double\" value=\"%3\"/><value type=\"double\" value=\"%4\"/>"
+                    "<value type=\"double\" value=\"1\"/></property>\n"
+                    "<property name=\"plugin-ids\" type=\"array\"><value type=\"int\" value=\"1\"/>"
+                    "<value type=\"int\" value=\"2\"/></property>\n</property>\n</property>\n"
+                    "<property name=\"plugins\" type=\"empty\">\n"
+                    "<property name=\"plugin-1\" type=\"string\" value=\"separator\">"
+                    "<property name=\"expand\" type=\"bool\" value=\"true\"/></property>\n"
+                    "<property name=\"plugin-2\" type=\"string\" value=\"systray\">"
+                    "<property name=\"square-icons\" type=\"bool\" value=\"true\"/>"
+                    "<property name=\"icon-size\" type=\"int\" value=\"22\"/></property>\n"
+                    "</property>\n</channel>\n")
+                    .arg(dark_ ? QStringLiteral("true") : QStringLiteral("false"), grey, green, blue));
             process_.start(QStringLiteral("xfce4-panel"), {});
             break;
         }
@@ -92,31 +93,37 @@ class DesktopPanel {
             write(config + QStringLiteral("/lxqt/lxqt.conf"),
                   QStringLiteral("[General]\ntheme=%1\nicon_theme=hicolor\n").arg(dark_ ? "dark" : "light"));
             write(config + QStringLiteral("/lxqt/panel.conf"),
-                  QStringLiteral("[General]\n__userfile__=true\n\n[panel1]\nposition=Top\nsize=32\nlineCount=1\n"
-                                 "iconSize=22\nplugins=spacer, statusnotifier\ndesktop=0\n\n[spacer]\ntype=spacer\n"
-                                 "expandable=true\n\n[statusnotifier]\ntype=statusnotifier\nalignment=Right\n"));
+                  QStringLiteral(
+                      "[General]\n__userfile__=true\n\n[panel1]\nposition=Top\nsize=32\nlineCount=1\n"
+                      "iconSize=22\nplugins=spacer, statusnotifier\ndesktop=0\n\n[spacer]\ntype=spacer\n"
+                      "expandable=true\n\n[statusnotifier]\ntype=statusnotifier\nalignment=Right\n"));
             process_.start(QStringLiteral("lxqt-panel"), {});
             break;
         case Kind::lxpanel:
             write(config + QStringLiteral("/lxpanel/default/config"), QStringLiteral("[Command]\n"));
-            write(config + QStringLiteral("/lxpanel/default/panels/panel"),
-                  QStringLiteral("Global {\n  edge=top\n  align=left\n  margin=0\n  widthtype=percent\n"
-                                 "  width=100\n  height=32\n  transparent=1\n  tintcolor=%1\n  alpha=255\n  background=0\n"
-                                 "  setdocktype=1\n  setpartialstrut=1\n  usefontcolor=0\n  iconsize=32\n"
-                                 "  usefontsize=0\n}\nPlugin {\n  type=space\n  expand=1\n  Config {\n"
-                                 "    Size=2\n  }\n}\nPlugin {\n  type=tray\n  Config {\n  }\n}\n")
-                      .arg(hex));
-            process_.start(QStringLiteral("lxpanel"), {QStringLiteral("--profile"), QStringLiteral("default")});
+            write(
+                config + QStringLiteral("/lxpanel/default/panels/panel"),
+                QStringLiteral(
+                    "Global {\n  edge=top\n  align=left\n  margin=0\n  widthtype=percent\n"
+                    "  width=100\n  height=32\n  transparent=1\n  tintcolor=%1\n  alpha=255\n  background=0\n"
+                    "  setdocktype=1\n  setpartialstrut=1\n  usefontcolor=0\n  iconsize=32\n"
+                    "  usefontsize=0\n}\nPlugin {\n  type=space\n  expand=1\n  Config {\n"
+                    "    Size=2\n  }\n}\nPlugin {\n  type=tray\n  Config {\n  }\n}\n")
+                    .arg(hex));
+            process_.start(QStringLiteral("lxpanel"),
+                           {QStringLiteral("--profile"), QStringLiteral("default")});
             break;
         case Kind::polybar:
             write(config + QStringLiteral("/polybar/config.ini"),
-                  QStringLiteral("[bar/main]\nwidth = 100%\nheight = 32\nbottom = false\nbackground = %1\n"
-                                 "foreground = #888888\nfont-0 = fixed:pixelsize=10\nmodules-left = title\n"
-                                 "tray-position = right\ntray-maxsize = 22\ntray-padding = 2\n"
-                                 "tray-background = %1\n\n[module/title]\ntype = custom/text\ncontent = \" \"\n")
+                  QStringLiteral(
+                      "[bar/main]\nwidth = 100%\nheight = 32\nbottom = false\nbackground = %1\n"
+                      "foreground = #888888\nfont-0 = fixed:pixelsize=10\nmodules-left = title\n"
+                      "tray-position = right\ntray-maxsize = 22\ntray-padding = 2\n"
+                      "tray-background = %1\n\n[module/title]\ntype = custom/text\ncontent = \" \"\n")
                       .arg(hex));
             process_.start(QStringLiteral("polybar"),
-                           {QStringLiteral("-c"), config + QStringLiteral("/polybar/config.ini"), QStringLiteral("main")});
+                           {QStringLiteral("-c"), config + QStringLiteral("/polybar/config.ini"),
+                            QStringLiteral("main")});
             break;
         }
         return process_.waitForStarted(5000);

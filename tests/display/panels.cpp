@@ -37,12 +37,12 @@
 namespace nookly {
 namespace {
 
-using test::DesktopPanel;
-using test::PixelTest;
 using test::box;
+using test::DesktopPanel;
 using test::isBlue;
 using test::isGreen;
 using test::isRed;
+using test::PixelTest;
 
 int lightness(const QColor &c)
 {
@@ -60,13 +60,15 @@ QImage panelStrip()
     return screen->grabWindow(0, 0, 0, screen->geometry().width(), 48).toImage();
 }
 
-QVariant busProperty(const QString &service, const QString &path, const QString &interface, const QString &name)
+QVariant busProperty(const QString &service, const QString &path, const QString &interface,
+                     const QString &name)
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                     QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << interface << name;
     const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::BlockWithGui, 5000);
-    return reply.arguments().isEmpty() ? QVariant() : reply.arguments().constFirst().value<QDBusVariant>().variant();
+    return reply.arguments().isEmpty() ? QVariant()
+                                       : reply.arguments().constFirst().value<QDBusVariant>().variant();
 }
 
 class PanelsTest : public ::testing::Test {
@@ -92,7 +94,8 @@ class PanelsTest : public ::testing::Test {
             s.pointSize = 22;
         });
         controller.startObserving();
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &controller, &StatusBarController::removeStatusItem);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &controller,
+                         &StatusBarController::removeStatusItem);
     }
 
     void startPanel()
@@ -117,11 +120,12 @@ class PanelsTest : public ::testing::Test {
         const QByteArray folderName = qgetenv("NOOKLY_SCREENSHOTS");
         if (folderName.isEmpty())
             return;
-        strip.save(QStringLiteral("%1/%2-%3-%4-%5.png")
-                       .arg(QString::fromLocal8Bit(folderName), QString::fromLocal8Bit(qgetenv("NOOKLY_PANEL")),
-                            dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()),
-                            QLatin1String(what)));
+        strip.save(
+            QStringLiteral("%1/%2-%3-%4-%5.png")
+                .arg(QString::fromLocal8Bit(folderName), QString::fromLocal8Bit(qgetenv("NOOKLY_PANEL")),
+                     dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                     QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+                     QLatin1String(what)));
     }
 
     // Waits for the three icons to stand in the panel, still for two and a half seconds (a panel
@@ -137,7 +141,8 @@ class PanelsTest : public ::testing::Test {
                 QList<QRect> boxes;
                 for (const Icon &icon : kIcons)
                     boxes << box(strip, icon.test);
-                const bool all = std::none_of(boxes.cbegin(), boxes.cend(), [](const QRect &r) { return r.isEmpty(); });
+                const bool all =
+                    std::none_of(boxes.cbegin(), boxes.cend(), [](const QRect &r) { return r.isEmpty(); });
                 still = all && boxes == last ? still + 1 : 0;
                 last = boxes;
                 return still >= 25;
@@ -160,8 +165,8 @@ class PanelsTest : public ::testing::Test {
             const QSizeF expected = menuBarIconSize(QSizeF(kIcons[i].size), 22) * dpr;
             std::printf("  %s %s: %d x %d icon shows %d x %d at (%d, %d) (true size %.1f x %.1f)\n",
                         qgetenv("NOOKLY_PANEL").constData(), dark ? "dark" : "light", kIcons[i].size.width(),
-                        kIcons[i].size.height(), icons[i].width(), icons[i].height(), icons[i].x(), icons[i].y(),
-                        expected.width(), expected.height());
+                        kIcons[i].size.height(), icons[i].width(), icons[i].height(), icons[i].x(),
+                        icons[i].y(), expected.width(), expected.height());
             // The row keeps every icon's true size; a wide icon spans two slots, its seam no
             // wider than a panel's spacing between items.
             EXPECT_NEAR(icons[i].height(), expected.height(), 1.5) << "icon " << i;
@@ -225,7 +230,8 @@ class PanelsTest : public ::testing::Test {
             QRect found;
             for (int y = std::max(0, area.top()); y <= std::min(strip.height() - 1, area.bottom()); ++y)
                 for (int x = std::max(0, area.left()); x <= std::min(strip.width() - 1, area.right()); ++x) {
-                    const int difference = std::abs(lightness(strip.pixelColor(x, y)) - lightness(panelColour));
+                    const int difference =
+                        std::abs(lightness(strip.pixelColor(x, y)) - lightness(panelColour));
                     best = std::max(best, difference);
                     if (difference >= 100)
                         found |= QRect(x, y, 1, 1);
@@ -280,8 +286,8 @@ class PanelsTest : public ::testing::Test {
 
         for (const QString &item : ours) {
             QDBusMessage call = QDBusMessage::createMethodCall(item, QStringLiteral("/MenuBar"),
-                                                              QStringLiteral("com.canonical.dbusmenu"),
-                                                              QStringLiteral("GetLayout"));
+                                                               QStringLiteral("com.canonical.dbusmenu"),
+                                                               QStringLiteral("GetLayout"));
             call << 0 << -1 << QStringList();
             const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::BlockWithGui, 5000);
             ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
@@ -290,9 +296,10 @@ class PanelsTest : public ::testing::Test {
             QStringList labels;
             for (const DBusMenuLayoutItem &entry : root.children)
                 labels << entry.properties.value(QStringLiteral("label")).toString();
-            EXPECT_TRUE(labels.contains(QStringLiteral("显示主窗口")) && labels.contains(QStringLiteral("模板图标")) &&
-                        labels.contains(QStringLiteral("分组括号")) && labels.contains(QStringLiteral("图标尺寸")) &&
-                        labels.contains(QStringLiteral("退出 Nookly")))
+            EXPECT_TRUE(
+                labels.contains(QStringLiteral("显示主窗口")) &&
+                labels.contains(QStringLiteral("模板图标")) && labels.contains(QStringLiteral("分组括号")) &&
+                labels.contains(QStringLiteral("图标尺寸")) && labels.contains(QStringLiteral("退出 Nookly")))
                 << qPrintable(labels.join(QLatin1Char('|')));
             quitEntry = root.children.isEmpty() ? 0 : root.children.constLast().id;
         }
@@ -309,9 +316,10 @@ class PanelsTest : public ::testing::Test {
         bool timedOut = false;
         QTimer::singleShot(0, [&] {
             QDBusMessage event = QDBusMessage::createMethodCall(ours.constFirst(), QStringLiteral("/MenuBar"),
-                                                               QStringLiteral("com.canonical.dbusmenu"),
-                                                               QStringLiteral("Event"));
-            event << quitEntry << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(QString())) << 0u;
+                                                                QStringLiteral("com.canonical.dbusmenu"),
+                                                                QStringLiteral("Event"));
+            event << quitEntry << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(QString()))
+                  << 0u;
             QDBusConnection::sessionBus().asyncCall(event);
         });
         QTimer::singleShot(10000, [&] {
@@ -321,11 +329,12 @@ class PanelsTest : public ::testing::Test {
         QCoreApplication::exec();
         EXPECT_FALSE(timedOut) << "choosing the quit entry does not quit";
         EXPECT_TRUE(test::waitFor([&] {
-            const QStringList listed = busProperty(kWatcher, QStringLiteral("/StatusNotifierWatcher"), kWatcher,
-                                                   QStringLiteral("RegisteredStatusNotifierItems"))
+            const QStringList listed = busProperty(kWatcher, QStringLiteral("/StatusNotifierWatcher"),
+                                                   kWatcher, QStringLiteral("RegisteredStatusNotifierItems"))
                                            .toStringList();
             return std::none_of(listed.cbegin(), listed.cend(), [&](const QString &entry) {
-                return std::any_of(ours.cbegin(), ours.cend(), [&](const QString &n) { return entry.startsWith(n); });
+                return std::any_of(ours.cbegin(), ours.cend(),
+                                   [&](const QString &n) { return entry.startsWith(n); });
             });
         })) << "items stay registered after quit";
     }

@@ -32,12 +32,12 @@
 namespace nookly {
 namespace {
 
-using test::Panel;
-using test::PixelTest;
 using test::box;
 using test::isBlue;
 using test::isGreen;
 using test::isRed;
+using test::Panel;
+using test::PixelTest;
 
 // The tray checks poll more often than the out-of-process ones: they wait on pixels, not on
 // windows looked up through xdotool.

@@ -416,7 +416,8 @@ TEST_F(IconExporterTest, PdfFallsBackToTheSourceFileOnlyWhenItIsAPdf)
 TEST_F(IconExporterTest, FileErrorsNameThePath)
 {
     // A full disk makes the vector file's write fail; the message names the file.
-    const IconCandidate candidate = vectorCandidate(Derivation::sourceVectorPDF, kPdf.repeated(20), std::nullopt);
+    const IconCandidate candidate =
+        vectorCandidate(Derivation::sourceVectorPDF, kPdf.repeated(20), std::nullopt);
     try {
         const test::FullDisk full(100);
         IconExporter::exportImageset(candidate, setUrl(), QStringLiteral("Star"), ExportOptions{});
@@ -430,8 +431,9 @@ TEST_F(IconExporterTest, FileErrorsNameThePath)
 
 TEST_F(IconExporterTest, AFullDiskFailsTheExportWithTheSystemsReason)
 {
-    const IconCandidate candidates[] = {bitmapCandidate(filled(64, 64, Qt::red)),
-                                        vectorCandidate(Derivation::sourceVectorPDF, kPdf.repeated(20), std::nullopt)};
+    const IconCandidate candidates[] = {
+        bitmapCandidate(filled(64, 64, Qt::red)),
+        vectorCandidate(Derivation::sourceVectorPDF, kPdf.repeated(20), std::nullopt)};
     for (const IconCandidate &candidate : candidates) {
         SCOPED_TRACE(candidate.vectorPDFData ? "pdf" : "bitmap");
         try {
@@ -522,7 +524,8 @@ TEST_F(IconExporterTest, MissingVectorDataFailsBeforeTheOldSetIsRemoved)
     QFile(setPath() + QStringLiteral("/Old.pdf")).open(QIODevice::WriteOnly);
     // An SVG whose PDF could not be made, exported as PDF.
     const IconCandidate candidate = vectorCandidate(Derivation::sourceVectorSVG, std::nullopt, kSvg);
-    EXPECT_THROW(IconExporter::exportImageset(candidate, setUrl(), QStringLiteral("Star"), ExportOptions{}), Error);
+    EXPECT_THROW(IconExporter::exportImageset(candidate, setUrl(), QStringLiteral("Star"), ExportOptions{}),
+                 Error);
     EXPECT_EQ(entriesIn(setPath()), QStringList{"Old.pdf"});
 }
 
@@ -531,18 +534,19 @@ TEST_F(IconExporterTest, FolderErrorsCarryTheSystemsReason)
     // A file name beyond the file system's limit is refused before the old set is removed.
     ASSERT_TRUE(QDir().mkpath(setPath()));
     QFile(setPath() + QStringLiteral("/Old.pdf")).open(QIODevice::WriteOnly);
-    EXPECT_THROW(IconExporter::exportImageset(bitmapCandidate(filled(4, 4, Qt::red)), setUrl(), QString(250, u'a'),
-                                              ExportOptions{}),
+    EXPECT_THROW(IconExporter::exportImageset(bitmapCandidate(filled(4, 4, Qt::red)), setUrl(),
+                                              QString(250, u'a'), ExportOptions{}),
                  Error);
     EXPECT_EQ(entriesIn(setPath()), QStringList{"Old.pdf"});
 
     const QString longName = QString(300, u'a') + QStringLiteral(".imageset");
     try {
-        IconExporter::exportImageset(bitmapCandidate(filled(4, 4, Qt::red)), setUrl(longName), QStringLiteral("Star"),
-                                     ExportOptions{});
+        IconExporter::exportImageset(bitmapCandidate(filled(4, 4, Qt::red)), setUrl(longName),
+                                     QStringLiteral("Star"), ExportOptions{});
         ADD_FAILURE() << "no error";
     } catch (const Error &error) {
-        EXPECT_TRUE(error.localizedDescription().contains(QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))))
+        EXPECT_TRUE(
+            error.localizedDescription().contains(QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))))
             << error.localizedDescription().toStdString();
     }
 }

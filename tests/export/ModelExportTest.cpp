@@ -1,6 +1,6 @@
+#include "export/ModelExport.h"
 #include "export/ExportOptions.h"
 #include "export/ImagesetBatch.h"
-#include "export/ModelExport.h"
 #include "library/NooklyModel.h"
 #include "platform/Error.h"
 #include "support/TestEnvironment.h"
@@ -106,8 +106,8 @@ TEST_F(NooklyModelExportTest, TheBatchReportsEachImageSetWrittenAndAStopTheNumbe
     const QUrl folder = QUrl::fromLocalFile(target());
 
     QList<qsizetype> reported;
-    const QList<QUrl> written = writeImagesetBatch(batch, {}, folder, nullptr,
-                                                   [&](qsizetype count) { reported.append(count); });
+    const QList<QUrl> written =
+        writeImagesetBatch(batch, {}, folder, nullptr, [&](qsizetype count) { reported.append(count); });
     EXPECT_EQ(reported, (QList<qsizetype>{1, 2, 3, 4, 5}));
     EXPECT_EQ(written.size(), 5);
 
@@ -131,7 +131,8 @@ TEST_F(NooklyModelExportTest, AnEmptyBatchCreatesOnlyTheTarget)
     EXPECT_EQ(conflictingImagesetNames(model, {}, QUrl::fromLocalFile(target())), QStringList());
     EXPECT_FALSE(QFileInfo::exists(target()));
 
-    EXPECT_EQ(exportImagesets(model, {QUuid::createUuid()}, {}, QUrl::fromLocalFile(target())), QList<QUrl>());
+    EXPECT_EQ(exportImagesets(model, {QUuid::createUuid()}, {}, QUrl::fromLocalFile(target())),
+              QList<QUrl>());
     EXPECT_TRUE(QFileInfo(target()).isDir());
     EXPECT_EQ(entriesIn(target()), QStringList());
 }
@@ -148,7 +149,10 @@ TEST(DefaultExportDirectory, IsInTheDocumentsFolderTheUserDirsNameOrElseInHome)
     };
     const Case cases[] = {
         {"no Documents folder anywhere", {}, {}, home + QStringLiteral("/nookly")},
-        {"Documents in home", {}, home + QStringLiteral("/Documents"), home + QStringLiteral("/Documents/nookly")},
+        {"Documents in home",
+         {},
+         home + QStringLiteral("/Documents"),
+         home + QStringLiteral("/Documents/nookly")},
         {"named by user-dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", home + QStringLiteral("/Docs"),
          home + QStringLiteral("/Docs/nookly")},
         {"named but missing", "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n", home + QStringLiteral("/Documents"),

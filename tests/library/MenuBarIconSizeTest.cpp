@@ -1,5 +1,5 @@
-#include "library/IconCandidate.h"
 #include "library/MenuBarIconSize.h"
+#include "library/IconCandidate.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -265,11 +265,11 @@ TEST_F(NooklyModelTest, MovingCandidatesIsOneWriteThatKeepsChecksAndFocus)
         QString expected;
     };
     const Case cases[] = {
-        {{3}, 0, "DABC"},        // the last to the top
-        {{0}, 4, "BCDA"},        // the first to the end
-        {{0, 2}, 4, "BDAC"},     // several keep their relative order
-        {{2, 0}, 1, "ACBD"},     // given in any order; before B, which stood at 1
-        {{1}, 1, "ABCD"},        // onto itself
+        {{3}, 0, "DABC"},           // the last to the top
+        {{0}, 4, "BCDA"},           // the first to the end
+        {{0, 2}, 4, "BDAC"},        // several keep their relative order
+        {{2, 0}, 1, "ACBD"},        // given in any order; before B, which stood at 1
+        {{1}, 1, "ABCD"},           // onto itself
         {{1, 1, 9, -1}, 3, "ACBD"}, // duplicates and offsets outside the list are ignored
     };
     for (const Case &c : cases) {

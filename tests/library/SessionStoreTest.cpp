@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QUuid>
-#include <sys/stat.h>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimeZone>
+#include <QUuid>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -149,17 +149,19 @@ TEST_F(SessionStoreTest, OneBadRecordMakesTheWholeFileUnreadable)
 
 TEST_F(SessionStoreTest, AnUnreadableHistoryIsKeptBesideItBeforeANewFileReplacesIt)
 {
-    const QByteArray good = R"({"id":"0F0E0D0C-0B0A-4908-8706-050403020100","files":["/a.png"],"updatedAt":1})";
+    const QByteArray good =
+        R"({"id":"0F0E0D0C-0B0A-4908-8706-050403020100","files":["/a.png"],"updatedAt":1})";
     const QByteArray nested = QByteArray(5000, '[') + QByteArray(5000, ']');
     struct Row {
         const char *label;
-        QByteArray bytes;       // the file, or its start when padded
-        qint64 paddedTo = 0;    // a sparse file of this size
+        QByteArray bytes;    // the file, or its start when padded
+        qint64 paddedTo = 0; // a sparse file of this size
     };
     const Row rows[] = {
         {"a bad id", '[' + good + R"(,{"id":"7","files":[],"updatedAt":2}])"},
-        {"a date as text", '[' + good + R"(,{"id":"1F0E0D0C-0B0A-4908-8706-050403020100","files":[],)"
-                                        R"("updatedAt":"2024-05-01T10:00:00Z"}])"},
+        {"a date as text", '[' + good +
+                               R"(,{"id":"1F0E0D0C-0B0A-4908-8706-050403020100","files":[],)"
+                               R"("updatedAt":"2024-05-01T10:00:00Z"}])"},
         {"deep nesting", '[' + good + R"(,{"id":"1F0E0D0C-0B0A-4908-8706-050403020100","files":)" + nested +
                              R"(,"updatedAt":2}])"},
         {"over the size limit", '[' + good + ']', (qint64(64) << 20) + 1},

@@ -64,7 +64,9 @@ TEST(ImageFiltersTest, ABlurredPixelFollowsTheGaussianAsFarAsItsTailIsVisible)
     QImage image = filled(QSize(21, 21), Qt::transparent);
     image.setPixel(10, 10, qRgba(255, 255, 255, 255));
     const QImage blurred = imagefilters::gaussianBlur(image, sigma);
-    const auto g = [&](int d) { return std::exp(-d * d / (2 * sigma * sigma)) / (std::sqrt(2 * M_PI) * sigma); };
+    const auto g = [&](int d) {
+        return std::exp(-d * d / (2 * sigma * sigma)) / (std::sqrt(2 * M_PI) * sigma);
+    };
     for (int dy = -5; dy <= 5; ++dy) {
         for (int dx = -5; dx <= 5; ++dx) {
             SCOPED_TRACE(testing::Message() << "dx " << dx << ", dy " << dy);

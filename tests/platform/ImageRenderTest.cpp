@@ -1,5 +1,5 @@
-#include "platform/Image.h"
 #include "platform/DrawingCache.h"
+#include "platform/Image.h"
 #include "platform/ImageFixtures.h"
 #include "platform/TemplateTint.h"
 #include "platform/VectorRendering.h"

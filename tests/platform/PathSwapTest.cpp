@@ -119,7 +119,8 @@ TEST(PathSwapTest, HiddenSiblingsAreNewFoldersBesideThePath)
         EXPECT_TRUE(QFileInfo(sibling).isDir());
     }
     EXPECT_NE(first, second);
-    EXPECT_TRUE(pathswap::makeHiddenSibling(dir.filePath(QStringLiteral("missing/Star.imageset")), error).isEmpty());
+    EXPECT_TRUE(
+        pathswap::makeHiddenSibling(dir.filePath(QStringLiteral("missing/Star.imageset")), error).isEmpty());
     EXPECT_EQ(error, ENOENT);
 }
 

@@ -1,5 +1,5 @@
-#include "platform/Image.h"
 #include "platform/Resampling.h"
+#include "platform/Image.h"
 #include "platform/SquareCanvas.h"
 
 #include <QImage>

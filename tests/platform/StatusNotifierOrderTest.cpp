@@ -24,7 +24,8 @@ QStringList shownByRememberingHost(QStringList remembered, const RegistrationPla
 TEST(StatusNotifierOrder, HostsThatShowWhatTheyLearnGetSortedIdsLeftToRight)
 {
     const RegistrationPlan plan = registrationPlan(3, std::nullopt, QStringLiteral("n-"));
-    EXPECT_EQ(plan.ids, (QStringList{QStringLiteral("n-01"), QStringLiteral("n-02"), QStringLiteral("n-03")}));
+    EXPECT_EQ(plan.ids,
+              (QStringList{QStringLiteral("n-01"), QStringLiteral("n-02"), QStringLiteral("n-03")}));
     EXPECT_EQ(plan.order, (QList<int>{0, 1, 2}));
     EXPECT_EQ(registrationPlan(120, std::nullopt, QStringLiteral("n-")).ids.front(), QStringLiteral("n-001"));
 }

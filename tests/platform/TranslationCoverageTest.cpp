@@ -277,8 +277,10 @@ TEST(TranslationCoverage, TextsWordedForACountAreLookedUpWithTheirCount)
     QStringList wrong;
     for (const Lookup &lookup : lookups)
         if (lookup.counted != numerus.contains(lookup.key))
-            wrong.append(lookup.where + (lookup.counted ? QStringLiteral(": counted, no plural forms: \"")
-                                                        : QStringLiteral(": plural forms, looked up without the count: \"")) +
+            wrong.append(lookup.where +
+                         (lookup.counted
+                              ? QStringLiteral(": counted, no plural forms: \"")
+                              : QStringLiteral(": plural forms, looked up without the count: \"")) +
                          lookup.key + u'"');
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 

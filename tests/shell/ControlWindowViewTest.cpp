@@ -294,7 +294,8 @@ TEST_F(ControlWindowViewTest, TheColumnsFollowAChangeOfColourScheme)
         EXPECT_EQ(label->palette().color(QPalette::WindowText), colours.secondary) << name;
     }
     // The glyph of an enabled action is drawn in the scheme's primary colour.
-    const QImage glyph = view.findChild<QToolButton *>(QStringLiteral("libraryAdd"))->icon().pixmap(QSize(14, 14)).toImage();
+    const QImage glyph =
+        view.findChild<QToolButton *>(QStringLiteral("libraryAdd"))->icon().pixmap(QSize(14, 14)).toImage();
     QColor mostCovered(Qt::transparent);
     for (int y = 0; y < glyph.height(); ++y)
         for (int x = 0; x < glyph.width(); ++x)

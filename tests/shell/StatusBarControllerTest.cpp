@@ -1,6 +1,6 @@
+#include "shell/StatusBarController.h"
 #include "library/NooklyModel.h"
 #include "platform/ui/TrayHost.h"
-#include "shell/StatusBarController.h"
 #include "support/ModelLoading.h"
 #include "support/TestEnvironment.h"
 

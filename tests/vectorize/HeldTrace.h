@@ -28,8 +28,8 @@ class HeldTrace {
             const int call = state->calls++;
             state->changed.notify_all();
             state->changed.wait(lock, [&] { return state->released > call; });
-            const Answer answer = call < int(state->answers.size()) ? state->answers[std::size_t(call)]
-                                                                     : Answer::success;
+            const Answer answer =
+                call < int(state->answers.size()) ? state->answers[std::size_t(call)] : Answer::success;
             if (answer == Answer::vectorizerError)
                 throw VectorizerError::ffiFailed(QStringLiteral("call %1").arg(call));
             if (answer == Answer::otherException)
@@ -71,8 +71,7 @@ class HeldTrace {
 };
 
 // Runs the event loop until `done` holds or five seconds pass; true when it held.
-template <typename Done>
-bool spinUntil(Done done)
+template <typename Done> bool spinUntil(Done done)
 {
     QElapsedTimer clock;
     clock.start();

@@ -46,9 +46,9 @@ struct FakeEngine {
         frees[out] = 0;
         return out;
     }
-    static char *trace(const std::uint8_t *rgba, std::size_t w, std::size_t h, std::size_t speckle, std::int32_t,
-                       std::int32_t, std::int32_t, std::uint32_t precision, double segment, std::uint8_t m, bool,
-                       char **errorOut)
+    static char *trace(const std::uint8_t *rgba, std::size_t w, std::size_t h, std::size_t speckle,
+                       std::int32_t, std::int32_t, std::int32_t, std::uint32_t precision, double segment,
+                       std::uint8_t m, bool, char **errorOut)
     {
         pixels.assign(rgba, rgba + w * h * 4);
         width = w;
@@ -102,14 +102,22 @@ TEST(TraceBridgeTest, CanvasSide)
         std::int64_t side;
     };
     const Case cases[] = {
-        {bitmap(QSize(16, 16)), 256, 128},  {bitmap(QSize(200, 100)), 256, 200},
-        {bitmap(QSize(1024, 1024)), 256, 256}, {bitmap(QSize(127, 20)), 256, 128},
-        {bitmap(QSize(300, 300)), 10, 32},  {bitmap(QSize(50, 50)), 10, 128},
-        {pdf, 256, 256},                    {pdf, 10, 32},
+        {bitmap(QSize(16, 16)), 256, 128},
+        {bitmap(QSize(200, 100)), 256, 200},
+        {bitmap(QSize(1024, 1024)), 256, 256},
+        {bitmap(QSize(127, 20)), 256, 128},
+        {bitmap(QSize(300, 300)), 10, 32},
+        {bitmap(QSize(50, 50)), 10, 128},
+        {pdf, 256, 256},
+        {pdf, 10, 32},
         {Image(), 256, 256},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1x%2 at %3").arg(c.image.size().width()).arg(c.image.size().height()).arg(c.resolution).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1x%2 at %3")
+                         .arg(c.image.size().width())
+                         .arg(c.image.size().height())
+                         .arg(c.resolution)
+                         .toStdString());
         EXPECT_EQ(canvasSide(c.image, c.resolution), c.side);
     }
 }
@@ -117,8 +125,15 @@ TEST(TraceBridgeTest, CanvasSide)
 TEST(TraceBridgeTest, ComponentBytes)
 {
     const std::pair<double, int> cases[] = {
-        {0.5, 128}, {std::nan(""), 0}, {-0.2, 0}, {0.0, 0}, {1.0, 255}, {1.7, 255},
-        {2.0 / 255.0, 2}, {127.49 / 255.0, 127}, {std::numeric_limits<double>::infinity(), 255},
+        {0.5, 128},
+        {std::nan(""), 0},
+        {-0.2, 0},
+        {0.0, 0},
+        {1.0, 255},
+        {1.7, 255},
+        {2.0 / 255.0, 2},
+        {127.49 / 255.0, 127},
+        {std::numeric_limits<double>::infinity(), 255},
     };
     for (const auto &[component, byte] : cases)
         EXPECT_EQ(componentByte(component), byte) << component;
@@ -134,7 +149,7 @@ TEST(TraceBridgeTest, ATransparentNonSquareSourceIsCentredOnOpaqueWhite)
     trace(Image::fromBitmap(source), VectorizerParams(), FakeEngine::engine());
     ASSERT_EQ(FakeEngine::width, 200u);
     const QRgb white = qRgba(255, 255, 255, 255);
-    EXPECT_EQ(FakeEngine::pixel(100, 49), white);  // upper margin
+    EXPECT_EQ(FakeEngine::pixel(100, 49), white); // upper margin
     EXPECT_EQ(FakeEngine::pixel(100, 50), qRgba(255, 0, 0, 255));
     EXPECT_EQ(FakeEngine::pixel(100, 149), qRgba(255, 0, 0, 255));
     EXPECT_EQ(FakeEngine::pixel(100, 150), white); // lower margin, as wide as the upper

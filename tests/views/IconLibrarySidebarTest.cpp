@@ -407,9 +407,9 @@ TEST(CandidateRowContent, ThePixelSizeStaysWholeAndTagsGiveWay)
         int shown;
     };
     const Case cases[] = {
-        {50, 200, 2}, {50, 128, 2}, // 30 + 4 + 40 + 4 + 50 fits exactly
-        {50, 127.9, 1}, {50, 84, 1}, {50, 83, 0}, {50, 10, 0},
-        {0, 74, 2}, {0, 73, 1}, // without a pixel size the tags alone count
+        {50, 200, 2},   {50, 128, 2}, // 30 + 4 + 40 + 4 + 50 fits exactly
+        {50, 127.9, 1}, {50, 84, 1},  {50, 83, 0},
+        {50, 10, 0},    {0, 74, 2},   {0, 73, 1}, // without a pixel size the tags alone count
     };
     for (const Case &c : cases)
         EXPECT_EQ(tagsShown({30, 40}, c.trailing, c.width), c.shown) << c.trailing << " in " << c.width;

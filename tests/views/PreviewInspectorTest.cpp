@@ -17,10 +17,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QSlider>
 #include <QSplitter>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
@@ -233,8 +233,8 @@ TEST_F(PreviewInspectorTest, TheWheelScrollsTheColumnOverTheSliderUntilTheSlider
     QSlider *slider = inspector.slider();
     const auto wheelDown = [slider] {
         const QPointF at = QRectF(slider->rect()).center();
-        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         // As from the window system: Qt hands only those on to the parents of a widget that leaves them.
         QSpontaneKeyEvent::setSpontaneous(&wheel);
         qApp->notify(slider, &wheel); // sendEvent() would make it synthetic again

@@ -20,8 +20,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QLocale>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -288,13 +288,15 @@ TEST(SessionChipTest, AtItsOwnWidthTheDateIsWhole)
     test::clearPreferences();
     prefs::setString(prefs::languagePreference, QStringLiteral("en"));
     installTranslator();
-    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Chinese, QLocale::China)}) {
+    for (const QLocale &locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Chinese, QLocale::China)}) {
         QLocale::setDefault(locale);
-        for (const QDateTime &when : {QDateTime(QDate(2026, 12, 14), QTime(19, 36)), QDateTime(QDate(2025, 11, 28), QTime(5, 20)),
-                                      QDateTime(QDate(2025, 1, 1), QTime(11, 11))}) {
+        for (const QDateTime &when :
+             {QDateTime(QDate(2026, 12, 14), QTime(19, 36)), QDateTime(QDate(2025, 11, 28), QTime(5, 20)),
+              QDateTime(QDate(2025, 1, 1), QTime(11, 11))}) {
             const SessionRecord record{QUuid::createUuid(),
-                                       {QStringLiteral("/a.png"), QStringLiteral("/b.png"), QStringLiteral("/c.png"),
-                                        QStringLiteral("/d.png")},
+                                       {QStringLiteral("/a.png"), QStringLiteral("/b.png"),
+                                        QStringLiteral("/c.png"), QStringLiteral("/d.png")},
                                        when};
             SessionChip natural(record);
             natural.resize(natural.sizeHint());

@@ -169,7 +169,8 @@ TEST_F(StartupSheetTest, RemovingTheOnlySessionKeepsTheSheetOpen)
 
 TEST_F(StartupSheetTest, RemovingOneOfThreeSessionsKeepsTheOtherTwoInView)
 {
-    const QList<SessionRecord> history{record({QStringLiteral("/a.png")}), record({QStringLiteral("/b.png")}, 1),
+    const QList<SessionRecord> history{record({QStringLiteral("/a.png")}),
+                                       record({QStringLiteral("/b.png")}, 1),
                                        record({QStringLiteral("/c.png")}, 2)};
     show(history);
     const auto list = [this] { return sheet->findChild<QScrollArea *>(QStringLiteral("sessionList")); };

@@ -6,14 +6,14 @@
 #include "widgets/Symbols.h"
 
 #include <QAbstractButton>
-#include <QIcon>
-#include <QImage>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QPalette>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,8 +38,9 @@ TEST(PaletteTest, WindowSchemeFollowsTheLightnessOfTheWindowColour)
 TEST(ProminentButtonTest, WhiteTextReadsOnTheFillInEitherScheme)
 {
     // The accents of both schemes, Fusion's highlight, and one already dark enough.
-    for (const QColor accent : {Palette::of(ColorScheme::light).accent, Palette::of(ColorScheme::dark).accent,
-                                QColor(0x30, 0x8c, 0xc6), QColor(0x3d, 0xae, 0xe9), QColor(0x10, 0x20, 0x60)}) {
+    for (const QColor accent :
+         {Palette::of(ColorScheme::light).accent, Palette::of(ColorScheme::dark).accent,
+          QColor(0x30, 0x8c, 0xc6), QColor(0x3d, 0xae, 0xe9), QColor(0x10, 0x20, 0x60)}) {
         const QColor fill = prominentFill(accent);
         EXPECT_GE(contrastRatio(fill, Qt::white), 4.5) << accent.name().toStdString();
         EXPECT_NEAR(fill.hsvHueF(), accent.hsvHueF(), 0.02) << accent.name().toStdString();
@@ -139,7 +140,8 @@ TEST(SymbolsTest, ADisabledGlyphTakesTheColourOfDisabledButtonText)
 {
     const QColor disabled = QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText);
     for (const QColor &tint : {QColor(Qt::white), QColor(Qt::black)}) {
-        const QImage image = symbolIcon(Symbol::squareAndArrowUp, tint).pixmap(QSize(16, 16), QIcon::Disabled).toImage();
+        const QImage image =
+            symbolIcon(Symbol::squareAndArrowUp, tint).pixmap(QSize(16, 16), QIcon::Disabled).toImage();
         int opaque = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -165,11 +167,13 @@ TEST(KitStyleTest, TheOverflowArrowIsTheKitsGlyphAndTheOtherIconsTheBaseStyles)
     };
 
     const QColor text = QGuiApplication::palette().color(QPalette::Active, QPalette::ButtonText);
-    const QImage glyph = symbolPixmap(Symbol::chevronRight2, 16, text, 1).toImage().convertToFormat(
-        QImage::Format_ARGB32_Premultiplied);
+    const QImage glyph = symbolPixmap(Symbol::chevronRight2, 16, text, 1)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(pixels(style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton), 16), glyph);
 
-    for (QStyle::StandardPixmap icon : {QStyle::SP_MessageBoxWarning, QStyle::SP_DirIcon, QStyle::SP_FileDialogBack})
+    for (QStyle::StandardPixmap icon :
+         {QStyle::SP_MessageBoxWarning, QStyle::SP_DirIcon, QStyle::SP_FileDialogBack})
         EXPECT_EQ(pixels(style.standardIcon(icon), 32), pixels(fusion->standardIcon(icon), 32)) << int(icon);
 }
 

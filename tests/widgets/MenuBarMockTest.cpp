@@ -1,5 +1,5 @@
-#include "widgets/MenuBarCompareMock.h"
 #include "widgets/MenuBarMock.h"
+#include "widgets/MenuBarCompareMock.h"
 #include "widgets/MenuBarStrip.h"
 #include "widgets/PixelInspection.h"
 #include "widgets/ZoomedPreview.h"

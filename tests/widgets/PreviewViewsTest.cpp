@@ -191,10 +191,11 @@ TEST(RenderedIconTest, APartlyCoveredDevicePixelIsCovered)
         {{0.1, 22}, 1, {1, 22}},
     };
     for (const Row &row : rows) {
-        SCOPED_TRACE(testing::Message() << row.points.width() << " x " << row.points.height() << " at "
-                                        << row.ratio);
+        SCOPED_TRACE(testing::Message()
+                     << row.points.width() << " x " << row.points.height() << " at " << row.ratio);
         for (const bool isTemplate : {false, true})
-            EXPECT_EQ(renderedIconPixmap(red.image, row.points, isTemplate, tint, row.ratio).size(), row.pixels);
+            EXPECT_EQ(renderedIconPixmap(red.image, row.points, isTemplate, tint, row.ratio).size(),
+                      row.pixels);
         EXPECT_EQ(templateTinted(red.image, row.points, row.ratio, tint).size(), row.pixels);
     }
 }

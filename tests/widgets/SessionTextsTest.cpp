@@ -32,7 +32,8 @@ TEST(SessionTextsTest, ListsDateSessionsInTheShortFormWithoutSeconds)
         const LocaleScope scope(c.locale);
         const QString shown = sessionDateText(when);
         // Qt's CLDR data differ in the space before AM/PM between versions.
-        EXPECT_EQ(QString(shown).replace(QChar(0x202f), u' '), QString::fromUtf8(c.expected).replace(QChar(0x202f), u' '))
+        EXPECT_EQ(QString(shown).replace(QChar(0x202f), u' '),
+                  QString::fromUtf8(c.expected).replace(QChar(0x202f), u' '))
             << c.locale.name().toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral(":04")));
     }
@@ -58,7 +59,8 @@ TEST(SessionTextsTest, ChipsShowTheTimeForTodayAndTheDayOtherwise)
             << c.when.toString(Qt::ISODate).toStdString();
 
     const LocaleScope english(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    EXPECT_EQ(compactSessionDateText(QDateTime(QDate(2026, 3, 5), QTime(9, 0)), now), QStringLiteral("05/03"));
+    EXPECT_EQ(compactSessionDateText(QDateTime(QDate(2026, 3, 5), QTime(9, 0)), now),
+              QStringLiteral("05/03"));
 }
 
 } // namespace

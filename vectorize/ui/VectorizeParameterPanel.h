@@ -26,7 +26,8 @@ class VectorizeParameterPanel : public QWidget {
     Q_OBJECT
 
   public:
-    VectorizeParameterPanel(VectorizerParams &params, std::function<void()> startTrace, QWidget *parent = nullptr);
+    VectorizeParameterPanel(VectorizerParams &params, std::function<void()> startTrace,
+                            QWidget *parent = nullptr);
 
     // Shows the parameters as they are now (after a reset), without asking for a trace.
     void refresh();

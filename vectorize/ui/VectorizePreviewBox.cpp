@@ -29,7 +29,8 @@ constexpr double overlayOpacity = 0.85;
 
 QSize devicePixels(const QRectF &rect, double ratio)
 {
-    return QSize(std::max(1, int(std::lround(rect.width() * ratio))), std::max(1, int(std::lround(rect.height() * ratio))));
+    return QSize(std::max(1, int(std::lround(rect.width() * ratio))),
+                 std::max(1, int(std::lround(rect.height() * ratio))));
 }
 
 } // namespace
@@ -164,8 +165,7 @@ void VectorizePreviewBox::paintEvent(QPaintEvent *)
         break;
     case Mode::vector:
         if (!pdfImage_.isNull())
-            drawPicture(pdfImage_.size(),
-                        [this](QSize p) { return vectorPicture(p); });
+            drawPicture(pdfImage_.size(), [this](QSize p) { return vectorPicture(p); });
         break;
     case Mode::overlay:
         if (!sourceRaster_.isNull()) {
@@ -174,8 +174,7 @@ void VectorizePreviewBox::paintEvent(QPaintEvent *)
         }
         if (!svgImage_.isNull()) {
             painter.setOpacity(overlayOpacity);
-            drawPicture(svgImage_.size(),
-                        [this](QSize p) { return overlayPicture(p); });
+            drawPicture(svgImage_.size(), [this](QSize p) { return overlayPicture(p); });
         }
         break;
     }

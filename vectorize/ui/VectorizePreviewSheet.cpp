@@ -24,7 +24,8 @@ constexpr int viewPickerWidth = 400;
 
 } // namespace
 
-VectorizePreviewSheet::VectorizePreviewSheet(const IconCandidate &source, CommitAction onCommit, QWidget *parent)
+VectorizePreviewSheet::VectorizePreviewSheet(const IconCandidate &source, CommitAction onCommit,
+                                             QWidget *parent)
     : VectorizePreviewSheet(source, std::move(onCommit), TraceRuns::TraceFunction(), parent)
 {
 }
@@ -143,8 +144,8 @@ QWidget *VectorizePreviewSheet::makeFooter()
     row->addWidget(errorLabel_, 1);
     row->addStretch();
 
-    auto *reset = new QPushButton(symbolIcon(Symbol::arrowCounterclockwise, palette().color(QPalette::ButtonText)),
-                                  text("重置参数"));
+    auto *reset = new QPushButton(
+        symbolIcon(Symbol::arrowCounterclockwise, palette().color(QPalette::ButtonText)), text("重置参数"));
     reset->setObjectName(QStringLiteral("resetButton"));
     applyTextStyle(reset, TextStyle::callout);
     reset->setAutoDefault(false);

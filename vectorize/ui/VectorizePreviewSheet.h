@@ -2,8 +2,8 @@
 
 #include "library/IconCandidate.h"
 #include "vectorize/TraceRuns.h"
-#include "vectorize/ui/VectorizePreviewBox.h"
 #include "vectorize/VectorizerParams.h"
+#include "vectorize/ui/VectorizePreviewBox.h"
 
 #include <QDialog>
 #include <QImage>

@@ -182,7 +182,8 @@ TEST_F(BatchExportSheetTest, ExistingImageSetsAreOverwrittenOnlyWhenTheUserSaysS
     QDir(out() + QStringLiteral("/b5.imageset")).removeRecursively();
     alerts.answer = 1;
     exportAndWait(*sheet);
-    EXPECT_EQ(alerts.requests.last().informativeText, QStringLiteral("b0, b1, b2, b3, b4\n继续导出将覆盖已有文件。"));
+    EXPECT_EQ(alerts.requests.last().informativeText,
+              QStringLiteral("b0, b1, b2, b3, b4\n继续导出将覆盖已有文件。"));
 
     alerts.answer = 0;
     exportAndWait(*sheet);
@@ -272,7 +273,8 @@ TEST_F(BatchExportSheetTest, OnlyAnExistingFolderDroppedOnTheOutputBoxIsTaken)
     folder.setUrls({QUrl::fromLocalFile(dir.path())});
     dropOn(*sheet, folder);
     EXPECT_EQ(sheet->outputDir(), QUrl::fromLocalFile(dir.path()));
-    EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("outputFolderName"))->text(), QFileInfo(dir.path()).fileName());
+    EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("outputFolderName"))->text(),
+              QFileInfo(dir.path()).fileName());
 }
 
 TEST_F(BatchExportSheetTest, ChangingTheFolderTakesThePanelsAnswer)

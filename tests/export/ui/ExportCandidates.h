@@ -24,20 +24,23 @@ inline IconCandidate exportCandidate(const QString &displayName, Derivation deri
         pixels.fill(Qt::black);
         c.image = Image::fromBitmap(pixels);
         c.naturalPixelSize = QSizeF(64, 32);
-        c.url = QUrl::fromLocalFile(QStringLiteral("/icons/") + (fileName.isEmpty() ? displayName + ".png" : fileName));
+        c.url = QUrl::fromLocalFile(QStringLiteral("/icons/") +
+                                    (fileName.isEmpty() ? displayName + ".png" : fileName));
         break;
     }
     case Derivation::sourceVectorPDF:
         c.vectorPDFData = model::pdfBytes();
         c.image = Image::fromData(*c.vectorPDFData, QStringLiteral("pdf"));
-        c.url = QUrl::fromLocalFile(QStringLiteral("/icons/") + (fileName.isEmpty() ? displayName + ".pdf" : fileName));
+        c.url = QUrl::fromLocalFile(QStringLiteral("/icons/") +
+                                    (fileName.isEmpty() ? displayName + ".pdf" : fileName));
         break;
     case Derivation::sourceVectorSVG:
     case Derivation::vectorized:
         c.vectorSVGData = model::svgBytes();
         c.vectorPDFData = model::pdfBytes();
         c.image = Image::fromData(*c.vectorSVGData, QStringLiteral("svg"));
-        c.url = QUrl::fromLocalFile(QStringLiteral("/icons/") + (fileName.isEmpty() ? displayName + ".svg" : fileName));
+        c.url = QUrl::fromLocalFile(QStringLiteral("/icons/") +
+                                    (fileName.isEmpty() ? displayName + ".svg" : fileName));
         break;
     }
     return c;

@@ -75,7 +75,8 @@ TEST_F(ExportSheetTest, EachKindShowsItsOwnRowAndPlan)
         bool chooseSVG;
         QStringList plan;
     } cases[] = {
-        {Derivation::sourceRaster, false,
+        {Derivation::sourceRaster,
+         false,
          {"•  Star@1x.png", "•  Star@2x.png", "•  Star@3x.png", "•  Contents.json"}},
         {Derivation::sourceVectorPDF, false, {"•  Star.pdf", "•  Contents.json"}},
         {Derivation::sourceVectorSVG, false, {"•  Star.pdf", "•  Contents.json"}},

@@ -12,7 +12,8 @@ TEST(StatusLineTest, AFailureKeepsToTwoLinesAndASuccessToOne)
     StatusLine line;
     line.resize(200, 40);
     line.show();
-    const QString longText = QStringLiteral("✗ ") + QStringLiteral("无法写入文件 /a/very/long/path/to/an/imageset ").repeated(6);
+    const QString longText =
+        QStringLiteral("✗ ") + QStringLiteral("无法写入文件 /a/very/long/path/to/an/imageset ").repeated(6);
     const QLabel *failed = line.findChild<QLabel *>(QStringLiteral("statusFailed"));
     const QLabel *done = line.findChild<QLabel *>(QStringLiteral("statusDone"));
 
@@ -38,15 +39,16 @@ TEST(StatusLineTest, AFailureShortensItsPathInTheMiddleAndKeepsTheReason)
     line.resize(300, 40);
     line.show();
     const QLabel *failed = line.findChild<QLabel *>(QStringLiteral("statusFailed"));
-    const QString path = QStringLiteral("/home/someone/Documents/nookly/long.imageset/") + QStringLiteral("a").repeated(200) +
-                         QStringLiteral("@3x.png");
+    const QString path = QStringLiteral("/home/someone/Documents/nookly/long.imageset/") +
+                         QStringLiteral("a").repeated(200) + QStringLiteral("@3x.png");
     for (const QString &reason : {QStringLiteral("No space left on device"), QStringLiteral("磁盘已满")}) {
         line.setFailed(QStringLiteral("✗ Could not write the file “%1”: %2").arg(path, reason));
         const QString shown = failed->text();
         EXPECT_EQ(shown.count(u'\n'), 1) << shown.toStdString();
         // Read across the line break, which may fall anywhere.
         const auto squeezed = [](QString text) { return text.remove(u'\n').remove(u' '); };
-        EXPECT_TRUE(squeezed(shown).endsWith(squeezed(QStringLiteral("”: ") + reason))) << shown.toStdString();
+        EXPECT_TRUE(squeezed(shown).endsWith(squeezed(QStringLiteral("”: ") + reason)))
+            << shown.toStdString();
         EXPECT_TRUE(squeezed(shown).contains(QStringLiteral("“/home/"))) << shown.toStdString();
         EXPECT_TRUE(squeezed(shown).contains(QStringLiteral("…"))) << shown.toStdString();
         EXPECT_TRUE(squeezed(shown).contains(QStringLiteral("@3x.png”"))) << shown.toStdString();

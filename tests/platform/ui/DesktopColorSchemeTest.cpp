@@ -80,10 +80,12 @@ TEST(DesktopPanelColour, ReadsLxqtsThemeForItsPanelAndKdesColours)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     };
-    write(data + QStringLiteral("/lxqt/themes/nookly-test/lxqt-panel.qss"),
-          "QToolTip { background: #ffffff; }\nLXQtPanel #BackgroundWidget {\n    background-color: #202830;\n}\n");
+    write(
+        data + QStringLiteral("/lxqt/themes/nookly-test/lxqt-panel.qss"),
+        "QToolTip { background: #ffffff; }\nLXQtPanel #BackgroundWidget {\n    background-color: #202830;\n}\n");
     write(config + QStringLiteral("/lxqt/lxqt.conf"), "[General]\ntheme=nookly-test\n");
-    const std::optional<desktopPanel::Answer> lxqt = desktopPanel::fromLxqtTheme(QStringLiteral("/usr/bin/lxqt-panel"));
+    const std::optional<desktopPanel::Answer> lxqt =
+        desktopPanel::fromLxqtTheme(QStringLiteral("/usr/bin/lxqt-panel"));
     ASSERT_TRUE(lxqt);
     EXPECT_TRUE(lxqt->dark);
     EXPECT_EQ(lxqt->colour, QColor(0x20, 0x28, 0x30));

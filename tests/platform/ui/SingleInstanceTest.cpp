@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -75,7 +75,8 @@ TEST_F(SingleInstanceTest, ASocketFolderOthersCanEnterOrOwnIsNeverUsed)
     if (::geteuid() == 0) { // only root can give a folder to someone else
         QTemporaryDir foreign;
         ASSERT_EQ(::chown(QFile::encodeName(foreign.path()).constData(), 65534, 65534), 0);
-        EXPECT_EQ(SingleInstance(foreign.filePath(QStringLiteral("s"))).claim(), SingleInstance::Role::unshared);
+        EXPECT_EQ(SingleInstance(foreign.filePath(QStringLiteral("s"))).claim(),
+                  SingleInstance::Role::unshared);
     }
 
     // Without a runtime folder the fallback in the temporary folder is used only when it is
@@ -117,7 +118,8 @@ TEST_F(SingleInstanceTest, JunkAndIdleClientsAreCutOffAndLaterLaunchesStillGetTh
     wrong.write("open sesame\n");
 
     spinUntil([&] {
-        return flood.state() == QLocalSocket::UnconnectedState && idle.state() == QLocalSocket::UnconnectedState &&
+        return flood.state() == QLocalSocket::UnconnectedState &&
+               idle.state() == QLocalSocket::UnconnectedState &&
                wrong.state() == QLocalSocket::UnconnectedState;
     });
     EXPECT_EQ(flood.state(), QLocalSocket::UnconnectedState);

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
@@ -10,6 +9,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -55,8 +55,8 @@ class FakeWatcher : public QObject, protected QDBusContext {
     bool hostRegistered() const { return true; }
     int protocolVersion() const { return 0; }
 
-    QStringList calls;          // the names registered, in the order of the calls
-    QList<int> listedAtCall;    // how many items the list held at each call
+    QStringList calls;       // the names registered, in the order of the calls
+    QList<int> listedAtCall; // how many items the list held at each call
 
   public Q_SLOTS:
     void RegisterStatusNotifierItem(const QString &service)
@@ -105,8 +105,8 @@ class StatusNotifierTrayTest : public ::testing::Test {
     {
         if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
             GTEST_SKIP() << "dbus-daemon is missing";
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                     QStringLiteral("--print-address=1")});
         ASSERT_TRUE(daemon.waitForStarted(5000));
         ASSERT_TRUE(waitFor([&] { return daemon.canReadLine(); }, 5000));
         address = QString::fromUtf8(daemon.readLine()).trimmed();
@@ -136,11 +136,12 @@ class StatusNotifierTrayTest : public ::testing::Test {
     QVariant property(const QString &service, const QString &path, const QString &interface,
                       const QString &name)
     {
-        QDBusMessage get = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                         QStringLiteral("Get"));
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         get << interface << name;
         const QDBusMessage reply = client.call(get, QDBus::BlockWithGui, 5000);
-        return reply.arguments().isEmpty() ? QVariant() : reply.arguments().constFirst().value<QDBusVariant>().variant();
+        return reply.arguments().isEmpty() ? QVariant()
+                                           : reply.arguments().constFirst().value<QDBusVariant>().variant();
     }
 
     bool nameOnBus(const QString &name) { return client.interface()->isServiceRegistered(name); }
@@ -167,8 +168,8 @@ TEST_F(StatusNotifierTrayTest, RegistersOneItemAtATimeInRowOrderAndAgainWhenTheW
     QStringList ids;
     QStringList titles;
     for (const QString &name : names) {
-        ids << property(name, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
-                        QStringLiteral("Id"))
+        ids << property(name, QStringLiteral("/StatusNotifierItem"),
+                        QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Id"))
                    .toString();
         titles << property(name, QStringLiteral("/StatusNotifierItem"),
                            QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Title"))
@@ -253,11 +254,10 @@ TEST_F(StatusNotifierTrayTest, ServesTheMenuBuiltWhenTheHostIsAboutToShowIt)
     tray.showRow(pictures(2), QStringLiteral("tip"), makeMenu, {});
     ASSERT_TRUE(waitFor([&] { return watcher.registeredItems().size() == 2; }));
     const QString item = tray.serviceNames().constLast();
-    const QString menuPath =
-        property(item, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
-                 QStringLiteral("Menu"))
-            .value<QDBusObjectPath>()
-            .path();
+    const QString menuPath = property(item, QStringLiteral("/StatusNotifierItem"),
+                                      QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Menu"))
+                                 .value<QDBusObjectPath>()
+                                 .path();
     ASSERT_FALSE(menuPath.isEmpty());
     const QString dbusMenu = QStringLiteral("com.canonical.dbusmenu");
 
@@ -277,7 +277,8 @@ TEST_F(StatusNotifierTrayTest, ServesTheMenuBuiltWhenTheHostIsAboutToShowIt)
     layout.arguments().at(1).value<QDBusArgument>() >> root;
     ASSERT_EQ(root.children.size(), 5);
     EXPECT_EQ(root.children[0].properties.value(QStringLiteral("label")).toString(), QStringLiteral("Show"));
-    EXPECT_EQ(root.children[1].properties.value(QStringLiteral("type")).toString(), QStringLiteral("separator"));
+    EXPECT_EQ(root.children[1].properties.value(QStringLiteral("type")).toString(),
+              QStringLiteral("separator"));
     const QVariantMap toggle = root.children[2].properties;
     EXPECT_EQ(toggle.value(QStringLiteral("label")).toString(), QStringLiteral("Tem__plate"));
     EXPECT_EQ(toggle.value(QStringLiteral("toggle-type")).toString(), QStringLiteral("checkmark"));
@@ -293,8 +294,8 @@ TEST_F(StatusNotifierTrayTest, ServesTheMenuBuiltWhenTheHostIsAboutToShowIt)
     EXPECT_EQ(shortcut, (QList<QStringList>{{QStringLiteral("Control"), QStringLiteral("q")}}));
 
     const QDBusMessage clicked =
-        call(QStringLiteral("Event"), {quit.id, QStringLiteral("clicked"),
-                                       QVariant::fromValue(QDBusVariant(QString())), 0u});
+        call(QStringLiteral("Event"),
+             {quit.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())), 0u});
     ASSERT_EQ(clicked.type(), QDBusMessage::ReplyMessage) << clicked.errorMessage().toStdString();
     EXPECT_TRUE(waitFor([&] { return quitChosen == 1; }));
 }

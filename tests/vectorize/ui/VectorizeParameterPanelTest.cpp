@@ -16,7 +16,10 @@ namespace {
 
 class VectorizeParameterPanelTest : public ::testing::Test {
   protected:
-    QSlider *slider(const char *name) const { return panel.findChild<QSlider *>(QStringLiteral("slider.") + name); }
+    QSlider *slider(const char *name) const
+    {
+        return panel.findChild<QSlider *>(QStringLiteral("slider.") + name);
+    }
     QString value(const char *name) const
     {
         return panel.findChild<QLabel *>(QStringLiteral("value.") + name)->text();
@@ -44,8 +47,9 @@ class VectorizeParameterPanelTest : public ::testing::Test {
 TEST_F(VectorizeParameterPanelTest, ShowsTheDefaults)
 {
     const std::pair<const char *, const char *> texts[] = {
-        {"filterSpeckle", "4"}, {"cornerThreshold", "60"}, {"spliceThreshold", "45"}, {"segmentLength", "4.0"},
-        {"colorPrecision", "6"}, {"pathPrecision", "8"},   {"feather", "0.0"},         {"thickness", "+0"}};
+        {"filterSpeckle", "4"},   {"cornerThreshold", "60"}, {"spliceThreshold", "45"},
+        {"segmentLength", "4.0"}, {"colorPrecision", "6"},   {"pathPrecision", "8"},
+        {"feather", "0.0"},       {"thickness", "+0"}};
     for (const auto &[name, text] : texts)
         EXPECT_EQ(value(name), QString::fromLatin1(text)) << name;
     EXPECT_TRUE(modeSegment(0)->isChecked());
@@ -64,8 +68,11 @@ TEST_F(VectorizeParameterPanelTest, SlidersStoreTruncatedIntegersAndWriteAFullSt
         int position;
         const char *text;
     };
-    const Case cases[] = {{"filterSpeckle", 790, "7"}, {"thickness", -270, "-2"}, {"thickness", 300, "+3"},
-                          {"segmentLength", 427, "4.3"}, {"feather", 150, "1.5"}};
+    const Case cases[] = {{"filterSpeckle", 790, "7"},
+                          {"thickness", -270, "-2"},
+                          {"thickness", 300, "+3"},
+                          {"segmentLength", 427, "4.3"},
+                          {"feather", 150, "1.5"}};
     for (const Case &c : cases) {
         drag(c.name, {c.position});
         EXPECT_EQ(value(c.name), QString::fromLatin1(c.text)) << c.name;

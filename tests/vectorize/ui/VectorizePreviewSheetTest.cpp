@@ -14,9 +14,9 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QThreadPool>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace nookly {
@@ -28,8 +28,9 @@ using test::spinUntil;
 // A real one-page PDF and SVG, so the vector picture can be read.
 TraceResult drawableResult()
 {
-    const QByteArray svg = QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">"
-                                             "<rect width=\"10\" height=\"10\"/></svg>");
+    const QByteArray svg =
+        QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">"
+                          "<rect width=\"10\" height=\"10\"/></svg>");
     return TraceResult{*pdfDataFromSVG(svg), svg};
 }
 
@@ -45,7 +46,10 @@ class VectorizePreviewSheetTest : public ::testing::Test {
     {
         auto sheet = std::make_unique<VectorizePreviewSheet>(
             test::bitmapCandidate(QStringLiteral("glyph")),
-            [this](const QByteArray &pdf, const QByteArray &svg) { commits.append({pdf, svg}); }, std::move(trace));
+            [this](const QByteArray &pdf, const QByteArray &svg) {
+                commits.append({pdf, svg});
+            },
+            std::move(trace));
         return sheet;
     }
     QPushButton *button(QWidget &sheet, const char *name) { return sheet.findChild<QPushButton *>(name); }
@@ -66,7 +70,8 @@ TEST_F(VectorizePreviewSheetTest, OpeningTracesOnceAndShowsTheWork)
     EXPECT_TRUE(visible(*sheet, "busyOverlay"));
     EXPECT_TRUE(visible(*sheet, "computingStatus"));
     EXPECT_FALSE(button(*sheet, "commitButton")->isEnabled());
-    EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("sourceLine"))->text(), QStringLiteral("源：glyph（源·位图）"));
+    EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("sourceLine"))->text(),
+              QStringLiteral("源：glyph（源·位图）"));
 
     sheet->findChild<SegmentedPicker *>(QStringLiteral("picker.viewMode"))
         ->findChild<QAbstractButton *>(QStringLiteral("segment1"))
@@ -91,7 +96,8 @@ TEST_F(VectorizePreviewSheetTest, AFailureIsShownInRedAndDisablesTheCommit)
     sheet->show();
     ASSERT_TRUE(spinUntil([&] { return held.calls() == 1 && !sheet->runs().isComputing(); }));
     EXPECT_TRUE(visible(*sheet, "errorText"));
-    EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("errorText"))->text(), QStringLiteral("矢量化失败：call 0"));
+    EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("errorText"))->text(),
+              QStringLiteral("矢量化失败：call 0"));
     EXPECT_FALSE(button(*sheet, "commitButton")->isEnabled());
 }
 
@@ -108,7 +114,8 @@ TEST_F(VectorizePreviewSheetTest, ReturnCommitsTheResultAndEscapeCancels)
     // Return while the run is at work does nothing.
     QTest::keyClick(sheet.get(), Qt::Key_Return);
     EXPECT_TRUE(commits.isEmpty());
-    ASSERT_TRUE(spinUntil([&] { return sheet->runs().result().has_value() && !sheet->runs().isComputing(); }));
+    ASSERT_TRUE(
+        spinUntil([&] { return sheet->runs().result().has_value() && !sheet->runs().isComputing(); }));
     EXPECT_TRUE(button(*sheet, "commitButton")->isEnabled());
 
     // The reset traces again although nothing changed; the old picture stays meanwhile.
@@ -197,7 +204,8 @@ TEST_F(VectorizePreviewSheetTest, CommittingARealTraceAddsOneVectorisedCandidate
     panelState.setVectorizeSource(source);
     ASSERT_TRUE(spinUntil([&] { return view.currentSheet() != nullptr; }));
     auto *sheet = qobject_cast<VectorizePreviewSheet *>(view.currentSheet());
-    ASSERT_TRUE(spinUntil([&] { return sheet->runs().result().has_value() && !sheet->runs().isComputing(); }));
+    ASSERT_TRUE(
+        spinUntil([&] { return sheet->runs().result().has_value() && !sheet->runs().isComputing(); }));
     sheet->commitResult();
     ASSERT_TRUE(spinUntil([&] { return view.currentSheet() == nullptr; }));
     ASSERT_EQ(model.candidates().size(), 3);
