@@ -1,23 +1,13 @@
 # Fails when a source includes a folder of a layer above its own, or a sibling folder of its
-# own layer, so the layering of cmake/NooklyLayers.cmake cannot decay.
+# own layer, so the layering of cmake/Layers.cmake cannot decay.
 # Run as: cmake -DSOURCE_DIR=<tree> [-DSTAMP=<file touched on success>] -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
 
-# Bottom to top; folders joined by "|" form one layer and must not include each other.
-set(_layers
-  "tracer"
-  "platform"
-  "platform/ui|platform/pdf"
-  "library"
-  "export|vectorize"
-  "widgets"
-  "views|export/ui|vectorize/ui"
-  "shell"
-  "decoder")
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
 set(_folders)
 set(_rank 0)
-foreach(layer IN LISTS _layers)
+foreach(layer IN LISTS NOOKLY_LAYERS)
   string(REPLACE "|" ";" folders "${layer}")
   foreach(folder IN LISTS folders)
     list(APPEND _folders ${folder})

@@ -1,18 +1,8 @@
-# The layers of the application, bottom to top. Each folder is a CMake library that links only
-# the layers below it, and the build fails when a source includes a folder above its own
-# (cmake/CheckLayers.cmake holds the same order).
-#
-#   tracer/                         the tracing engine, standard library only   nookly_tracer
-#   platform/                       our layer on QtCore and QtGui                nookly_platform
-#   platform/ui/                    its windowed services (dialogs, tray, ...)   nookly_platform_ui
-#   platform/pdf/                   QtPdf, opened by platform/ at the first PDF  nookly-pdf (a module)
-#   library/                        the icon library: model, loading, sessions   nookly_library
-#   export/, vectorize/             image-set writing; tracing params, bridge    nookly_export, nookly_vectorize
-#   widgets/                        the interface kit, shared preview views      nookly_widgets
-#   views/, export/ui/, vectorize/ui/  the windows: columns, history, settings;  nookly_views, nookly_export_ui,
-#                                   the sheets                                   nookly_vectorize_ui
-#   shell/                          launch, main window, menus, status item      nookly_shell, nookly
-#   decoder/                        the vector-file decoder program              nookly-decoder
+# One CMake library per layer of cmake/Layers.cmake, each linking only the layers below it; the
+# build fails when a source includes a folder above its own (cmake/CheckLayers.cmake). Besides
+# the libraries (nookly_<folder>, "/" as "_"): platform/pdf/ is the module nookly-pdf, opened by
+# platform/ at the first PDF; shell/main.cpp is the executable nookly; decoder/ the program
+# nookly-decoder.
 #
 # Sources are picked up by folder, so a new class needs no edit here. Nothing below widgets/
 # but platform/ui/ links QtWidgets.

@@ -33,7 +33,6 @@ class CandidateLoader : public QObject {
     // Starts a run; one already running is cancelled first.
     void start(const QList<QUrl> &urls, std::function<void(IconCandidate)> deliver,
                std::function<void()> finished);
-    bool isRunning() const { return bool(run_); }
     // Ends the run at once: the candidates already loaded in order are delivered, files not yet
     // loaded are not, and `finished` is called.
     void cancel();

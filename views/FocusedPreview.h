@@ -30,8 +30,6 @@ class FocusedPreview : public QWidget {
     void showCandidate(const IconCandidate &focused, const QList<IconCandidate> &checked,
                        const PreviewSettings &settings);
 
-    double inspectionZoom() const { return zoom_; }
-
     static constexpr int headerHeight = 150;
 
   protected:
