@@ -49,9 +49,10 @@ double pick_segment_length(FuzzedDataProvider &in)
     }
 }
 
-// About a second of the engine's time under the sanitizers on a busy machine, a small fraction
-// of the per-unit timeout.
-constexpr double work_budget = 1 << 29;
+// A fifth of a second of the engine's time under the sanitizers on a machine running five jobs
+// per core, a few seconds when the fuzzer also runs at a low priority there: far below the
+// per-unit timeout, so only a hang reaches it.
+constexpr double work_budget = 1 << 26;
 
 // Each output number costs about as much as writing 1,400 digits; a precision of ten or more
 // adds one per decimal (below that numbers are written from integers, at no extra cost).
