@@ -54,13 +54,17 @@ double pick_segment_length(FuzzedDataProvider &in)
 // per-unit timeout, so only a hang reaches it.
 constexpr double work_budget = 1 << 26;
 
-// Each output number costs about as much as writing 1,400 digits; a precision of ten or more
-// adds one per decimal (below that numbers are written from integers, at no extra cost).
-constexpr double number_cost = 1400;
+// Work is counted in digits written. Tracing and fitting cost about 1,400 per outline point;
+// a precision of ten or more adds one per decimal for every number written (below ten, numbers
+// are written from integers at no extra cost). Each pixel gives up to 32 numbers even when its
+// outline is not subdivided (a colour image stacks several layers' outlines, and a splice
+// threshold of INT_MIN makes every point a curve of its own).
+constexpr double point_cost = 1400;
+constexpr double numbers_per_pixel = 32;
 constexpr std::uint32_t first_written_precision = 10;
 constexpr std::uint32_t rejected_precision = 65536; // refused at the first number
 
-// How many output points each pixel's outline may grow to.
+// How many outline points each pixel may grow to.
 double growth(std::uint8_t mode, double segment_length)
 {
     if (mode == 1 || mode == 2) // polygon and pixel outlines are not subdivided
@@ -79,8 +83,8 @@ double digit_cost(std::uint32_t path_precision)
 
 double implied_work(std::size_t width, std::size_t height, double growth, std::uint32_t path_precision)
 {
-    return static_cast<double>(width) * static_cast<double>(height) * growth *
-           (number_cost + digit_cost(path_precision));
+    return static_cast<double>(width) * static_cast<double>(height) *
+           (growth * point_cost + std::max(growth, numbers_per_pixel) * digit_cost(path_precision));
 }
 
 void check(bool condition)
@@ -122,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (implied_work(width, height, outline_growth, path_precision) > work_budget) {
         if (digit_cost(path_precision) > 0) {
             const double room =
-                work_budget / (static_cast<double>(width * height) * outline_growth) - number_cost;
+                (work_budget / static_cast<double>(width * height) - outline_growth * point_cost) /
+                std::max(outline_growth, numbers_per_pixel);
             path_precision =
                 room >= first_written_precision ? static_cast<std::uint32_t>(room) : first_written_precision;
         }
