@@ -61,7 +61,8 @@ TEST(SessionDatesTest, RowsChipsAndTextsShowTheLocalDayAndTime)
     ASSERT_EQ(stored.size(), 1);
     const SessionRow row(
         stored.first(), [] {}, [] {});
-    EXPECT_EQ(row.findChild<QLabel *>(QStringLiteral("sessionDate"))->text(), u"2026/12/15 00:30");
+    EXPECT_EQ(row.findChild<QLabel *>(QStringLiteral("sessionDate"))->text().toStdString(),
+              "2026/12/15 00:30");
     saveSessions({});
 
     const SessionChip chip(late);
@@ -78,7 +79,7 @@ TEST(SessionDatesTest, RowsChipsAndTextsShowTheLocalDayAndTime)
         {utc(31, 15, 5), utc(31, 20, 0), "2026/12/31"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(compactSessionDateText(c.when, c.now), QString::fromUtf8(c.expected))
+        EXPECT_EQ(compactSessionDateText(c.when, c.now).toStdString(), c.expected)
             << c.when.toString(Qt::ISODate).toStdString();
 }
 
