@@ -3,6 +3,7 @@
 #include "platform/SquareCanvas.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +88,39 @@ TEST(ResamplingTest, AnOpaqueShapeOnTransparencyStaysAValidPremultipliedPicture)
         }
     EXPECT_EQ(qAlpha(big.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(big.pixel(32, 32)), 255);
+}
+
+TEST(ResamplingTest, AntialiasedEdgesOfAColourShapeKeepItsColour)
+{
+    // A disc of one colour with soft edges on transparency: every edge pixel is that colour at
+    // part strength. Filtering the colour as if it were not premultiplied weights it by alpha
+    // twice, so the enlarged edge comes out lighter than the disc, a pale halo around it.
+    const QColor colour(40, 110, 200);
+    QImage disc(12, 12, QImage::Format_ARGB32_Premultiplied);
+    disc.fill(Qt::transparent);
+    {
+        QPainter painter(&disc);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+    }
+    const QImage big = resampledCubic(disc, QSize(96, 96));
+    ASSERT_FALSE(big.isNull());
+    int edgePixels = 0;
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x) {
+            const QRgb p = big.pixel(x, y);
+            // Below this alpha the rounding of the premultiplied bytes alone moves the colour.
+            if (qAlpha(p) < 48)
+                continue;
+            edgePixels += qAlpha(p) < 255;
+            const QColor shown = QColor::fromRgba(qUnpremultiply(p));
+            ASSERT_NEAR(shown.red(), colour.red(), 6) << x << "," << y << " alpha " << qAlpha(p);
+            ASSERT_NEAR(shown.green(), colour.green(), 6) << x << "," << y << " alpha " << qAlpha(p);
+            ASSERT_NEAR(shown.blue(), colour.blue(), 6) << x << "," << y << " alpha " << qAlpha(p);
+        }
+    EXPECT_GT(edgePixels, 100);
 }
 
 TEST(ResamplingTest, TheSquareCanvasEnlargesSmallBitmapsWithTheCubic)

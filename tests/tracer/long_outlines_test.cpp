@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,49 @@ TEST(LargeInputs, AnOutlineTooLongToWalkIsAnError)
     std::string error;
     EXPECT_EQ(trace_ink(ink, width, height, &error), "");
     EXPECT_EQ(error, "STUCK: shape should be broken down first without diagonally connected component");
+}
+
+// Parameters far outside the caller's ranges, allowed through the flat interface: a negative
+// segment length subdivides every outline ten times, a splice threshold of INT_MIN splits the
+// spline at every point, and 32,088 decimals make each number cost as much as its precision.
+// A 44 x 7 colour image then asks for a document of megabytes, too slow for the fuzz run's
+// sanitizers, which leave such units to this case.
+TEST(LargeInputs, ASmallImageWithParametersFarOutOfRangeStillEndsInAValidDocument)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "about a minute under the sanitizers; the release build runs it";
+#endif
+    constexpr std::size_t width = 44;
+    constexpr std::size_t height = 7;
+    std::mt19937 random(27);
+    std::uint8_t palette[8][4];
+    for (auto &colour : palette)
+        for (std::uint8_t &channel : colour)
+            channel = static_cast<std::uint8_t>(random());
+    std::vector<std::uint8_t> rgba;
+    for (std::size_t i = 0; i < width * height; ++i) {
+        const std::uint8_t *colour = palette[random() % 8];
+        rgba.insert(rgba.end(), colour, colour + 4);
+    }
+    const auto trace_with = [&](std::uint32_t decimals) {
+        char *error = nullptr;
+        char *svg =
+            nookly_trace(rgba.data(), width, height, 0, 6, 60, INT_MIN, decimals, -5.8, 0, false, &error);
+        EXPECT_EQ(error, nullptr) << error;
+        std::string text = svg ? svg : "";
+        nookly_free_string(svg);
+        nookly_free_string(error);
+        return text;
+    };
+    const std::string svg = trace_with(32088);
+    ASSERT_GT(svg.size(), 1000000u);
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_EQ(svg.find("inf"), std::string::npos);
+    // A double's exact decimal expansion ends within 1,074 places, so beyond that every
+    // precision writes the same text: each number whole, with its trailing zeros cut.
+    EXPECT_TRUE(svg == trace_with(1080));
 }
 
 } // namespace
