@@ -49,9 +49,9 @@ double pick_segment_length(FuzzedDataProvider &in)
     }
 }
 
-// At most about a third of a second of the engine's time under the sanitizers on a machine
-// running five jobs per core, and 15 seconds when four fuzzers also run at a low priority
-// there: below the per-unit timeout, so only a hang reaches it.
+// Units at this budget took at most 0.6 s under the sanitizers on a machine running three to
+// five jobs per core, and 16 s when four fuzzers ran there at a low priority: well below the
+// per-unit timeout, so only a hang reaches it.
 constexpr double work_budget = 1 << 26;
 
 // Work is counted in digits written. Tracing and fitting cost about 1,400 per outline point;
