@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string_view>
+
+#include <optional>
 
 namespace nookly {
 namespace {
@@ -144,7 +147,13 @@ TEST_F(SettingsViewTest, ALongFolderPathIsShortenedInTheMiddleAndDrawnWholeInEit
     file.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
     file.close();
     for (const char *language : {"en", "zh-Hans"}) {
-        test::useLanguage(language);
+        std::optional<test::EnglishInterface> english;
+        std::optional<test::ChineseDesktopFont> chinese;
+        if (language == std::string_view("en")) {
+            ASSERT_TRUE(english.emplace().installed());
+        } else {
+            chinese.emplace();
+        }
         SettingsView view(model);
         view.show();
         QCoreApplication::processEvents();
@@ -161,8 +170,6 @@ TEST_F(SettingsViewTest, ALongFolderPathIsShortenedInTheMiddleAndDrawnWholeInEit
         }
     }
     QFile::remove(dirs);
-    test::clearPreferences();
-    installTranslator();
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "export/ui/ExportSheet.h"
 
 #include "export/ui/StatusLine.h"
-#include "support/TestEnvironment.h"
 #include "tests/export/ExportedFiles.h"
 #include "tests/export/ui/ExportCandidates.h"
 #include "tests/shell/ShellFakes.h"
@@ -18,6 +17,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
 
 namespace nookly {
 namespace {
@@ -188,7 +190,13 @@ TEST_F(ExportSheetTest, LongNamesAreShortenedInTheMiddleKeepingTheirEndings)
     const QString name = QStringLiteral(
         "this_is_an_extremely_long_icon_file_name_that_goes_on_in_every_column_and_row_v2_final");
     for (const char *language : {"en", "zh-Hans"}) {
-        test::useLanguage(language);
+        std::optional<test::EnglishInterface> english;
+        std::optional<test::ChineseDesktopFont> chinese;
+        if (language == std::string_view("en")) {
+            ASSERT_TRUE(english.emplace().installed());
+        } else {
+            chinese.emplace();
+        }
         auto sheet = sheetFor(test::exportCandidate(name, Derivation::sourceRaster));
         sheet->show();
         QCoreApplication::processEvents();
@@ -208,8 +216,6 @@ TEST_F(ExportSheetTest, LongNamesAreShortenedInTheMiddleKeepingTheirEndings)
         EXPECT_TRUE(lines[0]->text().contains(QChar(0x2026)));
         EXPECT_TRUE(lines[0]->text().startsWith(QStringLiteral("•  this_is")));
     }
-    test::clearPreferences();
-    installTranslator();
 }
 
 } // namespace
