@@ -6,6 +6,7 @@
 #include "views/LibraryListModel.h"
 #include "widgets/CandidateRowContent.h"
 #include "widgets/CandidateTagLine.h"
+#include "widgets/ColourContrast.h"
 #include "widgets/MetadataTag.h"
 #include "widgets/RenderedIcon.h"
 #include "widgets/Symbols.h"
@@ -167,6 +168,19 @@ void CandidateRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setClipping(false);
 
     paintSymbol(*painter, Symbol::minusCircle, remove, secondary);
+
+    // The current row while the list has the keyboard focus: a ring inside it, so tabbing to
+    // the list, and the arrow keys after, show where they act. The selection's own colour does
+    // not change with the focus in every style.
+    if (option.state & QStyle::State_HasFocus) {
+        const QColor base = option.palette.color(QPalette::Base);
+        const QColor ring = selected ? option.palette.color(QPalette::HighlightedText)
+                                     : contrastingColour(palette.accent, base, kStateContrast);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(ring, 2));
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(2, 2, -2, -2), 4, 4);
+    }
     painter->restore();
 }
 

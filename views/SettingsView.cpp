@@ -17,6 +17,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace nookly {
 
 namespace {
@@ -53,7 +55,6 @@ SettingsView::SettingsView(NooklyModel &model, QWidget *parent)
       languageSection_(new FormSection(catalogText("language", "语言")))
 {
     setObjectName(QStringLiteral("settingsView"));
-    setFixedSize(contentSize);
     const Palette colours = Palette::of(palette());
 
     // Output folder.
@@ -103,6 +104,10 @@ SettingsView::SettingsView(NooklyModel &model, QWidget *parent)
     layout->addWidget(makeHeader(colours, devicePixelRatioF()), 0, Qt::AlignHCenter);
     layout->addLayout(form);
     layout->addStretch(1);
+    // 420 × 320 holds the texts set in one font; lines that fall back to a CJK font are taller,
+    // and a window that stayed 320 high squeezed every line of it, cutting the folder's path at
+    // its baseline. The window takes the height its lines need instead.
+    setFixedSize(contentSize.width(), std::max(contentSize.height(), layout->sizeHint().height()));
 
     // The count follows the library while the window is open.
     connect(&model_, &NooklyModel::objectWillChange, this, [this] { refresh_.schedule(); });

@@ -28,6 +28,22 @@ double longerSide(const QSizeF &size)
     return std::max(size.width(), size.height());
 }
 
+double usedScale(double displayScale)
+{
+    return std::isfinite(displayScale) && displayScale > 0 ? std::min(displayScale, kDensestScale)
+                                                           : kDefaultScale;
+}
+
+// The icon as the display renders it, at its size in display pixels.
+QImage displayRendering(const IconCandidate &candidate, const PixelInspectionSizes &sizes)
+{
+    // The display's own rendering: area-averaged for large bitmaps, rendered at size for vectors.
+    QImage display = candidate.image.render(sizes.display);
+    if (!display.isNull())
+        display.setDevicePixelRatio(1);
+    return display;
+}
+
 } // namespace
 
 double drawnInspectionZoom(const QSizeF &iconPoints, double zoom)
@@ -42,9 +58,7 @@ double drawnInspectionZoom(const QSizeF &iconPoints, double zoom)
 
 PixelInspectionSizes pixelInspectionSizes(const QSizeF &iconPoints, double zoom, double displayScale)
 {
-    const double scale = std::isfinite(displayScale) && displayScale > 0
-                             ? std::min(displayScale, kDensestScale)
-                             : kDefaultScale;
+    const double scale = usedScale(displayScale);
     const auto side = [](double points) { return std::isfinite(points) && points > 0 ? points : 0.0; };
     const double w = side(iconPoints.width());
     const double h = side(iconPoints.height());
@@ -89,15 +103,46 @@ QImage pixelInspectionImage(const IconCandidate &candidate, double pointSize, do
 {
     const QSizeF icon = menuBarIconSize(candidate, drawnBarPointSize(pointSize));
     const PixelInspectionSizes sizes = pixelInspectionSizes(icon, zoom, displayScale);
-    // The display's own rendering: area-averaged for large bitmaps, rendered at size for vectors.
-    QImage display = candidate.image.render(sizes.display);
+    const QImage display = displayRendering(candidate, sizes);
     if (display.isNull())
         return {};
-    display.setDevicePixelRatio(1);
     QImage zoomed = rasterize(display, sizes.zoomed.width(), sizes.zoomed.height(), Qt::FastTransformation);
     if (!zoomed.isNull() && isTemplate)
         zoomed.setText(QStringLiteral("template"), QStringLiteral("true"));
     return zoomed;
+}
+
+int inspectionBlockSide(const PixelInspectionSizes &sizes, double displayScale)
+{
+    const double scale = usedScale(displayScale);
+    const int displaySide = std::max({sizes.display.width(), sizes.display.height(), 1});
+    const int zoomedSide = std::max(sizes.zoomed.width(), sizes.zoomed.height());
+    // The zoomed size in device pixels, shared out in whole pixels; never past the limits.
+    int block = std::max(1, roundedPixels(zoomedSide * scale / displaySide));
+    const double largest = std::min(kLargestZoomedSide * scale, double(kLargestDrawnSide));
+    if (double(displaySide) * block > largest)
+        block = std::max(1, int(largest / displaySide));
+    return block;
+}
+
+QImage pixelInspectionBlocks(const IconCandidate &candidate, double pointSize, double zoom, bool isTemplate,
+                             double displayScale)
+{
+    const QSizeF icon = menuBarIconSize(candidate, drawnBarPointSize(pointSize));
+    const PixelInspectionSizes sizes = pixelInspectionSizes(icon, zoom, displayScale);
+    const QImage display = displayRendering(candidate, sizes);
+    if (display.isNull())
+        return {};
+    const int block = inspectionBlockSide(sizes, displayScale);
+    QImage blocks = display.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                        .scaled(display.width() * block, display.height() * block, Qt::IgnoreAspectRatio,
+                                Qt::FastTransformation);
+    if (blocks.isNull())
+        return {};
+    blocks.setDevicePixelRatio(usedScale(displayScale));
+    if (isTemplate)
+        blocks.setText(QStringLiteral("template"), QStringLiteral("true"));
+    return blocks;
 }
 
 } // namespace nookly

@@ -37,6 +37,20 @@ inline constexpr int kLargestZoomedSide = 2048;
 QImage pixelInspectionImage(const IconCandidate &candidate, double pointSize, double zoom, bool isTemplate,
                             double displayScale);
 
+// What the inspection view draws, at the screen's own device pixels: the icon as `displayScale`
+// renders it, every one of its pixels a square block of the same whole number of device pixels,
+// about `zoom` × `displayScale` / (display pixels per point) of them, so the blocks keep one size
+// at a fractional scale too (enlarging the zoomed bitmap of pixelInspectionImage once more by 1.5
+// would make them 7 and 8 pixels wide by turns). Its device pixel ratio is `displayScale`; a
+// null image when a bitmap cannot be made. The longer side stays within
+// kLargestZoomedSide points and kLargestDrawnSide device pixels.
+QImage pixelInspectionBlocks(const IconCandidate &candidate, double pointSize, double zoom, bool isTemplate,
+                             double displayScale);
+inline constexpr int kLargestDrawnSide = 8192;
+
+// The side of one block of pixelInspectionBlocks, in device pixels, for the given sizes.
+int inspectionBlockSide(const PixelInspectionSizes &sizes, double displayScale);
+
 // `source` stretched whole onto a new transparent ARGB32_Premultiplied bitmap of the given
 // pixels (each at least 1, at most kLargestZoomedSide), smoothly or nearest-neighbour. A null
 // image when the bitmap cannot be made.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QVariant>
 #include <QWidget>
 
@@ -11,6 +12,17 @@ namespace nookly {
 // A row of joined, exclusive segments (the zoom picker, the vector format, the curve mode).
 // Unlike a plain exclusive button group it can show no segment checked, for a stored value that
 // matches none of them.
+// The colours a segment is drawn in, from the window's palette: the chosen segment stands at
+// least 3:1 apart from the others in either scheme, its text reads on it.
+struct SegmentColours {
+    QColor face;
+    QColor text;
+    QColor border;
+    QColor chosen;
+    QColor chosenText;
+};
+SegmentColours segmentColours(const QPalette &palette, bool enabled = true);
+
 class SegmentedPicker : public QWidget {
     Q_OBJECT
 

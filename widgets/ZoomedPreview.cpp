@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace nookly {
 
 namespace {
@@ -48,10 +50,18 @@ void ZoomedPreview::setCornerRadius(double radius)
 
 QRectF ZoomedPreview::pictureRect() const
 {
+    // The picture's own size, which the blocks' whole device pixels may make a fraction of a
+    // block larger or smaller than the icon times the zoom; its corner on a device pixel, so no
+    // block is split between two.
+    const double ratio = devicePixelRatioF();
     const QSizeF icon = mockIconSize(candidate_, settings_);
-    const double zoom = drawnInspectionZoom(icon, zoom_);
-    const QSizeF frame(icon.width() * zoom, icon.height() * zoom);
-    return QRectF(QPointF((width() - frame.width()) / 2, (height() - frame.height()) / 2), frame);
+    const PixelInspectionSizes sizes = pixelInspectionSizes(icon, zoom_, ratio);
+    const int block = inspectionBlockSide(sizes, ratio);
+    const double scale = ratio > 0 ? ratio : 1.0;
+    const QSizeF frame(sizes.display.width() * block / scale, sizes.display.height() * block / scale);
+    const auto snapped = [scale](double points) { return std::round(points * scale) / scale; };
+    return QRectF(QPointF(snapped((width() - frame.width()) / 2), snapped((height() - frame.height()) / 2)),
+                  frame);
 }
 
 QImage ZoomedPreview::picture() const
@@ -67,7 +77,7 @@ const QImage &ZoomedPreview::tintedPicture(double ratio, const QColor &tint) con
                       (!isTemplate || cached_.tint == tint.rgba());
     if (same && !cached_.image.isNull())
         return cached_.image;
-    QImage image = pixelInspectionImage(candidate_, settings_.pointSize, zoom_, isTemplate, ratio);
+    QImage image = pixelInspectionBlocks(candidate_, settings_.pointSize, zoom_, isTemplate, ratio);
     if (isTemplate && !image.isNull())
         image = templateTinted(image, tint);
     cached_ = {candidate_.id, settings_.pointSize, zoom_, isTemplate, ratio, tint.rgba(), std::move(image)};
@@ -88,9 +98,14 @@ void ZoomedPreview::paintEvent(QPaintEvent *)
     const QImage &image = tintedPicture(devicePixelRatioF(), Palette::of(palette()).primary);
     if (image.isNull())
         return;
-    // No interpolation: the blocks stay sharp-edged at any ratio.
+    // One image pixel to one device pixel: the blocks stay whole and sharp-edged at any ratio.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(pictureRect(), image, QRectF(image.rect()));
+    // The corner on a whole device pixel of the screen too, where the view itself may stand
+    // between two.
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF corner = toDevice.map(pictureRect().topLeft());
+    painter.drawImage(toDevice.inverted().map(QPointF(std::round(corner.x()), std::round(corner.y()))),
+                      image);
 }
 
 } // namespace nookly

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "widgets/DerivationBadge.h"
 #include "widgets/Divider.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/SegmentedPicker.h"
 #include "widgets/TextStyle.h"
@@ -41,7 +42,7 @@ QHBoxLayout *rowLayout(QWidget *row)
 
 ExportSheet::ExportSheet(IconCandidate candidate, SavePanel &savePanel, FileReveal &reveal, QWidget *parent)
     : QDialog(parent), candidate_(std::move(candidate)), savePanel_(savePanel), reveal_(reveal),
-      name_(new QLineEdit), summary_(new QLabel), planLines_(new QVBoxLayout), status_(new StatusLine)
+      name_(new QLineEdit), summary_(new ElidedLabel), planLines_(new QVBoxLayout), status_(new StatusLine)
 {
     setObjectName(QStringLiteral("exportSheet"));
     setWindowTitle(text("导出 imageset"));
@@ -170,7 +171,9 @@ QString ExportSheet::exportName() const
 void ExportSheet::refreshPlan()
 {
     const QString name = exportName();
-    summary_->setText(formatKey("summary.generate.format", "将生成 %@.imageset/", {name}));
+    // A long name is shortened in the middle: the endings (".imageset/", "@2x.png") are what
+    // tell the lines apart.
+    summary_->setFullText(formatKey("summary.generate.format", "将生成 %@.imageset/", {name}));
     if (pixelLine_)
         pixelLine_->setText(pixelSizesLine(options_.baseSize));
 
@@ -178,14 +181,14 @@ void ExportSheet::refreshPlan()
     while (planLines_->count() > files.size())
         delete planLines_->takeAt(planLines_->count() - 1)->widget();
     while (planLines_->count() < files.size()) {
-        auto *line = new QLabel;
+        auto *line = new ElidedLabel;
         line->setObjectName(QStringLiteral("plannedFile"));
         applyTextStyle(line, TextStyle::caption, secondaryColour(this), Face::monospaced);
         planLines_->addWidget(line);
     }
     for (qsizetype i = 0; i < files.size(); ++i)
-        static_cast<QLabel *>(planLines_->itemAt(int(i))->widget())
-            ->setText(QStringLiteral("•  ") + files[i]);
+        static_cast<ElidedLabel *>(planLines_->itemAt(int(i))->widget())
+            ->setFullText(QStringLiteral("•  ") + files[i]);
 }
 
 void ExportSheet::runExport()

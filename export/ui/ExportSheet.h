@@ -15,6 +15,7 @@ class QVBoxLayout;
 
 namespace nookly {
 
+class ElidedLabel;
 class FileReveal;
 class SavePanel;
 class SegmentedPicker;
@@ -50,7 +51,7 @@ class ExportSheet : public QDialog {
 
     QLineEdit *name_;
     QLabel *pixelLine_ = nullptr;
-    QLabel *summary_;
+    ElidedLabel *summary_;
     QVBoxLayout *planLines_;
     StatusLine *status_;
 };

@@ -285,6 +285,37 @@ TEST_F(IconLibrarySidebarTest, KeysOnTheList)
     EXPECT_TRUE(model.selectedIDs().isEmpty());
 }
 
+// With the keyboard focus the list shows its current row (the focused icon's, or the first when
+// none is focused), so a Tab to the list and the arrow keys after it are seen; nothing else moves.
+TEST_F(IconLibrarySidebarTest, TheListShowsItsCurrentRowWhileItHasTheKeyboardFocus)
+{
+    const auto changedRows = [this](const QImage &before, const QImage &after) {
+        QList<int> rows;
+        for (int row = 0; row < 3; ++row)
+            if (before.copy(rowRect(row)) != after.copy(rowRect(row)))
+                rows.append(row);
+        return rows;
+    };
+    load(3, {0, 1}, 1);
+    other->setFocus();
+    settle();
+    const QImage away = list->viewport()->grab().toImage();
+    list->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(changedRows(away, list->viewport()->grab().toImage()), QList<int>{1});
+
+    // Nothing focused: the first row is the current one, shown but not chosen.
+    other->setFocus();
+    model.setSelectedIDs({});
+    model.syncFocus();
+    settle();
+    const QImage awayAgain = list->viewport()->grab().toImage();
+    list->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(changedRows(awayAgain, list->viewport()->grab().toImage()), QList<int>{0});
+    EXPECT_EQ(model.focusedID(), std::nullopt);
+}
+
 TEST_F(IconLibrarySidebarTest, DraggingTheLastRowToTheTopMovesOnlyTheOrder)
 {
     load(4, {0, 2}, 2);

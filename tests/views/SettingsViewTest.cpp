@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "shell/ShellFakes.h"
 #include "support/TestEnvironment.h"
+#include "tests/widgets/WholeLines.h"
 #include "widgets/ElidedLabel.h"
 
 #include <QComboBox>
@@ -14,7 +15,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
 
 #include <optional>
 
@@ -125,6 +130,46 @@ TEST_F(SettingsViewTest, ShowsTheVersionTheExportFolderAndTheLibrarysCount)
     model.setCandidates(twelve);
     QCoreApplication::processEvents();
     EXPECT_EQ(count->text(), QStringLiteral("12 图"));
+}
+
+// A Documents folder deep enough that its path never fits: it is shortened in the middle, keeps
+// its ending, and every line of the window is drawn whole, also in the Chinese interface, whose
+// fallback fonts set taller lines.
+TEST_F(SettingsViewTest, ALongFolderPathIsShortenedInTheMiddleAndDrawnWholeInEitherLanguage)
+{
+    QTemporaryDir root;
+    const QString documents =
+        root.path() + QStringLiteral("/my_icons_typography_jumpy_deeply_nested_folder_of_every_project");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const QString dirs = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs");
+    QFile file(dirs);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+    file.close();
+    for (const char *language : {"en", "zh-Hans"}) {
+        std::optional<test::EnglishInterface> english;
+        std::optional<test::ChineseDesktopFont> chinese;
+        if (language == std::string_view("en")) {
+            ASSERT_TRUE(english.emplace().installed());
+        } else {
+            chinese.emplace();
+        }
+        SettingsView view(model);
+        view.show();
+        QCoreApplication::processEvents();
+        const auto *folder = view.findChild<ElidedLabel *>(QStringLiteral("exportFolder"));
+        EXPECT_EQ(folder->fullText(), documents + QStringLiteral("/nookly"));
+        EXPECT_TRUE(folder->text().contains(QChar(0x2026))) << folder->text().toStdString();
+        EXPECT_TRUE(folder->text().endsWith(QStringLiteral("project/nookly")))
+            << folder->text().toStdString();
+        EXPECT_TRUE(folder->text().startsWith(root.path().left(5))) << folder->text().toStdString();
+        for (const QLabel *label : view.findChildren<QLabel *>()) {
+            if (!label->text().isEmpty() && label->isVisible()) {
+                EXPECT_TRUE(test::drawsWholeLine(label)) << language;
+            }
+        }
+    }
+    QFile::remove(dirs);
 }
 
 } // namespace

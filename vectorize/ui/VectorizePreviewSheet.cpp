@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 #include "vectorize/TraceBridge.h"
 #include "vectorize/ui/VectorizeParameterPanel.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/SegmentedPicker.h"
 #include "widgets/Spinner.h"
@@ -74,14 +75,15 @@ QWidget *VectorizePreviewSheet::makeHeader()
     titles->setSpacing(2);
     auto *title = new QLabel(text("矢量化预览 · ombrel"));
     applyTextStyle(title, TextStyle::headline);
-    auto *sourceLine = new QLabel(formatKey("vectorize.source.format", "源：%@（%@）",
-                                            {source_.displayName, displayLabel(source_.derivation)}));
+    // A long file name is shortened in the middle, and never pushes the view picker out of the
+    // sheet.
+    auto *sourceLine = new ElidedLabel(formatKey("vectorize.source.format", "源：%@（%@）",
+                                                 {source_.displayName, displayLabel(source_.derivation)}));
     sourceLine->setObjectName(QStringLiteral("sourceLine"));
     applyTextStyle(sourceLine, TextStyle::caption, Palette::of(palette()).secondary);
     titles->addWidget(title);
     titles->addWidget(sourceLine);
-    row->addLayout(titles);
-    row->addStretch();
+    row->addLayout(titles, 1);
 
     viewPicker_ = new SegmentedPicker;
     viewPicker_->setObjectName(QStringLiteral("picker.viewMode"));

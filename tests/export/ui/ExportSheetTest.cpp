@@ -4,6 +4,8 @@
 #include "tests/export/ExportedFiles.h"
 #include "tests/export/ui/ExportCandidates.h"
 #include "tests/shell/ShellFakes.h"
+#include "tests/widgets/WholeLines.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/SegmentedPicker.h"
 
 #include <QAbstractButton>
@@ -15,6 +17,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
 
 namespace nookly {
 namespace {
@@ -30,14 +35,14 @@ class ExportSheetTest : public ::testing::Test {
 
     static QString summary(const ExportSheet &sheet)
     {
-        return sheet.findChild<QLabel *>(QStringLiteral("summaryLine"))->text();
+        return sheet.findChild<ElidedLabel *>(QStringLiteral("summaryLine"))->fullText();
     }
 
     static QStringList plan(const ExportSheet &sheet)
     {
         QStringList lines;
-        for (const QLabel *line : sheet.findChildren<QLabel *>(QStringLiteral("plannedFile")))
-            lines << line->text();
+        for (const ElidedLabel *line : sheet.findChildren<ElidedLabel *>(QStringLiteral("plannedFile")))
+            lines << line->fullText();
         return lines;
     }
 
@@ -175,6 +180,42 @@ TEST_F(ExportSheetTest, AnExistingImageSetIsReplacedAndAnyOtherFolderIsRefused)
     EXPECT_EQ(sheet->statusLine()->kind(), StatusLine::Kind::failed);
     EXPECT_EQ(entriesIn(other), QStringList({"old.txt"}));
     EXPECT_EQ(reveal.revealed.size(), 1);
+}
+
+// A name longer than the sheet is wide: the summary and every planned file are shortened in
+// the middle, so their endings, which tell them apart, stay in sight; nothing is cut off, in
+// either language.
+TEST_F(ExportSheetTest, LongNamesAreShortenedInTheMiddleKeepingTheirEndings)
+{
+    const QString name = QStringLiteral(
+        "this_is_an_extremely_long_icon_file_name_that_goes_on_in_every_column_and_row_v2_final");
+    for (const char *language : {"en", "zh-Hans"}) {
+        std::optional<test::EnglishInterface> english;
+        std::optional<test::ChineseDesktopFont> chinese;
+        if (language == std::string_view("en")) {
+            ASSERT_TRUE(english.emplace().installed());
+        } else {
+            chinese.emplace();
+        }
+        auto sheet = sheetFor(test::exportCandidate(name, Derivation::sourceRaster));
+        sheet->show();
+        QCoreApplication::processEvents();
+        const auto *summaryLine = sheet->findChild<ElidedLabel *>(QStringLiteral("summaryLine"));
+        EXPECT_TRUE(summaryLine->text().endsWith(QStringLiteral("_final.imageset/")))
+            << summaryLine->text().toStdString();
+        EXPECT_TRUE(summaryLine->text().contains(QChar(0x2026))) << summaryLine->text().toStdString();
+        EXPECT_TRUE(test::drawsWholeLine(summaryLine)) << language;
+        const QList<ElidedLabel *> lines = sheet->findChildren<ElidedLabel *>(QStringLiteral("plannedFile"));
+        ASSERT_EQ(lines.size(), 4);
+        const char *endings[] = {"_final@1x.png", "_final@2x.png", "_final@3x.png", "Contents.json"};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(lines[i]->text().endsWith(QString::fromLatin1(endings[i])))
+                << lines[i]->text().toStdString();
+            EXPECT_TRUE(test::drawsWholeLine(lines[i])) << language << " " << endings[i];
+        }
+        EXPECT_TRUE(lines[0]->text().contains(QChar(0x2026)));
+        EXPECT_TRUE(lines[0]->text().startsWith(QStringLiteral("•  this_is")));
+    }
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include "shell/ControlWindowView.h"
 #include "shell/ShellFakes.h"
 #include "tests/vectorize/HeldTrace.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/SegmentedPicker.h"
 
+#include "widgets/ElidedLabel.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QThreadPool>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
+
 #include <gtest/gtest.h>
 
 namespace nookly {
@@ -70,7 +73,7 @@ TEST_F(VectorizePreviewSheetTest, OpeningTracesOnceAndShowsTheWork)
     EXPECT_TRUE(visible(*sheet, "busyOverlay"));
     EXPECT_TRUE(visible(*sheet, "computingStatus"));
     EXPECT_FALSE(button(*sheet, "commitButton")->isEnabled());
-    EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("sourceLine"))->text(),
+    EXPECT_EQ(sheet->findChild<ElidedLabel *>(QStringLiteral("sourceLine"))->fullText(),
               QStringLiteral("源：glyph（源·位图）"));
 
     sheet->findChild<SegmentedPicker *>(QStringLiteral("picker.viewMode"))
