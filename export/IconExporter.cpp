@@ -75,7 +75,7 @@ QString reasonOf(const std::error_code &error)
 void makeFolder(const QString &path)
 {
     if (const QString reason = createFolders(path); !reason.isEmpty())
-        throw Error(format(text("无法创建文件夹“%1$@”：%2$@"), {path, reason}));
+        throw Error(format(text("%2$@：无法创建文件夹“%1$@”"), {path, reason}));
 }
 
 // Replaces nothing but the path itself: a symbolic link as a link, a plain file, and a real
@@ -225,10 +225,10 @@ QByteArray pdfBytes(const IconCandidate &candidate)
     if (!path.isEmpty() && (!info.exists() || info.isFile())) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw Error(format(text("无法读取源文件“%1$@”：%2$@"), {path, file.errorString()}));
+            throw Error(format(text("%2$@：无法读取源文件“%1$@”"), {path, file.errorString()}));
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            throw Error(format(text("无法读取源文件“%1$@”：%2$@"), {path, file.errorString()}));
+            throw Error(format(text("%2$@：无法读取源文件“%1$@”"), {path, file.errorString()}));
         // Readers accept the header anywhere in the first kilobyte.
         if (bytes.left(1024).contains("%PDF-"))
             return bytes;
@@ -265,8 +265,10 @@ QStringList writePDF(const QByteArray &pdf, StagingFolder &folder, const QString
     return writeVector(pdf, folder, name + QLatin1String(".pdf"), templateIntent);
 }
 
-QStringList writeBitmaps(const IconCandidate &candidate, StagingFolder &folder, const QString &name,
-                         bool templateIntent, double baseSize)
+// `picture` is the candidate's image holding its one picture (Image::held), which every scale
+// is drawn from.
+QStringList writeBitmaps(const IconCandidate &candidate, const Image &picture, StagingFolder &folder,
+                         const QString &name, bool templateIntent, double baseSize)
 {
     checkName(name);
     QStringList written;
@@ -275,7 +277,7 @@ QStringList writeBitmaps(const IconCandidate &candidate, StagingFolder &folder, 
         const std::optional<int> side = pixelSide(baseSize, scale);
         if (!side)
             throw Error(format(text("无效的基准尺寸：%@ pt"), {QString::number(baseSize)}));
-        const std::optional<QImage> square = fittedSquare(candidate.image, *side);
+        const std::optional<QImage> square = fittedSquare(picture, *side);
         if (!square)
             throw Error(format(text("“%1$@”没有可导出的 %2$@ 数据。"),
                                {candidate.displayName, QStringLiteral("PNG")}));
@@ -304,7 +306,7 @@ QList<QUrl> exportImageset(const IconCandidate &candidate, const QUrl &folder, c
     // The image set's own entry, which exportImagesetOfBatch leaves to the batch.
     const QString parent = QFileInfo(localPath(folder)).path();
     if (const QString reason = syncFolderEntries(parent); !reason.isEmpty())
-        throw Error(format(text("无法写入文件“%1$@”：%2$@"), {localPath(folder), reason}));
+        throw Error(format(text("%2$@：无法写入文件“%1$@”"), {localPath(folder), reason}));
     return written;
 }
 
@@ -314,7 +316,7 @@ QList<QUrl> exportImagesetOfBatch(const IconCandidate &candidate, const QUrl &fo
     checkName(name);
     const QString path = localPath(folder);
     if (path.isEmpty())
-        throw Error(format(text("无法创建文件夹“%1$@”：%2$@"),
+        throw Error(format(text("%2$@：无法创建文件夹“%1$@”"),
                            {folder.toString(), reasonOf(std::make_error_code(std::errc::invalid_argument))}));
     const bool vector = isVector(candidate.derivation);
     // Every scale is checked before anything is written, so a size that cannot be written costs
@@ -326,7 +328,7 @@ QList<QUrl> exportImagesetOfBatch(const IconCandidate &candidate, const QUrl &fo
     // The longest file name written ("Contents.json" aside) must fit the file system's limit.
     const QString longestName = name + QLatin1String(vector ? ".pdf" : "@1x.png");
     if (QFile::encodeName(longestName).size() > NAME_MAX)
-        throw Error(format(text("无法写入文件“%1$@”：%2$@"),
+        throw Error(format(text("%2$@：无法写入文件“%1$@”"),
                            {path + QLatin1Char('/') + longestName, systemReason(ENAMETOOLONG)}));
 
     const ScopedAccess access(folder);
@@ -338,14 +340,28 @@ QList<QUrl> exportImagesetOfBatch(const IconCandidate &candidate, const QUrl &fo
                                    : writesSvg ? *candidate.vectorSVGData
                                                : pdfBytes(candidate);
 
+    // One picture for every scale, taken before anything is written: a bitmap whose picture left
+    // the memory budget is read from its file once, here, so an edit of the file during the
+    // export cannot give scales of two different pictures. One whose file changed since it was
+    // loaded (its picture can no longer be had) fails with the old set untouched.
+    const Image picture = vector ? Image() : candidate.image.held();
+    if (!vector && !candidate.image.isNull() && picture.isNull())
+        throw Error(
+            format(text("“%@”的文件在载入后已被更改或移走；请重新添加后再导出。"), {candidate.displayName}));
+
     checkReplaceable(path);
     makeFolder(QFileInfo(path).path());
     StagingFolder staging(path);
-    const QStringList fileNames =
-        !vector     ? writeBitmaps(candidate, staging, name, options.templateIntent, options.baseSize)
-        : writesSvg ? writeSVG(vectorBytes, staging, name, options.templateIntent)
-                    : writePDF(vectorBytes, staging, name, options.templateIntent);
-    staging.moveIntoPlace();
+    QStringList fileNames;
+    try {
+        fileNames = !vector     ? writeBitmaps(candidate, picture, staging, name, options.templateIntent,
+                                               options.baseSize)
+                    : writesSvg ? writeSVG(vectorBytes, staging, name, options.templateIntent)
+                                : writePDF(vectorBytes, staging, name, options.templateIntent);
+        staging.moveIntoPlace();
+    } catch (const Error &error) {
+        staging.abandon(error);
+    }
 
     QList<QUrl> written;
     for (const QString &fileName : fileNames)

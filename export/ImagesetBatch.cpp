@@ -53,7 +53,7 @@ QList<QUrl> writeImagesetBatch(const ImagesetBatch &batch, const ExportOptions &
     if (!reason.isEmpty()) {
         stopAccess();
         throw Error(
-            format(text("无法创建文件夹“%1$@”：%2$@"), {path.isEmpty() ? folder.toString() : path, reason}));
+            format(text("%2$@：无法创建文件夹“%1$@”"), {path.isEmpty() ? folder.toString() : path, reason}));
     }
 
     const QList<QUrl> folders = batch.imagesetFolders(folder);
@@ -80,7 +80,7 @@ QList<QUrl> writeImagesetBatch(const ImagesetBatch &batch, const ExportOptions &
     const QString syncFailure = syncEntries();
     stopAccess();
     if (!syncFailure.isEmpty())
-        throw Error(format(text("无法写入文件“%1$@”：%2$@"), {path, syncFailure}));
+        throw Error(format(text("%2$@：无法写入文件“%1$@”"), {path, syncFailure}));
     return written;
 }
 

@@ -1,6 +1,8 @@
 #include "library/SessionStore.h"
 
+#include "platform/FileLock.h"
 #include "platform/JsonText.h"
+#include "platform/KeptGenerations.h"
 #include "platform/RegularFile.h"
 #include "platform/SafeWrite.h"
 
@@ -16,7 +18,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include <sys/stat.h>
@@ -152,19 +156,54 @@ History readHistory(const QString &path)
     return history;
 }
 
-// An unreadable history is kept as "sessions.json.bak" before a new file replaces it. Only the
-// first one is kept: a later unreadable file does not replace it while it is there, since the
-// first is the one that most likely still holds the user's sessions.
-void write(const QString &path, const QList<SessionRecord> &records, FileState file)
+// Names under which unreadable generations of the history are kept, the first one as the file
+// has always been kept. A few: a generation goes only when all its records are in the new file.
+QStringList keptNames(const QString &path)
 {
+    const QString first = path + QStringLiteral(".bak");
+    return {first, first + QStringLiteral(".2"), first + QStringLiteral(".3"), first + QStringLiteral(".4")};
+}
+
+// Whether the history file at `kept` reads whole and each of its records is in `records`, so
+// nothing of it is lost when it goes.
+bool heldIn(const QString &kept, const QList<SessionRecord> &records)
+{
+    const History history = readHistory(kept);
+    return history.file == FileState::readable &&
+           std::all_of(history.records.cbegin(), history.records.cend(),
+                       [&](const SessionRecord &record) { return records.contains(record); });
+}
+
+// Instances sharing the data folder wait for each other this long at most. A holder keeps the
+// lock for one read and one synced write of a small file.
+constexpr std::chrono::seconds kLockPatience{5};
+
+// The read-modify-write of every writer. It runs under the data folder's lock, so instances
+// sharing the folder take turns and none writes over a record another has just added. A file
+// that cannot be read is kept under a name of its own before it is replaced; when it cannot
+// be kept, nothing is written and recording waits until the file reads again. A symbolic link
+// to a readable history is written through (the history lives where the user put it); one to
+// anything else is kept as the link and replaced, never written through.
+void update(const std::function<QList<SessionRecord>(QList<SessionRecord>)> &change)
+{
+    const QString path = sessionsFileURL().toLocalFile();
     if (path.isEmpty())
         return;
-    if (file == FileState::unreadable && !keepAside(path, path + QStringLiteral(".bak")))
-        return; // better no new history than one that destroys the old
+    const FileLock lock(path + QStringLiteral(".lock"), kLockPatience);
+    if (lock.state() == FileLock::State::busy)
+        return; // as a failed write: another instance holds the history far longer than it should
+    History history = readHistory(path);
+    const QList<SessionRecord> records = change(std::move(history.records));
     const std::optional<QByteArray> bytes = encode(records);
     if (!bytes)
         return;
-    replaceFileContents(path, *bytes); // a failure leaves the old history in place; nobody is told
+    if (history.file != FileState::unreadable) {
+        replaceFileContents(path, *bytes); // a failure leaves the old history in place; nobody is told
+        return;
+    }
+    if (!keepGeneration(path, keptNames(path), [&](const QString &kept) { return heldIn(kept, records); }))
+        return; // better no new history than one that destroys the old
+    replaceEntryContents(path, *bytes);
 }
 
 } // namespace
@@ -195,29 +234,28 @@ void sortSessionsNewestFirst(QList<SessionRecord> &records)
 
 void addSessionRecord(const SessionRecord &record)
 {
-    constexpr qsizetype maxRecords = 8;
-    const QString path = sessionsFileURL().toLocalFile();
-    History history = readHistory(path);
-    sortSessionsNewestFirst(history.records);
-    history.records.prepend(record);
-    if (history.records.size() > maxRecords)
-        history.records.resize(maxRecords);
-    write(path, history.records, history.file);
+    update([&](QList<SessionRecord> records) {
+        constexpr qsizetype maxRecords = 8;
+        sortSessionsNewestFirst(records);
+        records.prepend(record);
+        if (records.size() > maxRecords)
+            records.resize(maxRecords);
+        return records;
+    });
 }
 
 void saveSessions(const QList<SessionRecord> &records)
 {
-    const QString path = sessionsFileURL().toLocalFile();
-    write(path, records, readHistory(path).file);
+    update([&](const QList<SessionRecord> &) { return records; });
 }
 
 void deleteSession(const QUuid &id)
 {
-    const QString path = sessionsFileURL().toLocalFile();
-    History history = readHistory(path);
-    sortSessionsNewestFirst(history.records);
-    history.records.removeIf([&](const SessionRecord &record) { return record.id == id; });
-    write(path, history.records, history.file);
+    update([&](QList<SessionRecord> records) {
+        sortSessionsNewestFirst(records);
+        records.removeIf([&](const SessionRecord &record) { return record.id == id; });
+        return records;
+    });
 }
 
 } // namespace nookly

@@ -303,6 +303,24 @@ Image Image::withDetailFor(int longSide) const
     return image;
 }
 
+Image Image::held() const
+{
+    if (!d_ || d_->kind != Kind::Bitmap || !d_->file)
+        return *this;
+    QImage kept = picture();
+    if (kept.isNull())
+        return {};
+    auto data = std::make_shared<Data>();
+    data->kind = Kind::Bitmap;
+    data->size = d_->size;
+    data->naturalPixelSize = d_->naturalPixelSize;
+    data->pictureSize = kept.size();
+    data->bitmap = std::move(kept);
+    Image image;
+    image.d_ = std::move(data);
+    return image;
+}
+
 QByteArray Image::vectorData() const
 {
     return d_ ? d_->vector : QByteArray();

@@ -68,6 +68,13 @@ class Image {
     // up to that size, for callers that need more pixels than the views (a trace canvas of a
     // large resolution). The same image otherwise. Not kept in the budget: the caller holds it.
     Image withDetailFor(int longSide) const;
+    // This image with its picture held by the copy, for a caller that draws it several times
+    // and needs the same picture each time (an export's three scales): a bitmap whose picture
+    // has left the budget is read from its file once more, now, and every drawing of the copy
+    // comes from that one picture, whatever happens to the file later. The null image when the
+    // picture is gone for good (the file changed or went). Vector sources and bitmaps that hold
+    // their picture already are returned as they are.
+    Image held() const;
     // The original PDF or SVG bytes for vector sources; empty for bitmaps.
     QByteArray vectorData() const;
     // The bytes that are drawn: for an SVG a copy that refers to nothing outside itself (no

@@ -8,12 +8,15 @@
 namespace nookly {
 
 // What tells one file from another, and a file from its later self: the device and inode it
-// lives in, its size and its modification time (nanoseconds).
+// lives in, its size, its modification time and its change time (nanoseconds). The change time
+// is set by the system at every write and cannot be set back, so a file rewritten in place
+// with its old size and modification time put back (touch -r) is still seen as changed.
 struct FileIdentity {
     quint64 device = 0;
     quint64 inode = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
     bool operator==(const FileIdentity &) const = default;
 };
 

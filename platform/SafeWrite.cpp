@@ -1,10 +1,11 @@
 #include "platform/SafeWrite.h"
 
 #include "platform/FileDescriptor.h"
-#include "platform/PathSwap.h"
+#include "platform/NewFileBatch.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -62,18 +63,35 @@ QString syncFolderEntries(const QString &path)
     return {};
 }
 
-bool keepAside(const QString &path, const QString &keptPath)
+QString replaceEntryContents(const QString &path, const QByteArray &bytes)
 {
-    // A second name for the same file keeps it in place: replacing `path` later (a rename over
-    // it) leaves the kept name holding the old file. A link never replaces `keptPath`. Through a
-    // symbolic link the file it names is kept, since that is what a QSaveFile replaces.
-    if (::linkat(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
-                 QFile::encodeName(keptPath).constData(), AT_SYMLINK_FOLLOW) == 0 ||
-        errno == EEXIST)
-        return true;
-    // File systems without hard links: the file moves to its kept name instead.
-    const int error = pathswap::renameNoReplace(path, keptPath);
-    return error == 0 || error == EEXIST;
+    const QFileInfo info(path);
+    const QString folder = info.path();
+    NewFileBatch batch(folder);
+    QString fresh;
+    for (int attempt = 0; attempt < 16 && fresh.isEmpty(); ++attempt) {
+        const QString name =
+            QLatin1Char('.') + info.fileName() + QLatin1Char('.') +
+            QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16);
+        const QString reason = batch.write(name, bytes);
+        if (reason.isEmpty())
+            fresh = folder + QLatin1Char('/') + name;
+        else if (reason != systemReason(EEXIST))
+            return reason;
+    }
+    if (fresh.isEmpty())
+        return systemReason(EEXIST);
+    // Every byte is on disk before the new file takes the entry's place.
+    if (QString reason = batch.sync(); !reason.isEmpty()) {
+        ::unlink(QFile::encodeName(fresh).constData());
+        return reason;
+    }
+    if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(QFile::encodeName(fresh).constData());
+        return systemReason(error);
+    }
+    return syncFolderEntries(folder);
 }
 
 } // namespace nookly

@@ -22,9 +22,9 @@ QString createFolders(const QString &path);
 // on disk; not the data of the files they name.
 QString syncFolderEntries(const QString &path);
 
-// Keeps the file at `path` also as `keptPath`, unless something stands at `keptPath` already:
-// then that is kept and `path` is not copied. The file stays at `path`. False when it could be
-// kept neither way, and the caller should then not replace it.
-bool keepAside(const QString &path, const QString &keptPath);
+// replaceFileContents for the entry at `path` itself: where a symbolic link stands, the link is
+// replaced by the new file and what it names is left untouched (replaceFileContents writes the
+// file the link names). Returns the system's reason for a failure, or an empty text.
+QString replaceEntryContents(const QString &path, const QByteArray &bytes);
 
 } // namespace nookly

@@ -35,9 +35,10 @@ QString wrappedAndElided(const QString &text, const QFont &font, int width, int 
     return shown.join(QLatin1Char('\n'));
 }
 
-// A failure names a path in quotes and then the system's reason ("无法写入文件“/a/…/b”：磁盘已满").
-// When the line does not fit, the path gives up characters in its middle, so the reason and both
-// ends of the path stay in view; only a line too long even so is cut at its end.
+// A failure gives the system's reason first and then names a path in quotes
+// ("磁盘已满：无法写入文件“/a/…/b”"). When the line does not fit, the path gives up characters in
+// its middle, so both its ends stay in view; only a line too long even so is cut at its end, and
+// the reason before it is never cut.
 QString fittedFailure(const QString &text, const QFont &font, int width, int lines)
 {
     if (width <= 0)

@@ -4,6 +4,30 @@
 <context>
     <name>Nookly</name>
     <message>
+        <source>%2$@：临时文件夹“%1$@”未能移除</source>
+        <translation>%2$@: the temporary folder “%1$@” could not be removed</translation>
+    </message>
+    <message>
+        <source>%2$@：新的图像集已写入，但旧图像集未能完全移除，剩余部分在“%1$@”</source>
+        <translation>%2$@: the new image set is written, but the old one could not be removed entirely; what is left of it is at “%1$@”</translation>
+    </message>
+    <message>
+        <source>%2$@：无法写入文件“%1$@”</source>
+        <translation>%2$@: could not write the file “%1$@”</translation>
+    </message>
+    <message>
+        <source>%2$@：无法创建文件夹“%1$@”</source>
+        <translation>%2$@: could not create the folder “%1$@”</translation>
+    </message>
+    <message>
+        <source>%2$@：无法移除“%1$@”</source>
+        <translation>%2$@: could not remove “%1$@”</translation>
+    </message>
+    <message>
+        <source>%2$@：无法读取源文件“%1$@”</source>
+        <translation>%2$@: could not read the source file “%1$@”</translation>
+    </message>
+    <message>
         <source>%lld</source>
         <translation>%lld</translation>
     </message>
@@ -215,6 +239,10 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>“%@”已经存在。要替换它吗？</source>
         <translation>“%@” already exists. Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>“%@”的文件在载入后已被更改或移走；请重新添加后再导出。</source>
+        <translation>The file of “%@” was changed or moved after it was loaded; add it again to export it.</translation>
     </message>
     <message>
         <source>• 平滑曲线：贝塞尔样条（默认，适合大多数图标）
@@ -541,22 +569,6 @@ Exporting will overwrite the existing files.</translation>
     <message>
         <source>无效的基准尺寸：%@ pt</source>
         <translation>Invalid base size: %@ pt</translation>
-    </message>
-    <message>
-        <source>无法写入文件“%1$@”：%2$@</source>
-        <translation>Could not write the file “%1$@”: %2$@</translation>
-    </message>
-    <message>
-        <source>无法创建文件夹“%1$@”：%2$@</source>
-        <translation>Could not create the folder “%1$@”: %2$@</translation>
-    </message>
-    <message>
-        <source>无法移除“%1$@”：%2$@</source>
-        <translation>Could not remove “%1$@”: %2$@</translation>
-    </message>
-    <message>
-        <source>无法读取源文件“%1$@”：%2$@</source>
-        <translation>Could not read the source file “%1$@”: %2$@</translation>
     </message>
     <message>
         <source>显示</source>

@@ -441,7 +441,7 @@ TEST_F(IconExporterTest, AFullDiskFailsTheExportWithTheSystemsReason)
             IconExporter::exportImageset(candidate, setUrl(), QStringLiteral("Star"), ExportOptions{});
             ADD_FAILURE() << "reported as written";
         } catch (const Error &error) {
-            EXPECT_TRUE(error.localizedDescription().endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            EXPECT_TRUE(error.localizedDescription().startsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
                 << error.localizedDescription().toStdString();
         }
         // Nothing half written is left under a file's own name.
@@ -477,7 +477,7 @@ TEST_F(IconExporterTest, AFullDiskWhileReplacingAnImageSetLeavesTheOldOneWholeAn
             IconExporter::exportImageset(row.candidate, setUrl(), QStringLiteral("Star"), ExportOptions{});
             ADD_FAILURE() << "reported as written";
         } catch (const Error &error) {
-            EXPECT_TRUE(error.localizedDescription().endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            EXPECT_TRUE(error.localizedDescription().startsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
                 << error.localizedDescription().toStdString();
         }
         EXPECT_EQ(entriesIn(setPath()), (QStringList{"Contents.json", "Old@1x.png"}));

@@ -187,10 +187,13 @@ TEST_F(SessionStoreTest, AnUnreadableHistoryIsKeptBesideItBeforeANewFileReplaces
         EXPECT_EQ(keptBytes(), original);
         EXPECT_TRUE(QJsonDocument::fromJson(fileBytes()).isArray()) << "a new history replaced it";
 
-        // One generation: a later unreadable file does not replace the one kept.
+        // A later unreadable file is kept too, under a name of its own.
         writeBytes("[17]");
         addSessionRecord(record(6));
         EXPECT_EQ(keptBytes(), original);
+        QFile second(filePath() + ".bak.2");
+        EXPECT_TRUE(second.open(QIODevice::ReadOnly));
+        EXPECT_EQ(second.readAll(), "[17]");
         EXPECT_EQ(loadSessions().size(), 1);
     }
 
@@ -198,7 +201,8 @@ TEST_F(SessionStoreTest, AnUnreadableHistoryIsKeptBesideItBeforeANewFileReplaces
     QDir(folder()).removeRecursively();
     addSessionRecord(record(1));
     addSessionRecord(record(2));
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"sessions.json"});
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"sessions.json", "sessions.json.lock"}));
 }
 
 TEST_F(SessionStoreTest, ReadingSortsNewestFirstKeepingTiesInFileOrder)
@@ -259,7 +263,8 @@ TEST_F(SessionStoreTest, AWriteThatFailsKeepsTheOldHistory)
         addSessionRecord(record(20, {QString(500, u'x')}));
     }
     EXPECT_EQ(fileBytes(), old);
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"sessions.json"});
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"sessions.json", "sessions.json.lock"}));
 }
 
 TEST_F(SessionStoreTest, AHistoryThatIsNoRegularFileIsNeverOpened)

@@ -1,6 +1,7 @@
 #include "export/ui/ExportSheet.h"
 
 #include "export/ui/StatusLine.h"
+#include "support/FullDisk.h"
 #include "tests/export/ExportedFiles.h"
 #include "tests/export/ui/ExportCandidates.h"
 #include "tests/shell/ShellFakes.h"
@@ -9,6 +10,7 @@
 #include "widgets/SegmentedPicker.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -216,6 +220,37 @@ TEST_F(ExportSheetTest, LongNamesAreShortenedInTheMiddleKeepingTheirEndings)
         EXPECT_TRUE(lines[0]->text().contains(QChar(0x2026)));
         EXPECT_TRUE(lines[0]->text().startsWith(QStringLiteral("•  this_is")));
     }
+}
+
+TEST_F(ExportSheetTest, AFullDiskShowsItsReasonFirstAndTheFolderShortened)
+{
+    // A path as deep as real projects have, in a sheet of its own width.
+    const QString deep =
+        dir.filePath(QStringLiteral("design-system-icons-for-the-menu-bar/exports-of-the-week"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    auto sheet = sheetFor(test::exportCandidate(QStringLiteral("Star"), Derivation::sourceRaster));
+    sheet->show();
+    QApplication::processEvents();
+    savePanel.answer = QUrl::fromLocalFile(deep + QStringLiteral("/Star.imageset"));
+    {
+        // Room for no PNG: the first file's write fails as on a full disk.
+        const test::FullDisk full(40);
+        sheet->runExport();
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(sheet->statusLine()->kind(), StatusLine::Kind::failed);
+    const QLabel *failed = sheet->findChild<QLabel *>(QStringLiteral("statusFailed"));
+    const QString shown = failed->text();
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("✗ ") + reason)) << shown.toStdString();
+    EXPECT_LE(shown.count(u'\n'), 1) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("…"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("@1x.png”"))) << shown.toStdString();
+    for (const QString &line : shown.split(u'\n'))
+        EXPECT_LE(QFontMetrics(failed->font()).horizontalAdvance(line), failed->width())
+            << line.toStdString();
+    // The whole line stays in the tooltip.
+    EXPECT_TRUE(failed->toolTip().contains(deep + QStringLiteral("/Star.imageset/Star@1x.png")));
 }
 
 } // namespace

@@ -33,7 +33,7 @@ TEST(StatusLineTest, AFailureKeepsToTwoLinesAndASuccessToOne)
     EXPECT_TRUE(done->text().startsWith(QStringLiteral("✓")));
 }
 
-TEST(StatusLineTest, AFailureShortensItsPathInTheMiddleAndKeepsTheReason)
+TEST(StatusLineTest, AFailureShowsItsReasonFirstAndShortensItsPathInTheMiddle)
 {
     StatusLine line;
     line.resize(300, 40);
@@ -42,12 +42,13 @@ TEST(StatusLineTest, AFailureShortensItsPathInTheMiddleAndKeepsTheReason)
     const QString path = QStringLiteral("/home/someone/Documents/nookly/long.imageset/") +
                          QStringLiteral("a").repeated(200) + QStringLiteral("@3x.png");
     for (const QString &reason : {QStringLiteral("No space left on device"), QStringLiteral("磁盘已满")}) {
-        line.setFailed(QStringLiteral("✗ Could not write the file “%1”: %2").arg(path, reason));
+        line.setFailed(QStringLiteral("✗ %2: could not write the file “%1”").arg(path, reason));
         const QString shown = failed->text();
         EXPECT_EQ(shown.count(u'\n'), 1) << shown.toStdString();
         // Read across the line break, which may fall anywhere.
         const auto squeezed = [](QString text) { return text.remove(u'\n').remove(u' '); };
-        EXPECT_TRUE(squeezed(shown).endsWith(squeezed(QStringLiteral("”: ") + reason)))
+        EXPECT_TRUE(
+            squeezed(shown).startsWith(squeezed(QStringLiteral("✗ ") + reason + QStringLiteral(": "))))
             << shown.toStdString();
         EXPECT_TRUE(squeezed(shown).contains(QStringLiteral("“/home/"))) << shown.toStdString();
         EXPECT_TRUE(squeezed(shown).contains(QStringLiteral("…"))) << shown.toStdString();
