@@ -18,8 +18,10 @@ namespace nookly {
 
 namespace {
 
-// The owning thread delivers for this long per turn of the event loop, then lets input in.
-constexpr qint64 deliveryBudgetMs = 15;
+// The owning thread delivers for this long per turn of the event loop, then lets input in. The
+// views that follow each turn (the list's new rows, counts, their paint) take about as long
+// again, and a frame is 16 ms.
+constexpr qint64 deliveryBudgetMs = 4;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "library/NaturalOrder.h"
 #include "library/PathOrder.h"
+#include "platform/IconFileLimits.h"
 #include "platform/RegularFile.h"
 #include "platform/SecurityScope.h"
 #include "platform/SvgPdf.h"
@@ -20,8 +21,9 @@ namespace nookly {
 
 namespace {
 
-// Vector sources are kept in memory whole; larger files keep no bytes (the candidate stays).
-constexpr qint64 maxVectorFileBytes = qint64(256) << 20;
+// Vector sources are kept in memory whole; a file grown past what is read since it loaded keeps
+// no bytes (the candidate stays).
+constexpr qint64 maxVectorFileBytes = maxIconFileBytes;
 
 QString baseName(const QString &fileName)
 {

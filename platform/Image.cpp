@@ -1,7 +1,9 @@
 #include "platform/Image.h"
 
+#include "platform/DecodeAllowance.h"
 #include "platform/DecoderPool.h"
 #include "platform/DrawingCache.h"
+#include "platform/IconFileLimits.h"
 #include "platform/ImageDecoding.h"
 #include "platform/RefusedFiles.h"
 #include "platform/RegularFile.h"
@@ -23,6 +25,13 @@
 namespace nookly {
 
 namespace {
+
+// Shared by every thread that reads icon files.
+DecodeAllowance &fileBytesInFlight()
+{
+    static DecodeAllowance allowance(iconBytesInFlight);
+    return allowance;
+}
 
 quint64 nextSerial()
 {
@@ -88,13 +97,15 @@ QImage scaledBitmap(const QImage &bitmap, const QSize &pixels)
 Image Image::fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf)
 {
     using vectorexamination::Verdict;
-    // A file refused earlier in this run is not read, let alone vetted, again.
+    // A file refused earlier in this run is not read, let alone vetted, again; nor is a file
+    // beyond the size of any icon, judged by its size (a sparse one holds nothing on disk).
     const std::optional<FileIdentity> seen = regularFileIdentity(path);
-    if (!seen || RefusedFiles::shared().contains(*seen))
+    if (!seen || RefusedFiles::shared().contains(*seen) || seen->size > maxIconFileBytes)
         return {};
     FileSource file{path, *seen, QFileInfo(path).suffix().toLower()};
-    const std::optional<QByteArray> bytes =
-        readRegularFile(path, imagedecoding::allocationLimitBytes(), &file.identity);
+    // Held while the bytes live: read, vetted, decoded.
+    const DecodeAllowance::Grant inFlight(fileBytesInFlight(), seen->size);
+    const std::optional<QByteArray> bytes = readRegularFile(path, maxIconFileBytes, &file.identity);
     if (!bytes)
         return {};
     const QString &hint = file.formatHint;
@@ -150,9 +161,10 @@ QImage redecoded(const QString &path, const FileIdentity &identity, const QStrin
 {
     if (regularFileIdentity(path) != identity)
         return {};
+    // Not counted with the files being loaded: the window's thread may be the one drawing, and
+    // it never waits behind a load.
     FileIdentity read;
-    const std::optional<QByteArray> bytes =
-        readRegularFile(path, imagedecoding::allocationLimitBytes(), &read);
+    const std::optional<QByteArray> bytes = readRegularFile(path, maxIconFileBytes, &read);
     if (!bytes || read != identity)
         return {};
     return decodedBitmap(*bytes, formatHint, maxSide).picture;

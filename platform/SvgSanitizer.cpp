@@ -1,12 +1,18 @@
 #include "platform/SvgSanitizer.h"
 
+#include "platform/BitmapHeaders.h"
+
+#include <QBuffer>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <QtEndian>
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace nookly::svgsanitizer {
 
@@ -112,7 +118,49 @@ bool isWhitespace(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
-std::optional<QString> embeddedBitmap(QStringView url)
+const QString xlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
+
+// The pixels a bitmap's header declares, read without decoding a pixel; none when the header
+// does not tell. A GIF is decoded onto its whole logical screen, whatever its frame says.
+std::optional<qint64> declaredPixels(const QByteArray &bytes, const QByteArray &type)
+{
+    QSize size;
+    if (type == "png") {
+        // The first chunk, IHDR, holds the size; Qt's reader would want the chunks after it too.
+        if (bytes.size() < 24 || bytes.mid(12, 4) != "IHDR")
+            return std::nullopt;
+        const auto side = [&bytes](int at) {
+            return qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(bytes.constData()) + at);
+        };
+        if (side(16) > quint32(std::numeric_limits<int>::max()) ||
+            side(20) > quint32(std::numeric_limits<int>::max()))
+            return std::nullopt;
+        size = QSize(int(side(16)), int(side(20)));
+    } else if (type == "gif") {
+        const std::optional<bitmapheaders::GifLayout> gif = bitmapheaders::gifLayout(bytes);
+        if (!gif)
+            return std::nullopt;
+        size = gif->screen;
+    } else {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        if (!buffer.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QImageReader reader(&buffer, type);
+        reader.setDecideFormatFromContent(false);
+        size = reader.size();
+    }
+    if (size.width() <= 0 || size.height() <= 0)
+        return std::nullopt;
+    return qint64(size.width()) * qint64(size.height());
+}
+
+struct KeptBitmap {
+    QString url;
+    qint64 pixels = 0;
+};
+
+std::optional<KeptBitmap> embeddedBitmap(QStringView url)
 {
     const qsizetype comma = url.indexOf(u',');
     if (comma < 0)
@@ -137,20 +185,39 @@ std::optional<QString> embeddedBitmap(QStringView url)
     const QByteArray type = bitmapType(bytes);
     if (type.isEmpty() || holdsMarkup(bytes))
         return std::nullopt;
-    return QStringLiteral("data:image/") + QString::fromLatin1(type) + QStringLiteral(";base64,") +
-           QString::fromLatin1(bytes.toBase64());
+    const std::optional<qint64> pixels = declaredPixels(bytes, type);
+    if (!pixels || *pixels > maxEmbeddedPixels)
+        return std::nullopt;
+    return KeptBitmap{QStringLiteral("data:image/") + QString::fromLatin1(type) + QStringLiteral(";base64,") +
+                          QString::fromLatin1(bytes.toBase64()),
+                      *pixels};
+}
+
+// keptReference, with the pixels of a kept bitmap (0 for a fragment).
+std::optional<KeptBitmap> kept(QStringView target)
+{
+    target = target.trimmed();
+    if (target.startsWith(u'#'))
+        return KeptBitmap{target.toString(), 0};
+    if (target.startsWith(u"data:", Qt::CaseInsensitive))
+        return embeddedBitmap(target);
+    return std::nullopt;
+}
+
+bool isHref(const QXmlStreamAttribute &attribute)
+{
+    return attribute.name() == u"href" &&
+           (attribute.namespaceUri().isEmpty() || attribute.namespaceUri() == xlinkNamespace);
 }
 
 } // namespace
 
 std::optional<QString> keptReference(QStringView target)
 {
-    target = target.trimmed();
-    if (target.startsWith(u'#'))
-        return target.toString();
-    if (target.startsWith(u"data:", Qt::CaseInsensitive))
-        return embeddedBitmap(target);
-    return std::nullopt;
+    std::optional<KeptBitmap> reference = kept(target);
+    if (!reference)
+        return std::nullopt;
+    return std::move(reference->url);
 }
 
 std::optional<QByteArray> sanitized(const QByteArray &svg)
@@ -164,40 +231,59 @@ std::optional<QByteArray> sanitized(const QByteArray &svg)
     QXmlStreamReader reader(*plain);
     QByteArray out;
     QXmlStreamWriter writer(&out);
-    int styleDepth = 0; // inside <style>, whose text is a style sheet
+    int styleDepth = 0;        // inside <style>, whose text is a style sheet
+    int depth = 0;             // of the element being written
+    qint64 embeddedPixels = 0; // of the images kept so far
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartDocument:
             writer.writeStartDocument();
             break;
         case QXmlStreamReader::StartElement: {
-            // An image whose picture lies outside is left out whole: it would draw nothing.
+            const QXmlStreamAttributes attributes = reader.attributes();
+            // SVG 2's plain href wins over xlink:href where both stand.
+            std::optional<QXmlStreamAttribute> href;
+            for (const QXmlStreamAttribute &attribute : attributes) {
+                if (isHref(attribute) && (!href || attribute.namespaceUri().isEmpty()))
+                    href = attribute;
+            }
+            const std::optional<KeptBitmap> reference =
+                href ? kept(href->value()) : std::optional<KeptBitmap>();
+            // An image whose picture lies outside, or would take more pixels than the document
+            // may decode, is left out whole: it would draw nothing, or draw for too long.
             if (reader.name() == u"image") {
-                const auto attributes = reader.attributes();
-                const auto href =
-                    std::find_if(attributes.begin(), attributes.end(),
-                                 [](const QXmlStreamAttribute &a) { return a.name() == u"href"; });
-                if (href == attributes.end() || !keptReference(href->value())) {
+                if (!reference || reference->pixels > maxEmbeddedPixels - embeddedPixels) {
                     reader.skipCurrentElement();
                     break;
                 }
+                embeddedPixels += reference->pixels;
             }
             // Written as plain text, prefixes and declarations as they stood, so the renderer
-            // reads the same names it would have read in the source.
+            // reads the same names it would have read in the source; except that the renderer
+            // reads references only from "xlink:href", so every reference is written so, the
+            // prefix bound to its namespace.
             writer.writeStartElement(reader.qualifiedName().toString());
+            bool xlinkDeclared = false;
             for (const QXmlStreamNamespaceDeclaration &ns : reader.namespaceDeclarations()) {
+                if (ns.prefix() == u"xlink") {
+                    xlinkDeclared = true;
+                    writer.writeAttribute(QStringLiteral("xmlns:xlink"), xlinkNamespace);
+                    continue;
+                }
                 const QString name = ns.prefix().isEmpty()
                                          ? QStringLiteral("xmlns")
                                          : QStringLiteral("xmlns:") + ns.prefix().toString();
                 writer.writeAttribute(name, ns.namespaceUri().toString());
             }
-            for (const QXmlStreamAttribute &attribute : reader.attributes()) {
-                const QString value = attribute.value().toString();
-                if (attribute.name() == u"href") {
-                    if (const std::optional<QString> kept = keptReference(value))
-                        writer.writeAttribute(attribute.qualifiedName().toString(), *kept);
+            if (depth == 0 && !xlinkDeclared)
+                writer.writeAttribute(QStringLiteral("xmlns:xlink"), xlinkNamespace);
+            ++depth;
+            if (reference)
+                writer.writeAttribute(QStringLiteral("xlink:href"), reference->url);
+            for (const QXmlStreamAttribute &attribute : attributes) {
+                if (isHref(attribute))
                     continue;
-                }
+                const QString value = attribute.value().toString();
                 writer.writeAttribute(attribute.qualifiedName().toString(),
                                       value.contains(u"url(", Qt::CaseInsensitive) ||
                                               value.contains(u"@import", Qt::CaseInsensitive)
@@ -210,6 +296,7 @@ std::optional<QByteArray> sanitized(const QByteArray &svg)
         }
         case QXmlStreamReader::EndElement:
             writer.writeEndElement();
+            --depth;
             if (styleDepth > 0)
                 --styleDepth;
             break;

@@ -57,9 +57,11 @@ StatusBarController::~StatusBarController()
 
 void StatusBarController::startObserving()
 {
-    // Queued: the announcement comes before the write, so the state is read a pass later.
-    connect(&model_, &NooklyModel::objectWillChange, this, &StatusBarController::refresh,
-            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+    // A pass later: the announcement comes before the write. Once for a burst: a folder loading
+    // announces every icon it appends, and each refresh walks the whole library.
+    if (!observing_)
+        connect(&model_, &NooklyModel::objectWillChange, this, [this] { refreshSoon_.schedule(); });
+    observing_ = true;
     refresh();
 }
 
@@ -75,9 +77,12 @@ void StatusBarController::refresh()
     const QString signature = barSignature(shown, model_.settings());
     // The signature of a shown row is never empty, so a new item always gets its image.
     if (signature == lastSignature_) {
-        host_.setToolTip(toolTip);
+        if (toolTip != lastToolTip_)
+            host_.setToolTip(toolTip);
+        lastToolTip_ = toolTip;
         return;
     }
+    lastToolTip_ = toolTip;
     lastSignature_ = signature;
     const QColor label = QGuiApplication::palette().color(QPalette::WindowText);
     const StatusBarImage bar = makeBarImage(shown, model_.settings(), screenPixelRatio(), label);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/IconCandidate.h"
+#include "platform/OncePerTurn.h"
 
 #include <QList>
 #include <QObject>
@@ -57,7 +58,10 @@ class StatusBarController : public QObject {
     std::function<void()> onShowControlWindow_;
     std::function<void()> onShowAbout_;
     bool itemShown_ = false;
+    bool observing_ = false;
     QString lastSignature_;
+    QString lastToolTip_;
+    OncePerTurn refreshSoon_{this, [this] { refresh(); }};
 };
 
 } // namespace nookly

@@ -82,6 +82,19 @@ QStringList recordedSession(const QString &home)
     return files;
 }
 
+// "添加文件夹…" from its shortcut; the folder's path typed into the panel.
+void chooseFolder(const QString &window, const QString &folder)
+{
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+shift+o")});
+    ASSERT_TRUE(waitFor([] { return folderPanels().size() == 1; })) << "no folder panel appeared";
+    const QString panel = folderPanels().first();
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), panel});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), folder});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(waitFor([] { return folderPanels().isEmpty(); })) << "the folder panel stayed";
+}
+
 TEST(HostileFolderTest, TheWindowAnswersWhileAHostileFolderLoadsAndOnlyWhatLoadedIsRecorded)
 {
     QTemporaryDir home;
@@ -111,15 +124,7 @@ TEST(HostileFolderTest, TheWindowAnswersWhileAHostileFolderLoadsAndOnlyWhatLoade
     const QString window = visibleWindowsTitled(QStringLiteral("Nookly")).first();
     ASSERT_GE(requestMilliseconds(socketPath), 0) << "the instance socket does not answer";
 
-    // "添加文件夹…" from its shortcut; the folder's path typed into the panel.
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+shift+o")});
-    ASSERT_TRUE(waitFor([] { return folderPanels().size() == 1; })) << "no folder panel appeared";
-    const QString panel = folderPanels().first();
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), panel});
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), folder});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_TRUE(waitFor([] { return folderPanels().isEmpty(); })) << "the folder panel stayed";
+    ASSERT_NO_FATAL_FAILURE(chooseFolder(window, folder));
 
     // Asked again and again while the folder loads, until its session is recorded.
     QList<qint64> answers;
@@ -146,6 +151,61 @@ TEST(HostileFolderTest, TheWindowAnswersWhileAHostileFolderLoadsAndOnlyWhatLoade
     std::printf("peak resident memory %ld MB\n", peak / 1024);
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, 500 * 1024);
+
+    app.terminate();
+    EXPECT_TRUE(app.waitForFinished(10000));
+    killIfRunning(app);
+}
+
+// SVGs each embedding a PNG of 5600 × 5600 (all zero, a 125 MB picture in 130 KB), half through
+// SVG 2's href, half through xlink:href: they load, and drawing them at every size the window
+// shows never holds the window.
+TEST(HostileFolderTest, TheWindowAnswersWhileSvgsEmbeddingHugeBitmapsLoadAndShow)
+{
+    QTemporaryDir home;
+    QTemporaryDir icons;
+    ASSERT_TRUE(home.isValid() && icons.isValid());
+    const QString folder = icons.path() + QStringLiteral("/embedded");
+    QStringList expected;
+    for (int i = 0; i < 10; ++i)
+        expected.append(writeFile(folder + QStringLiteral("/embedded%1.svg").arg(i, 2, 10, QLatin1Char('0')),
+                                  embeddedPngSvg(i % 2 ? "href" : "xlink:href")));
+    std::sort(expected.begin(), expected.end());
+
+    const QProcessEnvironment environment = isolatedEnvironment(home.path());
+    const QString socketPath =
+        environment.value(QStringLiteral("XDG_RUNTIME_DIR")) + QStringLiteral("/nookly-%1").arg(::getuid());
+    QProcess app;
+    launchApp(app, environment);
+    ASSERT_TRUE(waitFor([] { return visibleWindowsTitled(QStringLiteral("Nookly")).size() == 1; }))
+        << "no main window appeared";
+    const QString window = visibleWindowsTitled(QStringLiteral("Nookly")).first();
+    ASSERT_GE(requestMilliseconds(socketPath), 0) << "the instance socket does not answer";
+    ASSERT_NO_FATAL_FAILURE(chooseFolder(window, folder));
+
+    // Asked every 5 ms while the folder loads and for two seconds after, while the window draws
+    // the library rows, the bars and the pixel view of what loaded.
+    QList<qint64> answers;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 recordedAt = -1;
+    while (clock.elapsed() < 60000 && (recordedAt < 0 || clock.elapsed() < recordedAt + 2000)) {
+        const qint64 answer = requestMilliseconds(socketPath);
+        ASSERT_GE(answer, 0) << "the instance socket stopped answering";
+        answers.append(answer);
+        if (recordedAt < 0 && !recordedSession(home.path()).isEmpty())
+            recordedAt = clock.elapsed();
+        QThread::msleep(5);
+    }
+    ASSERT_GE(recordedAt, 0) << "the folder never finished loading";
+    EXPECT_EQ(recordedSession(home.path()), expected);
+    std::sort(answers.begin(), answers.end());
+    const qint64 worst = answers.last();
+    std::printf("loaded in %lld ms; %lld requests, median answer %lld ms, worst %lld ms\n", recordedAt,
+                qint64(answers.size()), answers.at(answers.size() / 2), worst);
+    EXPECT_LT(worst, 100);
+    const long peak = statusKilobytes(app.processId(), "VmHWM");
+    std::printf("peak resident memory %ld MB\n", peak / 1024);
 
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(10000));

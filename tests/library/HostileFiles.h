@@ -117,6 +117,58 @@ inline QByteArray littleEndian32(quint32 value)
     return out;
 }
 
+inline QByteArray bigEndian32(quint32 value)
+{
+    QByteArray out(4, '\0');
+    qToBigEndian(value, out.data());
+    return out;
+}
+
+inline QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    const QByteArray body = type + data;
+    const quint32 crc =
+        quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())));
+    return bigEndian32(quint32(data.size())) + body + bigEndian32(crc);
+}
+
+// A real PNG of `side` × `side` grey pixels, all zero: a few kilobytes per thousand pixels a
+// side that decode to side² × 4 bytes.
+inline QByteArray zeroPng(int side)
+{
+    const QByteArray header =
+        bigEndian32(quint32(side)) + bigEndian32(quint32(side)) + QByteArray("\x08\x00\x00\x00\x00", 5);
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray compressed;
+    const QByteArray row(side + 1, '\0'); // filter byte, then the row
+    for (int y = 0; y < side; ++y) {
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(row.constData()));
+        z.avail_in = uInt(row.size());
+        const int flush = y + 1 == side ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            char chunk[64 * 1024];
+            z.next_out = reinterpret_cast<Bytef *>(chunk);
+            z.avail_out = sizeof chunk;
+            deflate(&z, flush);
+            compressed.append(chunk, qsizetype(sizeof chunk - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", compressed) +
+           pngChunk("IEND", {});
+}
+
+// An SVG whose one <image> embeds zeroPng(5600) in `attribute` ("href" or "xlink:href"): drawn,
+// it decodes 125 MB at every parse.
+inline QByteArray embeddedPngSvg(const QByteArray &attribute = "xlink:href")
+{
+    static const QByteArray png = zeroPng(5600).toBase64();
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "width=\"22\" height=\"22\"><rect width=\"22\" height=\"11\"/><image width=\"22\" height=\"22\" " +
+           attribute + "=\"data:image/png;base64," + png + "\"/></svg>";
+}
+
 // 43 bytes: a 5000 × 5000 logical screen with a two-colour table, a control block making
 // colour 0 transparent, and one 1 × 1 frame of colour 1 at (x, y).
 inline QByteArray gifScreenBomb(int x = 0, int y = 0)
