@@ -153,6 +153,7 @@ void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFac
 void SystemTrayHost::createItems()
 {
     items_.clear();
+    lastGeometry_.clear();
     for (qsizetype i = 0; i < row_.itemCount(); ++i) {
         auto icon = std::make_unique<QSystemTrayIcon>();
         icon->setToolTip(toolTip_);
@@ -337,6 +338,11 @@ void SystemTrayHost::measure()
         }
     }
     keepOnOneLine(docked);
+    QList<QSize> sizes;
+    for (const QRect &window : geometry)
+        sizes << window.size();
+    if (sizes != paintedFor_)
+        paintItems();
     followAppearance();
     if (!placed_) {
         placed_ = true;
@@ -403,6 +409,7 @@ void SystemTrayHost::rebuildForNewHost()
         return;
     // Qt docks its items again on its own, but at its default size and in no chosen order.
     hideItems();
+    lastGeometry_.clear();
     row_.slotPixels = squareSlot_ ? std::max(*squareSlot_, row_.image.height()) : 0;
     if (row_.itemCount() != static_cast<qsizetype>(items_.size())) {
         showOnXEmbed();

@@ -129,6 +129,7 @@ class SystemTrayHost : public QObject, public TrayHost {
     std::optional<QColor> unconfirmedReading_;
     QColor paintedTint_;
     bool paintedEdge_ = false;
+    QList<QSize> paintedFor_; // the docked windows' sizes the pictures were drawn for
     QTimer appearanceTimer_;
 
     StatusNotifierTray notifier_;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
@@ -127,9 +128,36 @@ void SystemTrayHost::paintItems()
         notifier_.setPictures(notifierPictures());
         return;
     }
-    for (size_t i = 0; i < items_.size(); ++i)
-        items_[i].icon->setIcon(
-            QIcon(QPixmap::fromImage(row_.itemImage(static_cast<qsizetype>(i), paintedTint_, edge))));
+    // Qt 6.4 fits an item's picture to its window by the picture's pixels taken as points, so
+    // at a pixel ratio above 1 any picture other than the window's own size is stretched: each
+    // is drawn on a transparent canvas of its docked window's size, centred, once that is known.
+    const bool measured = lastGeometry_.size() == static_cast<qsizetype>(items_.size());
+    paintedFor_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const auto index = static_cast<qsizetype>(i);
+        QImage picture = row_.itemImage(index, paintedTint_, edge);
+        if (measured) {
+            const QSize window = lastGeometry_[index].size();
+            paintedFor_ << window;
+            if (window != picture.size() && window.width() >= picture.width() &&
+                window.height() >= picture.height()) {
+                QImage canvas(window, QImage::Format_ARGB32_Premultiplied);
+                canvas.fill(Qt::transparent);
+                {
+                    QImage pixels = picture;
+                    pixels.setDevicePixelRatio(1);
+                    QPainter painter(&canvas);
+                    painter.setCompositionMode(QPainter::CompositionMode_Source);
+                    painter.drawImage(QPoint((window.width() - picture.width()) / 2,
+                                             (window.height() - picture.height()) / 2),
+                                      pixels);
+                }
+                canvas.setDevicePixelRatio(picture.devicePixelRatio());
+                picture = canvas;
+            }
+        }
+        items_[i].icon->setIcon(QIcon(QPixmap::fromImage(picture)));
+    }
 }
 
 } // namespace nookly

@@ -394,6 +394,30 @@ TEST_F(TrayItemsTest, SplitsAWideIconAcrossSquareSlotsLargerThanTheBarWithOnlyTh
     EXPECT_NEAR(shown, 38.5, 1);
 }
 
+// Run with QT_SCALE_FACTOR=2 (a ctest entry of its own): every picture is shown pixel for
+// pixel, not stretched to a window rounded to whole points.
+TEST_F(TrayItemsTest, ShowsTheRowPixelForPixelAtTwiceTheScale)
+{
+    if (QGuiApplication::primaryScreen()->devicePixelRatio() != 2)
+        GTEST_SKIP() << "needs a screen scale of 2";
+    startPanel(Panel::Kind::trayer, kLightPanel, 48);
+    test::addAndWait(model, urls);
+    expectRow(22, true);
+    expectMarks(22, isDark);
+    const QImage strip = panelStrip();
+    const QRect red = box(strip, isRed);
+    const QRect green = box(strip, isGreen);
+    const QRect blue = box(strip, isBlue);
+    std::printf("trayer 48 px at 2x, 22 pt: icons %dx%d %dx%d %dx%d, gaps %d %d, middles %g %g %g\n",
+                red.width(), red.height(), green.width(), green.height(), blue.width(), blue.height(),
+                green.left() - red.right() - 1, blue.left() - green.right() - 1, red.center().y() + 0.5,
+                green.center().y() + 0.5, blue.center().y() + 0.5);
+    EXPECT_NEAR(green.left() - red.right() - 1, 4.5, 0.5);
+    EXPECT_NEAR(blue.left() - green.right() - 1, 4.5, 0.5);
+    EXPECT_NEAR(red.center().y(), green.center().y(), 1);
+    EXPECT_NEAR(blue.center().y(), green.center().y(), 1);
+}
+
 TEST_F(TrayItemsTest, RightClickOpensTheMenuAndLeftClickShowsTheMainWindow)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
