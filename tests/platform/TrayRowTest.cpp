@@ -62,11 +62,14 @@ TEST(TrayRow, CutsEachPieceAsWideAsItIsAndAsHighAsTheBar)
         EXPECT_NEAR(closing.width(), 3.4 * dpr, 1) << dpr;
         EXPECT_DOUBLE_EQ(icon.devicePixelRatio(), dpr);
         EXPECT_DOUBLE_EQ(row.itemWidth(1), 20);
-        EXPECT_NEAR(row.itemWidth(0), 3.4, 0.5 / dpr);
+        // At 2x a cut is a whole number of points.
+        EXPECT_NEAR(row.itemWidth(0), 3.4, dpr == 1 ? 0.5 : 0.61);
 
         EXPECT_EQ(opaqueColumns(icon), std::make_pair(0, 20 * dpr - 1)) << "nothing of the neighbours";
         EXPECT_EQ(icon.pixelColor(0, 0), QColor(Qt::red));
-        EXPECT_EQ(icon.pixelColor(20 * dpr - 1, 10 * dpr - 1), QColor(Qt::red));
+        // (At 2x the mark that touches the icon without a gap lends it its first column.)
+        if (dpr == 1)
+            EXPECT_EQ(icon.pixelColor(20 * dpr - 1, 10 * dpr - 1), QColor(Qt::red));
     }
 }
 
@@ -179,19 +182,19 @@ TEST(TrayRow, DrawsPiecesAtTheSizeOfSquareSlotsLargerThanTheBarFlushAgainstTheSe
 
 TEST(TrayRow, PadsPicturesToWholePointsAtAWholePixelRatio)
 {
-    // 59.5 points at 2x: 119 pixel columns. The closing mark over [53.5, 59.5) is cut out to
-    // whole points, [53, 60): the column past the image is transparent, as is the row that
-    // makes an odd height whole.
+    // 59.5 points at 2x: 119 pixel columns. The closing mark over [53.5, 59.5) takes its half
+    // of the gap, from 38 points, and reaches to the next whole point, 60: the column past the
+    // image is transparent, as is the row that makes an odd height whole.
     QImage image(119, 45, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::blue);
     image.setDevicePixelRatio(2);
     const TrayRow row{image, false, {{Kind::icon, 0, 22}, {Kind::closingMark, 53.5, 6}}};
     const QImage closing = row.itemImage(1, Qt::black);
-    EXPECT_EQ(closing.size(), QSize(14, 46));
-    EXPECT_EQ(closing.pixelColor(13, 5).alpha(), 0);
-    EXPECT_EQ(closing.pixelColor(12, 5).alpha(), 255);
+    EXPECT_EQ(closing.size(), QSize(44, 46));
+    EXPECT_EQ(closing.pixelColor(43, 5).alpha(), 0);
+    EXPECT_EQ(closing.pixelColor(42, 5).alpha(), 255);
     EXPECT_EQ(closing.pixelColor(5, 45).alpha(), 0);
-    EXPECT_DOUBLE_EQ(row.itemWidth(1), 7);
+    EXPECT_DOUBLE_EQ(row.itemWidth(1), 22);
 }
 
 TEST(TrayRow, OutlinesTintedPicturesForAPanelOfUnknownColour)
