@@ -1,5 +1,6 @@
 #include "platform/TrayPlacement.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace nookly::trayPlacement {
@@ -24,20 +25,27 @@ Reading readingOf(const QList<QRect> &geometry)
     return ascending ? Reading::ascending : descending ? Reading::descending : Reading::mixed;
 }
 
-bool squareSlots(const QList<QRect> &geometry, const QList<int> &requestedWidths)
+std::optional<int> squareSlot(const QList<QRect> &geometry, const QList<int> &requestedWidths)
 {
     if (geometry.isEmpty() || geometry.size() != requestedWidths.size())
-        return false;
+        return std::nullopt;
     qsizetype square = 0;
-    bool narrowed = false;
-    bool unsized = false;
+    bool resized = false;
+    QList<int> sides;
     for (qsizetype i = 0; i < geometry.size(); ++i) {
-        const bool isSquare = std::abs(geometry[i].width() - geometry[i].height()) <= 1;
-        square += isSquare ? 1 : 0;
-        narrowed = narrowed || (isSquare && geometry[i].width() + 1 < requestedWidths[i]);
-        unsized = unsized || (!isSquare && geometry[i].width() == requestedWidths[i]);
+        const QRect &window = geometry[i];
+        if (std::abs(window.width() - window.height()) > 1)
+            continue;
+        ++square;
+        sides << window.width();
+        resized = resized || std::abs(window.width() - requestedWidths[i]) > 1;
     }
-    return square * 2 >= geometry.size() && (narrowed || (unsized && square < geometry.size()));
+    // A panel that squares does so for every item: a minority of square windows are items that
+    // happen to be as wide as the panel is high.
+    if (!resized || square * 2 <= geometry.size())
+        return std::nullopt;
+    std::sort(sides.begin(), sides.end());
+    return sides[sides.size() / 2];
 }
 
 } // namespace nookly::trayPlacement

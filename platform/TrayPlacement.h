@@ -3,6 +3,8 @@
 #include <QList>
 #include <QRect>
 
+#include <optional>
+
 namespace nookly {
 
 // What the geometry of docked tray item windows (in row order, in screen pixels) tells about
@@ -14,11 +16,12 @@ enum class Reading { ascending, descending, mixed };
 // Whether the centres run left to right (or top to bottom on an upright panel) in row order.
 Reading readingOf(const QList<QRect> &geometry);
 
-// Whether the panel squares its slots: most windows are square, and either a window is
-// narrower than the picture it was asked to show (`requestedWidths`, in the same order) or a
-// window stands at its requested size beside square ones (the panel took it while our size
-// was still being applied, and keeps it).
-bool squareSlots(const QList<QRect> &geometry, const QList<int> &requestedWidths);
+// The side of the panel's square slots, in pixels, when the docked windows show that the panel
+// squares them: most windows are square, and at least one square window is not as wide as we
+// asked (the panel narrowed or widened it). A panel that lets a window keep its width (trayer,
+// at any height) is never taken for one that squares, even where a window we asked to be about
+// as wide as the panel is high comes out square. Nullopt otherwise.
+std::optional<int> squareSlot(const QList<QRect> &geometry, const QList<int> &requestedWidths);
 
 } // namespace trayPlacement
 } // namespace nookly

@@ -18,28 +18,55 @@ int clampedColumn(double column, int width)
     return static_cast<int>(std::clamp(column, 0.0, static_cast<double>(width)));
 }
 
+// `value` rounded to a multiple of `unit`: down, up or to the nearest.
+double onGrid(double value, int unit, double (*rounding)(double))
+{
+    return rounding(value / unit) * unit;
+}
+
+int roundedUp(int value, int unit)
+{
+    return (value + unit - 1) / unit * unit;
+}
+
 } // namespace
+
+int TrayRow::pixelUnit() const
+{
+    // A window is sized in whole points: at a whole pixel ratio every picture is a whole
+    // number of points, so that it is shown pixel for pixel, never stretched to the next point.
+    const double dpr = image.devicePixelRatio();
+    const double whole = std::round(dpr);
+    return whole >= 2 && std::abs(dpr - whole) < 1e-6 ? static_cast<int>(whole) : 1;
+}
 
 std::pair<int, int> TrayRow::pixelColumns(qsizetype index) const
 {
     if (index < 0 || index >= pieces.size() || image.isNull())
         return {0, 0};
     const double dpr = image.devicePixelRatio();
-    const int width = image.width();
+    const int unit = pixelUnit();
+    const int width = roundedUp(image.width(), unit);
     const Piece &piece = pieces[index];
     const double left = piece.x;
     const double right = piece.x + piece.width;
 
-    int first = clampedColumn(std::floor(left * dpr), width);
-    int last = clampedColumn(std::ceil(right * dpr), width);
+    int first = clampedColumn(onGrid(std::floor(left * dpr), unit, std::floor), width);
+    int last = clampedColumn(onGrid(std::ceil(right * dpr), unit, std::ceil), width);
+    // Where items stand side by side without spacing of the panel's, the pieces meet in the
+    // middle of the gap between them, so the gaps of the bar show whole; in square slots the
+    // panel spaces its items, and a piece keeps to its own extent.
+    const bool meet = slotPixels <= 0;
     if (index > 0) {
         const Piece &before = pieces[index - 1];
-        const double middle = (before.x + before.width + left) / 2;
-        first = std::max(first, clampedColumn(std::round(middle * dpr), width));
+        const int middle = clampedColumn(
+            onGrid(std::round((before.x + before.width + left) / 2 * dpr), unit, std::round), width);
+        first = meet ? middle : std::max(first, middle);
     }
     if (index + 1 < pieces.size()) {
-        const double middle = (right + pieces[index + 1].x) / 2;
-        last = std::min(last, clampedColumn(std::round(middle * dpr), width));
+        const int middle = clampedColumn(
+            onGrid(std::round((right + pieces[index + 1].x) / 2 * dpr), unit, std::round), width);
+        last = meet ? middle : std::min(last, middle);
     }
     return {first, std::max(first, last)};
 }
@@ -106,12 +133,14 @@ QImage TrayRow::itemImage(qsizetype index, const QColor &panelTint, const std::o
         return {};
     const Cut &cut = all[index];
     QImage picture;
+    // Columns and rows past the image's own (up to a whole number of points) are transparent.
+    const int height = roundedUp(image.height(), pixelUnit());
     if (cut.offset == 0 && cut.width == cut.last - cut.first) {
-        picture = image.copy(cut.first, 0, cut.last - cut.first, image.height());
+        picture = image.copy(cut.first, 0, cut.last - cut.first, height);
     } else {
-        picture = QImage(cut.width, image.height(), QImage::Format_ARGB32_Premultiplied);
+        picture = QImage(cut.width, height, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
-        QImage columns = image.copy(cut.first, 0, cut.last - cut.first, image.height());
+        QImage columns = image.copy(cut.first, 0, cut.last - cut.first, height);
         columns.setDevicePixelRatio(1); // placed pixel for pixel
         QPainter painter(&picture);
         painter.setCompositionMode(QPainter::CompositionMode_Source);

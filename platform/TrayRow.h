@@ -43,10 +43,11 @@ struct TrayRow {
     // The piece that item `index` shows (part of).
     qsizetype pieceOf(qsizetype index) const;
 
-    // The device-pixel columns [first, last) of the image that the piece's item shows: the
-    // piece's own extent rounded outward, but never past the middle of the gap to a
-    // neighbour, so an antialiased edge goes with its own piece and no column is shown twice.
-    // (0, 0) for an index out of range.
+    // The device-pixel columns [first, last) of the image that the piece's item shows, so that
+    // an antialiased edge goes with its own piece and no column is shown twice: without square
+    // slots, up to the middle of the gap to each neighbour (the items stand side by side and
+    // the gaps show whole); in square slots, the piece's own extent rounded outward but never
+    // past such a middle. (0, 0) for an index out of range.
     std::pair<int, int> pixelColumns(qsizetype index) const;
 
     // The picture of tray item `index`: its piece's columns at full image height, never
@@ -60,6 +61,10 @@ struct TrayRow {
 
     // The width of that picture in points.
     double itemWidth(qsizetype index) const;
+
+    // Pictures are cut and padded to multiples of this many pixels: the pixel ratio where it
+    // is a whole number above 1, else 1.
+    int pixelUnit() const;
 
   private:
     // Item `index`: the image columns [first, last) it shows, drawn `offset` pixels into a

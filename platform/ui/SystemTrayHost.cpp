@@ -24,11 +24,25 @@ namespace nookly {
 
 namespace {
 
-constexpr int kPlacementPollMs = 50;
+// How long the docked windows must stand still before they are read.
+constexpr int kSettleMs = 50;
+// Reads of a row that keeps moving, at most, before it is taken as it stands.
+constexpr int kStillChecks = 20;
 // A panel that has not docked the row by then reports no geometry: the order stays as it is.
-constexpr int kPlacementPolls = 60;
-// How often the colour behind the items is read again while a row is shown.
+constexpr int kPlacementDeadlineMs = 3000;
+// How often the desktop's settings are asked again while StatusNotifier items are shown.
 constexpr int kAppearancePollMs = 2000;
+// Showing a row again because its slots turned out otherwise: at most this often per row, so
+// that a panel that keeps changing its mind cannot keep the row coming and going.
+constexpr int kMostReshows = 3;
+
+QList<QRect> windowsOf(const QList<x11Tray::Docked> &docked)
+{
+    QList<QRect> windows;
+    for (const x11Tray::Docked &d : docked)
+        windows << d.window;
+    return windows;
+}
 
 } // namespace
 
@@ -37,23 +51,44 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
     // The application object is where a change of the palette is announced.
     if (QCoreApplication *app = QCoreApplication::instance())
         app->installEventFilter(this);
-    placementTimer_.setInterval(kPlacementPollMs);
-    connect(&placementTimer_, &QTimer::timeout, this, &SystemTrayHost::checkPlacement);
+    measureTimer_.setSingleShot(true);
+    measureTimer_.setInterval(kSettleMs);
+    connect(&measureTimer_, &QTimer::timeout, this, &SystemTrayHost::measure);
+    placementDeadline_.setSingleShot(true);
+    placementDeadline_.setInterval(kPlacementDeadlineMs);
+    connect(&placementDeadline_, &QTimer::timeout, this, [this] {
+        if (!placed_ && !onNotifier_) {
+            placed_ = true;
+            Q_EMIT rowPlaced();
+        }
+    });
     appearanceTimer_.setInterval(kAppearancePollMs);
     connect(&appearanceTimer_, &QTimer::timeout, this, &SystemTrayHost::followAppearance);
-    connect(&watcher_, &TrayHostWatcher::hostArrived, this, &SystemTrayHost::rebuildForNewHost);
-    connect(&watcher_, &TrayHostWatcher::hostStays, this, [this] {
-        // The row was shown while no host ran, and one has come since, perhaps under the id of
-        // the one before. (Shown while a host ran and still without windows, the items live on
-        // a StatusNotifier tray instead, with no windows to size.)
-        const bool missing =
-            std::any_of(items_.cbegin(), items_.cend(), [](const Item &item) { return !item.window; });
-        if (placedWithoutHost_ && missing)
-            rebuild_.schedule();
+    connect(&watcher_, &TrayHostWatcher::hostArrived, this, [this] {
+        // Another host: what the one before did with its slots says nothing about this one.
+        squareSlot_.reset();
+        rebuildForNewHost();
     });
     connect(&watcher_, &TrayHostWatcher::hostLeft, this, [this] {
-        placementTimer_.stop();
+        measureTimer_.stop();
+        placementDeadline_.stop();
         panelColour_.reset();
+        squareSlot_.reset();
+    });
+    connect(&watcher_.events(), &X11TrayEvents::windowChanged, this, [this](std::uint32_t window) {
+        if (onNotifier_)
+            return;
+        for (const Item &item : items_)
+            if (item.window && item.window->internalWinId() == window) {
+                measureTimer_.start();
+                return;
+            }
+    });
+    connect(&watcher_.events(), &X11TrayEvents::settingsChanged, this, [this] {
+        // Announced by the desktop: its theme may have changed the panel.
+        scheme_.reread();
+        if (!onNotifier_ && !items_.empty())
+            followAppearance();
     });
     connect(&scheme_, &DesktopColorScheme::changed, this, [this] {
         if (!items_.empty() || onNotifier_)
@@ -64,7 +99,8 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
         // A watcher that replaces another gets the row from the tray itself.
         if (row_.pieces.isEmpty() || onNotifier_)
             return;
-        placementTimer_.stop();
+        measureTimer_.stop();
+        placementDeadline_.stop();
         hideItems();
         items_.clear();
         showOnNotifier();
@@ -74,6 +110,7 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
             return;
         notifier_.hideAll();
         onNotifier_ = false;
+        appearanceTimer_.stop();
         panelColour_.reset();
         showOnXEmbed();
     });
@@ -93,16 +130,13 @@ void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFac
 {
     // Items kept by the StatusNotifier tray are renewed in place rather than taken down.
     const bool keepNotifierItems = onNotifier_;
-    if (keepNotifierItems) {
-        appearanceTimer_.stop();
-    } else {
+    if (!keepNotifierItems)
         hideAll();
-    }
     row_ = row;
     toolTip_ = toolTip;
     makeMenu_ = std::move(makeMenu);
     activated_ = std::move(activated);
-    appearanceTimer_.start();
+    reshows_ = 0;
     if (notifier_.watcherPresent()) {
         showOnNotifier();
         return;
@@ -111,6 +145,7 @@ void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFac
     if (keepNotifierItems) {
         notifier_.hideAll();
         onNotifier_ = false;
+        appearanceTimer_.stop();
     }
     showOnXEmbed();
 }
@@ -118,6 +153,7 @@ void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFac
 void SystemTrayHost::createItems()
 {
     items_.clear();
+    lastGeometry_.clear();
     for (qsizetype i = 0; i < row_.itemCount(); ++i) {
         auto icon = std::make_unique<QSystemTrayIcon>();
         icon->setToolTip(toolTip_);
@@ -145,7 +181,13 @@ void SystemTrayHost::createItems()
 void SystemTrayHost::showOnXEmbed()
 {
     onNotifier_ = false;
-    row_.slotPixels = squareSlots_ ? row_.image.height() : 0;
+    // Only X11 has a tray of windows; elsewhere Qt's fallback would try XEmbed all the same.
+    // There the row waits for a StatusNotifier watcher.
+    if (!x11Tray::onX11())
+        return;
+    // Square slots larger than the bar hold pictures of their size; smaller ones shrink the
+    // row whatever it is cut to.
+    row_.slotPixels = squareSlot_ ? std::max(*squareSlot_, row_.image.height()) : 0;
     createItems();
     paintItems();
     placedAgain_ = false;
@@ -168,6 +210,7 @@ void SystemTrayHost::showOnNotifier()
                                               [this](QPoint at) { readPanelAt(at); }};
     notifier_.showRow(notifierPictures(), toolTip_, makeMenu_, actions);
     watcher_.watch(false);
+    appearanceTimer_.start();
 }
 
 QList<QList<QImage>> SystemTrayHost::notifierPictures() const
@@ -191,49 +234,25 @@ QList<QList<QImage>> SystemTrayHost::notifierPictures() const
     return pictures;
 }
 
-void SystemTrayHost::readPanelAt(QPoint at)
-{
-    QScreen *screen = QGuiApplication::screenAt(at);
-    if (!screen)
-        return;
-    // An area a few slots wide around where the host says the item was used.
-    const int side = std::max(8, 3 * row_.image.height());
-    const QRect area =
-        QRect(at - QPoint(side / 2, side / 2), QSize(side, side)).intersected(screen->geometry());
-    if (area.isEmpty())
-        return;
-    const QImage shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-    if (const std::optional<QColor> colour = panelColourAround(shot)) {
-        panelColour_ = colour;
-        if (templateTint() != paintedTint_ || contrastEdge())
-            paintItems();
-    }
-}
-
-std::optional<QColor> SystemTrayHost::contrastEdge() const
-{
-    if (panelColour_ || scheme_.panelColour() || scheme_.scheme() != DesktopColorScheme::Scheme::noPreference)
-        return std::nullopt;
-    // Nothing says what the panel is: the picture gets an outline of the other lightness.
-    return templateTintFor(templateTint().lightness() < 128);
-}
-
 void SystemTrayHost::placeItems()
 {
     shownAs_ = arrival_ == Arrival::first ? Arrival::first : Arrival::last;
-    placedWithoutHost_ = !TrayHostWatcher::hostPresent();
     const size_t count = items_.size();
     for (size_t i = 0; i < count; ++i)
         showItem(shownAs_ == Arrival::first ? count - 1 - i : i);
-    placementTicks_ = 0;
+    stillChecks_ = 0;
     lastGeometry_.clear();
+    placed_ = false;
     // Without a tray host nothing docks, and there is nothing to read until one comes.
     const bool docking =
         std::all_of(items_.cbegin(), items_.cend(), [](const Item &item) { return item.window; });
-    if (docking)
-        placementTimer_.start();
-    else
-        placementTimer_.stop();
+    if (docking) {
+        measureTimer_.start();
+        placementDeadline_.start();
+    } else {
+        measureTimer_.stop();
+        placementDeadline_.stop();
+    }
 }
 
 void SystemTrayHost::showItem(size_t index)
@@ -245,11 +264,14 @@ void SystemTrayHost::showItem(size_t index)
     // window is made (eventFilter), before Qt asks the panel to dock it: a panel that has
     // taken a window may keep its first size.
     const auto i = static_cast<qsizetype>(index);
+    const double dpr = row_.image.devicePixelRatio();
     const int width = std::max(1, qCeil(row_.itemWidth(i) - 1e-6));
-    const int height = std::max(1, qCeil(row_.image.height() / row_.image.devicePixelRatio() - 1e-6));
+    const int unit = row_.pixelUnit();
+    const int rows = (row_.image.height() + unit - 1) / unit * unit;
+    const int height = std::max(1, qCeil(rows / dpr - 1e-6));
     const QWidgetList before = QApplication::topLevelWidgets();
     // A panel with square slots sizes the window itself; a size of ours could only race it.
-    if (!squareSlots_) {
+    if (!squareSlot_) {
         pendingWindowSize_ = QSize(width, height);
         windowsBefore_ = before;
     }
@@ -259,7 +281,7 @@ void SystemTrayHost::showItem(size_t index)
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (before.contains(widget) || widget->objectName() != QLatin1String("QSystemTrayIconSys"))
             continue;
-        if (!squareSlots_ && widget->minimumSize() != QSize(width, height)) {
+        if (!squareSlot_ && widget->minimumSize() != QSize(width, height)) {
             widget->setMinimumSize(width, height);
             widget->resize(width, std::max(widget->height(), height));
         }
@@ -271,76 +293,111 @@ void SystemTrayHost::showItem(size_t index)
 
 void SystemTrayHost::hideItems()
 {
+    measureTimer_.stop();
+    placementDeadline_.stop();
     for (Item &item : items_) {
         disconnect(item.windowLost);
         item.icon->hide();
     }
 }
 
-void SystemTrayHost::checkPlacement()
+void SystemTrayHost::measure()
 {
-    ++placementTicks_;
-    QList<QRect> geometry;
+    if (onNotifier_ || items_.empty())
+        return;
+    QList<x11Tray::Docked> docked;
     for (const Item &item : items_) {
-        const std::optional<QRect> docked =
-            item.window ? x11Tray::dockedGeometry(*item.window) : std::nullopt;
-        if (!docked)
-            break;
-        geometry.append(*docked);
+        const std::optional<x11Tray::Docked> d = item.window ? x11Tray::docked(*item.window) : std::nullopt;
+        if (!d)
+            return; // the rest docks later, and says so; the deadline ends the wait
+        docked.append(*d);
     }
-    if (geometry.size() != static_cast<qsizetype>(items_.size())) {
-        if (placementTicks_ >= kPlacementPolls) {
-            placementTimer_.stop();
-            Q_EMIT rowPlaced();
-        }
-        return;
-    }
+    const QList<QRect> geometry = windowsOf(docked);
     // Items dock one after the other and the panel moves the earlier ones as later ones
-    // arrive: the row is read once it has stood still for a poll.
-    if (geometry != lastGeometry_) {
+    // arrive: the row is read once it has stood still.
+    if (geometry != lastGeometry_ && ++stillChecks_ < kStillChecks) {
         lastGeometry_ = geometry;
+        measureTimer_.start();
         return;
     }
-    placementTimer_.stop();
-    if (cutForSquareSlots(geometry))
+    lastGeometry_ = geometry;
+    stillChecks_ = 0;
+    if (followSlots(geometry))
         return;
-    using trayPlacement::Reading;
-    const Reading reading = trayPlacement::readingOf(geometry);
-    if (reading == Reading::ascending) {
-        arrival_ = shownAs_;
-    } else if (reading == Reading::descending && !placedAgain_) {
-        arrival_ = shownAs_ == Arrival::first ? Arrival::last : Arrival::first;
-        placedAgain_ = true;
-        hideItems();
-        placeItems();
-        return;
+    if (!placed_) {
+        using trayPlacement::Reading;
+        const Reading reading = trayPlacement::readingOf(geometry);
+        if (reading == Reading::ascending) {
+            arrival_ = shownAs_;
+        } else if (reading == Reading::descending && !placedAgain_) {
+            arrival_ = shownAs_ == Arrival::first ? Arrival::last : Arrival::first;
+            placedAgain_ = true;
+            hideItems();
+            placeItems();
+            return;
+        }
     }
+    keepOnOneLine(docked);
+    QList<QSize> sizes;
+    for (const QRect &window : geometry)
+        sizes << window.size();
+    if (sizes != paintedFor_)
+        paintItems();
     followAppearance();
-    // Some panels square a slot only a moment after they took the window.
-    for (const int ms : {300, 1000})
-        QTimer::singleShot(ms, this, [this] {
-            if (!onNotifier_ && !placementTimer_.isActive())
-                followAppearance();
-        });
-    Q_EMIT rowPlaced();
+    if (!placed_) {
+        placed_ = true;
+        placementDeadline_.stop();
+        Q_EMIT rowPlaced();
+    }
 }
 
-bool SystemTrayHost::cutForSquareSlots(const QList<QRect> &geometry)
+bool SystemTrayHost::followSlots(const QList<QRect> &windows)
 {
-    // A panel that squares its slots shrinks a wider picture: once seen, rows are cut into
-    // slots. Some panels square a window only a while after they took it.
-    if (squareSlots_ || geometry.size() != static_cast<qsizetype>(items_.size()))
+    // What the panel did with the windows now decides, every time they are docked or resized:
+    // nothing learnt earlier is kept against it.
+    std::optional<int> slot;
+    if (squareSlot_) {
+        // Our windows asked for nothing: square windows say the panel still squares them.
+        const auto square = std::count_if(windows.cbegin(), windows.cend(), [](const QRect &r) {
+            return std::abs(r.width() - r.height()) <= 1;
+        });
+        if (square * 2 > windows.size()) {
+            QList<int> sides;
+            for (const QRect &r : windows)
+                sides << r.width();
+            std::sort(sides.begin(), sides.end());
+            slot = sides[sides.size() / 2];
+        }
+    } else {
+        QList<int> requested;
+        const double dpr = row_.image.devicePixelRatio();
+        for (qsizetype i = 0; i < windows.size(); ++i)
+            requested << qRound(qCeil(row_.itemWidth(i) - 1e-6) * dpr);
+        slot = trayPlacement::squareSlot(windows, requested);
+    }
+    if (slot == squareSlot_ || reshows_ >= kMostReshows)
         return false;
-    QList<int> requested;
-    for (qsizetype i = 0; i < geometry.size(); ++i)
-        requested << qCeil(row_.itemWidth(i) - 1e-6);
-    if (!trayPlacement::squareSlots(geometry, requested))
-        return false;
-    squareSlots_ = true;
-    placementTimer_.stop();
+    squareSlot_ = slot;
+    ++reshows_;
     hideItems();
     showOnXEmbed();
     return true;
+}
+
+void SystemTrayHost::keepOnOneLine(const QList<x11Tray::Docked> &docked)
+{
+    // A panel may leave a window at the height it had when docked, at the top of a taller
+    // slot: such a window is given the slot's height, so every picture is centred on one line.
+    if (squareSlot_)
+        return;
+    for (qsizetype i = 0; i < docked.size(); ++i) {
+        QWidget *window = items_[static_cast<size_t>(i)].window;
+        const x11Tray::Docked &d = docked[i];
+        if (!window || d.window.height() >= d.slot.height() || d.window.top() != d.slot.top())
+            continue;
+        const double dpr = window->devicePixelRatioF();
+        window->resize(window->width(), qRound(d.slot.height() / dpr));
+    }
 }
 
 void SystemTrayHost::rebuildForNewHost()
@@ -352,62 +409,15 @@ void SystemTrayHost::rebuildForNewHost()
         return;
     // Qt docks its items again on its own, but at its default size and in no chosen order.
     hideItems();
+    lastGeometry_.clear();
+    row_.slotPixels = squareSlot_ ? std::max(*squareSlot_, row_.image.height()) : 0;
+    if (row_.itemCount() != static_cast<qsizetype>(items_.size())) {
+        showOnXEmbed();
+        return;
+    }
     paintItems();
     placedAgain_ = false;
     placeItems();
-}
-
-void SystemTrayHost::followAppearance()
-{
-    if (onNotifier_) {
-        // No window to read: the desktop's settings, asked again (they announce a change).
-        scheme_.reread();
-        return;
-    }
-    if (items_.empty())
-        return;
-    QList<QRect> geometry;
-    for (const Item &item : items_)
-        if (const std::optional<QRect> docked =
-                item.window ? x11Tray::dockedGeometry(*item.window) : std::nullopt)
-            geometry.append(*docked);
-    if (!placementTimer_.isActive() && cutForSquareSlots(geometry))
-        return;
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const Item &item = items_[i];
-        if (!item.window)
-            continue;
-        const std::optional<QRect> docked = x11Tray::dockedGeometry(*item.window);
-        QScreen *screen = item.window->screen();
-        if (!docked || !screen)
-            continue;
-        const QImage shot =
-            screen->grabWindow(0, docked->x(), docked->y(), docked->width(), docked->height()).toImage();
-        const QImage picture = item.icon->icon().pixmap(docked->size()).toImage();
-        if (const std::optional<QColor> colour = panelColourBehind(shot, picture)) {
-            panelColour_ = colour;
-            break;
-        }
-    }
-    if (templateTint() != paintedTint_)
-        paintItems();
-}
-
-QColor SystemTrayHost::templateTint() const
-{
-    if (panelColour_)
-        return templateTintOn(*panelColour_);
-    if (const std::optional<QColor> panel = scheme_.panelColour())
-        return templateTintOn(*panel);
-    switch (scheme_.scheme()) {
-    case DesktopColorScheme::Scheme::dark:
-        return templateTintFor(true);
-    case DesktopColorScheme::Scheme::light:
-        return templateTintFor(false);
-    case DesktopColorScheme::Scheme::noPreference:
-        break;
-    }
-    return QApplication::palette().color(QPalette::WindowText);
 }
 
 void SystemTrayHost::setToolTip(const QString &toolTip)
@@ -421,7 +431,6 @@ void SystemTrayHost::setToolTip(const QString &toolTip)
 
 void SystemTrayHost::hideAll()
 {
-    placementTimer_.stop();
     appearanceTimer_.stop();
     watcher_.watch(false);
     hideItems();
@@ -457,19 +466,6 @@ bool SystemTrayHost::eventFilter(QObject *watched, QEvent *event)
         !items_.empty())
         paintItems();
     return QObject::eventFilter(watched, event);
-}
-
-void SystemTrayHost::paintItems()
-{
-    paintedTint_ = templateTint();
-    if (onNotifier_) {
-        notifier_.setPictures(notifierPictures());
-        return;
-    }
-    const std::optional<QColor> edge = contrastEdge();
-    for (size_t i = 0; i < items_.size(); ++i)
-        items_[i].icon->setIcon(
-            QIcon(QPixmap::fromImage(row_.itemImage(static_cast<qsizetype>(i), paintedTint_, edge))));
 }
 
 void SystemTrayHost::popUpMenu(QPoint at)

@@ -5,6 +5,7 @@
 #include "platform/ui/StatusNotifierTray.h"
 #include "platform/ui/TrayHost.h"
 #include "platform/ui/TrayHostWatcher.h"
+#include "platform/ui/X11Tray.h"
 
 #include <QColor>
 #include <QList>
@@ -30,8 +31,12 @@ namespace nookly {
 // there a piece wider than the bar is high spans several items (TrayRow). XEmbed panels differ
 // in where they put an item that arrives (trayer before the others, tint2 after them), so the
 // host reads where the panel placed the row and places it again the other way round when it
-// reads backwards; with no geometry to read, items go in registration order. The row is built
-// again whenever a tray host appears, so a panel that starts late or restarts gets it whole.
+// reads backwards; with no geometry to read, items go in registration order. Every docked
+// window is measured whenever the panel docks, moves or resizes it, and where the panel squares
+// its slots the pictures are cut to the slots' size. The row is built again whenever a tray
+// host appears, so a panel that starts late or restarts gets it whole. Elsewhere than on X11
+// there is no XEmbed tray: the row waits for a StatusNotifier watcher. Nothing is polled: the X
+// server and the desktop's settings announce what changes.
 // Template pictures and the bracket marks take the panel's tint: the colour behind the items,
 // else the desktop's colour scheme, else the palette's window text; they are repainted when
 // any of these changes.
@@ -80,10 +85,12 @@ class SystemTrayHost : public QObject, public TrayHost {
     void placeItems();
     void showItem(size_t index);
     void hideItems();
-    void checkPlacement();
-    bool cutForSquareSlots(const QList<QRect> &geometry);
+    void measure();
+    bool followSlots(const QList<QRect> &windows);
+    void keepOnOneLine(const QList<x11Tray::Docked> &docked);
     void rebuildForNewHost();
     void followAppearance();
+    void readPanelBehindItems();
     QColor templateTint() const;
     void paintItems();
     void popUpMenu(QPoint at);
@@ -97,13 +104,20 @@ class SystemTrayHost : public QObject, public TrayHost {
     Arrival arrival_ = Arrival::unknown;
     Arrival shownAs_ = Arrival::unknown; // how the row now on the panel was placed
     bool placedAgain_ = false;
-    bool squareSlots_ = false;               // the XEmbed panel was seen to square its slots
+    // The side of the current tray host's square slots in device pixels, as its docked windows
+    // last showed them; none while it lets every item keep its width.
+    std::optional<int> squareSlot_;
+    int reshows_ = 0;                        // rows shown again for the slots since the last new row
     std::optional<QSize> pendingWindowSize_; // for the item window showItem is creating
     QList<QWidget *> windowsBefore_;         // the top-level windows before it
-    bool placedWithoutHost_ = false;
-    int placementTicks_ = 0;
+    bool placed_ = false;                    // rowPlaced was told for the row on the panel
+    int stillChecks_ = 0;
     QList<QRect> lastGeometry_;
-    QTimer placementTimer_;
+    // Items dock one after the other and the panel moves the earlier ones as later ones come:
+    // the row is measured once it has stood still for a moment after the last change.
+    QTimer measureTimer_;
+    // A panel that has not docked the row by then reports no geometry: the order stays as it is.
+    QTimer placementDeadline_;
     // Qt docks its items again on its own when a tray host comes, in windows of its default
     // size: when it replaces a window of ours, the row is shown again.
     OncePerTurn rebuild_{this, [this] { rebuildForNewHost(); }};
@@ -111,7 +125,11 @@ class SystemTrayHost : public QObject, public TrayHost {
     TrayHostWatcher watcher_;
     DesktopColorScheme scheme_;
     std::optional<QColor> panelColour_;
+    // A reading around a click that disagrees with what was known, kept until one agrees.
+    std::optional<QColor> unconfirmedReading_;
     QColor paintedTint_;
+    bool paintedEdge_ = false;
+    QList<QSize> paintedFor_; // the docked windows' sizes the pictures were drawn for
     QTimer appearanceTimer_;
 
     StatusNotifierTray notifier_;

@@ -1,40 +1,42 @@
 #pragma once
 
+#include "platform/ui/X11Tray.h"
+
 #include <QObject>
-#include <QTimer>
 
 #include <cstdint>
 
 namespace nookly {
 
-// Follows the system tray's host: tells when one appears (also when another takes over from
-// the one before, as a restarted panel does) and when it goes. On X11 the host is the owner of
-// the tray selection; elsewhere only whether Qt sees a tray at all.
+// Follows the X11 system tray's host: tells when one appears (also when another takes over
+// from the one before, as a restarted panel does) and when it goes. It learns this from the X
+// server's events, never by asking again and again. Elsewhere than on X11 there is no XEmbed
+// tray and it tells nothing.
 class TrayHostWatcher : public QObject {
     Q_OBJECT
 
   public:
     explicit TrayHostWatcher(QObject *parent = nullptr);
 
-    // Polls only while something is shown, so an idle application does not wake up for it;
-    // watching again starts from the host of that moment.
+    // Tells of changes only while active; watching again starts from the host of that moment.
     void watch(bool active);
 
-    // Asks now, without waiting for the next poll.
+    // Asks now.
     static bool hostPresent();
+
+    // The X events behind it, which the tray host also follows for its windows and settings.
+    X11TrayEvents &events() { return events_; }
 
   Q_SIGNALS:
     void hostArrived();
     void hostLeft();
-    // Every poll that finds the same host as the one before: a restarted panel can come back
-    // under the same window id between two polls.
-    void hostStays();
 
   private:
-    void poll();
+    void hostChanged(std::uint32_t owner);
 
-    QTimer timer_;
-    std::uint32_t host_ = 0; // 0: none; elsewhere than X11, 1 while a tray is seen
+    X11TrayEvents events_;
+    bool active_ = false;
+    std::uint32_t host_ = 0; // 0: none
 };
 
 } // namespace nookly

@@ -17,8 +17,10 @@ class Panel {
   public:
     enum class Kind { trayer, tint2 };
 
-    // `colour` is the panel's background, "#rrggbb".
-    Panel(Kind kind, const QString &colour) : kind_(kind), colour_(colour) {}
+    // `colour` is the panel's background, "#rrggbb"; `height` its height in pixels.
+    Panel(Kind kind, const QString &colour, int height = 32) : kind_(kind), colour_(colour), height_(height)
+    {
+    }
     ~Panel() { stop(); }
 
     // Starts the panel; answers whether it came up (the caller waits for the tray selection).
@@ -30,17 +32,20 @@ class Panel {
             process_.start(QStringLiteral("trayer"),
                            {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
                             QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                            QStringLiteral("--height"), QStringLiteral("32"), QStringLiteral("--transparent"),
-                            QStringLiteral("true"), QStringLiteral("--alpha"), QStringLiteral("0"),
-                            QStringLiteral("--tint"), tint, QStringLiteral("--SetDockType"),
-                            QStringLiteral("true"), QStringLiteral("--expand"), QStringLiteral("true")});
+                            QStringLiteral("--height"), QString::number(height_),
+                            QStringLiteral("--transparent"), QStringLiteral("true"),
+                            QStringLiteral("--alpha"), QStringLiteral("0"), QStringLiteral("--tint"), tint,
+                            QStringLiteral("--SetDockType"), QStringLiteral("true"),
+                            QStringLiteral("--expand"), QStringLiteral("true")});
         } else {
             config_ = std::make_unique<QTemporaryFile>();
             if (!config_->open())
                 return false;
             QTextStream(config_.get()) << "rounded = 0\nborder_width = 0\nbackground_color = " << colour_
                                        << " 100\nborder_color = #000000 0\n\n"
-                                          "panel_items = S\npanel_size = 100% 32\n"
+                                          "panel_items = S\npanel_size = 100% "
+                                       << height_
+                                       << "\n"
                                           "panel_position = top center horizontal\npanel_margin = 0 0\n"
                                           "panel_padding = 0 0 0\npanel_background_id = 1\n"
                                           "wm_menu = 0\npanel_dock = 0\nstrut_policy = none\n\n"
@@ -73,6 +78,7 @@ class Panel {
   private:
     Kind kind_;
     QString colour_;
+    int height_;
     QProcess process_;
     std::unique_ptr<QTemporaryFile> config_;
 };

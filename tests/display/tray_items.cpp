@@ -109,9 +109,9 @@ class TrayItemsTest : public ::testing::Test {
         controller.startObserving();
     }
 
-    void startPanel(Panel::Kind kind, const QString &colour)
+    void startPanel(Panel::Kind kind, const QString &colour, int height = 32)
     {
-        panel = std::make_unique<Panel>(kind, colour);
+        panel = std::make_unique<Panel>(kind, colour, height);
         ASSERT_TRUE(panel->start());
         ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); })) << "no tray host";
     }
@@ -294,6 +294,14 @@ TEST_F(TrayItemsTest, TemplatesAreDarkOnALightPanel)
                box(grab(items[3]->geometry()), isDark).height() == 22;
     })) << "a template icon is not dark on a light panel";
     EXPECT_TRUE(isDark(host.paintedTint()));
+    // The panel's colour is known: no outline for a panel of unknown colour is left.
+    const auto white = [](const QColor &c) { return c.red() > 248 && c.green() > 248 && c.blue() > 248; };
+    EXPECT_TRUE(waitFor([&] {
+        QRect row;
+        for (const QSystemTrayIcon *item : host.items())
+            row |= item->geometry();
+        return box(grab(row), white).isEmpty();
+    })) << "the outline for an unknown panel stays";
 }
 
 TEST_F(TrayItemsTest, BuildsTheWholeRowWhenThePanelStartsLateAndAgainWhenItComesBack)
@@ -312,6 +320,102 @@ TEST_F(TrayItemsTest, BuildsTheWholeRowWhenThePanelStartsLateAndAgainWhenItComes
     ASSERT_TRUE(waitFor([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }));
     startPanel(Panel::Kind::trayer, kLightPanel);
     expectRow(22, true);
+}
+
+// The columns of `strip` in which `test` finds a pixel, as runs [first, last].
+QList<std::pair<int, int>> runsOf(const QImage &strip, const PixelTest &test)
+{
+    QList<std::pair<int, int>> runs;
+    for (int x = 0; x < strip.width(); ++x) {
+        bool found = false;
+        for (int y = 0; y < strip.height() && !found; ++y)
+            found = test(strip.pixelColor(x, y));
+        if (!found)
+            continue;
+        if (!runs.isEmpty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.append({x, x});
+    }
+    return runs;
+}
+
+TEST_F(TrayItemsTest, KeepsTrueSizesGapsAndOneLineOnTrayerOfEitherHeight)
+{
+    test::addAndWait(model, urls);
+    for (const int height : {24, 32}) {
+        startPanel(Panel::Kind::trayer, kLightPanel, height);
+        for (const double size : {16.0, 22.0, 28.0}) {
+            settled = false;
+            change([size](PreviewSettings &s) { s.pointSize = size; });
+            // trayer's slots are two pixels lower than the panel: a taller bar is the panel's
+            // to shrink.
+            const bool fits = size <= height - 2;
+            expectRow(size, fits);
+            // Still so a while later: a panel that resizes late is measured again.
+            QThread::msleep(300);
+            QCoreApplication::processEvents();
+            const QImage strip = panelStrip();
+            const QRect red = box(strip, isRed);
+            const QRect green = box(strip, isGreen);
+            const QRect blue = box(strip, isBlue);
+            std::printf("trayer %d px, %g pt: icons %dx%d %dx%d %dx%d, gaps %d %d, middles %g %g %g\n",
+                        height, size, red.width(), red.height(), green.width(), green.height(), blue.width(),
+                        blue.height(), green.left() - red.right() - 1, blue.left() - green.right() - 1,
+                        red.center().y() + 0.5, green.center().y() + 0.5, blue.center().y() + 0.5);
+            if (!fits)
+                continue;
+            // The Part's 2-point gaps, or a pixel more where an antialiased edge is faint.
+            EXPECT_NEAR(green.left() - red.right() - 1, 2.5, 0.5) << height << " px, " << size << " pt";
+            EXPECT_NEAR(blue.left() - green.right() - 1, 2.5, 0.5) << height << " px, " << size << " pt";
+            // One line: every icon centred on the same middle.
+            EXPECT_NEAR(red.center().y(), green.center().y(), 1) << height << " px, " << size << " pt";
+            EXPECT_NEAR(blue.center().y(), green.center().y(), 1) << height << " px, " << size << " pt";
+            EXPECT_EQ(host.items().size(), 5) << "trayer taken for square slots";
+        }
+        panel->stop();
+        ASSERT_TRUE(waitFor([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }));
+    }
+}
+
+TEST_F(TrayItemsTest, SplitsAWideIconAcrossSquareSlotsLargerThanTheBarWithOnlyThePanelsSpacing)
+{
+    // tint2 32 pixels high squares its slots at 32, spaced 2 apart; the bar is 22 high.
+    startPanel(Panel::Kind::tint2, kLightPanel);
+    test::addAndWait(model, urls);
+    expectRow(22, false);
+    ASSERT_TRUE(waitFor([&] { return host.items().size() == 6; })) << "the wide icon takes two slots";
+    ASSERT_TRUE(waitFor([&] { return runsOf(panelStrip(), isRed).size() == 2; }));
+    const QList<std::pair<int, int>> red = runsOf(panelStrip(), isRed);
+    const int seam = red[1].first - red[0].second - 1;
+    const int shown = red[0].second - red[0].first + red[1].second - red[1].first + 2;
+    std::printf("tint2 32 px slots, 22 pt: wide icon %d px in two parts, seam %d px\n", shown, seam);
+    EXPECT_LE(seam, 3) << "a seam wider than the panel's spacing";
+    EXPECT_NEAR(shown, 38.5, 1);
+}
+
+// Run with QT_SCALE_FACTOR=2 (a ctest entry of its own): every picture is shown pixel for
+// pixel, not stretched to a window rounded to whole points.
+TEST_F(TrayItemsTest, ShowsTheRowPixelForPixelAtTwiceTheScale)
+{
+    if (QGuiApplication::primaryScreen()->devicePixelRatio() != 2)
+        GTEST_SKIP() << "needs a screen scale of 2";
+    startPanel(Panel::Kind::trayer, kLightPanel, 48);
+    test::addAndWait(model, urls);
+    expectRow(22, true);
+    expectMarks(22, isDark);
+    const QImage strip = panelStrip();
+    const QRect red = box(strip, isRed);
+    const QRect green = box(strip, isGreen);
+    const QRect blue = box(strip, isBlue);
+    std::printf("trayer 48 px at 2x, 22 pt: icons %dx%d %dx%d %dx%d, gaps %d %d, middles %g %g %g\n",
+                red.width(), red.height(), green.width(), green.height(), blue.width(), blue.height(),
+                green.left() - red.right() - 1, blue.left() - green.right() - 1, red.center().y() + 0.5,
+                green.center().y() + 0.5, blue.center().y() + 0.5);
+    EXPECT_NEAR(green.left() - red.right() - 1, 4.5, 0.5);
+    EXPECT_NEAR(blue.left() - green.right() - 1, 4.5, 0.5);
+    EXPECT_NEAR(red.center().y(), green.center().y(), 1);
+    EXPECT_NEAR(blue.center().y(), green.center().y(), 1);
 }
 
 TEST_F(TrayItemsTest, RightClickOpensTheMenuAndLeftClickShowsTheMainWindow)

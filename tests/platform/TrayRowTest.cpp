@@ -62,11 +62,14 @@ TEST(TrayRow, CutsEachPieceAsWideAsItIsAndAsHighAsTheBar)
         EXPECT_NEAR(closing.width(), 3.4 * dpr, 1) << dpr;
         EXPECT_DOUBLE_EQ(icon.devicePixelRatio(), dpr);
         EXPECT_DOUBLE_EQ(row.itemWidth(1), 20);
-        EXPECT_NEAR(row.itemWidth(0), 3.4, 0.5 / dpr);
+        // At 2x a cut is a whole number of points.
+        EXPECT_NEAR(row.itemWidth(0), 3.4, dpr == 1 ? 0.5 : 0.61);
 
         EXPECT_EQ(opaqueColumns(icon), std::make_pair(0, 20 * dpr - 1)) << "nothing of the neighbours";
         EXPECT_EQ(icon.pixelColor(0, 0), QColor(Qt::red));
-        EXPECT_EQ(icon.pixelColor(20 * dpr - 1, 10 * dpr - 1), QColor(Qt::red));
+        // (At 2x the mark that touches the icon without a gap lends it its first column.)
+        if (dpr == 1)
+            EXPECT_EQ(icon.pixelColor(20 * dpr - 1, 10 * dpr - 1), QColor(Qt::red));
     }
 }
 
@@ -85,8 +88,8 @@ TEST(TrayRow, TintsTemplatesAndTheMarksOfARowInOwnColours)
 TEST(TrayRow, GivesEachColumnToOnePieceWithItsAntialiasedEdges)
 {
     // A bar 22 points high: "[" up to 6.16, icons over [6.94, 28.94) and [30.94, 52.94), "]"
-    // from 53.72 to 59.88. Partly covered columns go with their own piece; in the narrow gap
-    // between a mark and an icon the middle decides.
+    // from 53.72 to 59.88. Partly covered columns go with their own piece; every gap is split
+    // in its middle, so that items side by side show it whole.
     using Columns = std::pair<int, int>;
     struct Case {
         int dpr;
@@ -94,8 +97,10 @@ TEST(TrayRow, GivesEachColumnToOnePieceWithItsAntialiasedEdges)
         double firstIconWidth; // points; a partly covered column widens the cut
     };
     const Case cases[] = {
-        {1, {{0, 7}, {7, 29}, {30, 53}, {53, 60}}, 22},
-        {2, {{0, 13}, {13, 58}, {61, 106}, {107, 120}}, 22.5},
+        {1, {{0, 7}, {7, 30}, {30, 53}, {53, 60}}, 23},
+        // At twice the pixels every cut is a whole number of points, so that a window sized in
+        // points shows it pixel for pixel.
+        {2, {{0, 14}, {14, 60}, {60, 108}, {108, 120}}, 23},
     };
     for (const Case &c : cases) {
         QImage image(60 * c.dpr, 22 * c.dpr, QImage::Format_ARGB32_Premultiplied);
@@ -157,6 +162,39 @@ TEST(TrayRow, SpansAPieceWiderThanASquareSlotOverSeveralItemsAtItsTrueWidth)
     row.slotPixels = 19;
     ASSERT_EQ(row.itemCount(), 3);
     EXPECT_EQ(row.itemImage(1, Qt::black).width(), 19);
+}
+
+TEST(TrayRow, DrawsPiecesAtTheSizeOfSquareSlotsLargerThanTheBarFlushAgainstTheSeam)
+{
+    // A 10-point bar in 16-pixel slots: the 20-pixel icon takes two of them, each picture a
+    // whole slot wide, the icon's halves meeting at the slots' common edge, so the only seam is
+    // the panel's spacing between items. The bar's height is kept: the panel centres it.
+    TrayRow row = strip(1);
+    row.slotPixels = 16;
+    ASSERT_EQ(row.itemCount(), 4);
+    const QImage left = row.itemImage(1, Qt::black);
+    const QImage right = row.itemImage(2, Qt::black);
+    EXPECT_EQ(left.size(), QSize(16, 10));
+    EXPECT_EQ(right.size(), QSize(16, 10));
+    EXPECT_EQ(opaqueColumns(left), std::make_pair(6, 15));
+    EXPECT_EQ(opaqueColumns(right), std::make_pair(0, 9));
+}
+
+TEST(TrayRow, PadsPicturesToWholePointsAtAWholePixelRatio)
+{
+    // 59.5 points at 2x: 119 pixel columns. The closing mark over [53.5, 59.5) takes its half
+    // of the gap, from 38 points, and reaches to the next whole point, 60: the column past the
+    // image is transparent, as is the row that makes an odd height whole.
+    QImage image(119, 45, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::blue);
+    image.setDevicePixelRatio(2);
+    const TrayRow row{image, false, {{Kind::icon, 0, 22}, {Kind::closingMark, 53.5, 6}}};
+    const QImage closing = row.itemImage(1, Qt::black);
+    EXPECT_EQ(closing.size(), QSize(44, 46));
+    EXPECT_EQ(closing.pixelColor(43, 5).alpha(), 0);
+    EXPECT_EQ(closing.pixelColor(42, 5).alpha(), 255);
+    EXPECT_EQ(closing.pixelColor(5, 45).alpha(), 0);
+    EXPECT_DOUBLE_EQ(row.itemWidth(1), 22);
 }
 
 TEST(TrayRow, OutlinesTintedPicturesForAPanelOfUnknownColour)
