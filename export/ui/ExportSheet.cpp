@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace nookly {
@@ -226,7 +227,10 @@ void ExportSheet::showStatus(StatusLine::Kind kind, const QString &line)
     else
         status_->setDone(line);
     // As high as the content: a second line of a failure grows the sheet, a success shrinks it.
+    // Once more when the layouts have taken the new line's height (in the next turn of the event
+    // loop): sized only now, the sheet kept its old height and cut a failure's second line off.
     adjustSize();
+    QTimer::singleShot(0, this, [this] { adjustSize(); });
 }
 
 } // namespace nookly

@@ -137,8 +137,11 @@ void StatusLine::layoutFailure()
     const QString shown = kind_ == Kind::failed
                               ? fittedFailure(text_, failed_->font(), contentsRect().width(), failureLines)
                               : QString();
-    if (failed_->text() != shown)
+    if (failed_->text() != shown) {
         failed_->setText(shown);
+        // The line's height changes with its number of lines: the layouts above ask again.
+        updateGeometry();
+    }
 }
 
 } // namespace nookly

@@ -249,6 +249,8 @@ TEST_F(ExportSheetTest, AFullDiskShowsItsReasonFirstAndTheFolderShortened)
     for (const QString &line : shown.split(u'\n'))
         EXPECT_LE(QFontMetrics(failed->font()).horizontalAdvance(line), failed->width())
             << line.toStdString();
+    // Both lines in view: the sheet grew to hold the second one.
+    EXPECT_GE(failed->height(), failed->sizeHint().height());
     // The whole line stays in the tooltip.
     EXPECT_TRUE(failed->toolTip().contains(deep + QStringLiteral("/Star.imageset/Star@1x.png")));
 }
