@@ -17,6 +17,7 @@
 
 #include "library/NooklyModel.h"
 #include "platform/DesktopLinkOpener.h"
+#include "platform/DrawingCache.h"
 #include "platform/ui/DesktopFileReveal.h"
 #include "platform/ui/FileDialogOpenPanel.h"
 #include "platform/ui/FileDialogSavePanel.h"
@@ -326,8 +327,13 @@ int main(int argc, char **argv)
     if (memory) {
         const QString folder = root.path() + QStringLiteral("/mixed");
         writeMemoryFolder(folder);
+        const long before = statusKilobytes(::getpid(), "VmRSS");
         Probe probe(socket);
         const Result r = load(delegate, {QUrl::fromLocalFile(folder)}, probe);
+        std::printf(
+            "application before the load %ld MB, after it %ld MB; pictures %lld MB, drawings %lld MB\n",
+            before / 1024, statusKilobytes(::getpid(), "VmRSS") / 1024,
+            DrawingCache::decodedPictures().bytes() >> 20, DrawingCache::shared().bytes() >> 20);
         std::printf("3,000 files: %lld loaded in %lld ms; peak MB: application %ld, decoders %ld (%zu "
                     "processes), together %ld; worst answer %lld ms\n",
                     qint64(r.loaded), r.loadMs, probe.peakApp / 1024, probe.peakHelpers / 1024,

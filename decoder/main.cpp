@@ -1,6 +1,7 @@
 // nookly-decoder: opens and draws untrusted vector files for the application, which talks to
 // it on standard input (a Unix socket). See platform/DecoderProcess.h.
 
+#include "platform/HeapArenas.h"
 #include "platform/VectorExamination.h"
 
 #include <QGuiApplication>
@@ -37,6 +38,7 @@ void endWithTheApplication(int socket)
 
 int main(int argc, char **argv)
 {
+    nookly::capHeapArenas();
     endWithTheApplication(STDIN_FILENO);
     if (argc > 1) {
         const unsigned long long bytes = std::strtoull(argv[1], nullptr, 10);

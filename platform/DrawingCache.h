@@ -28,9 +28,10 @@ class DrawingCache {
         bool operator==(const Key &) const = default;
     };
 
-    // 64 MB: a few hundred icons at every size the interface shows them, far below what the
-    // drawings of a single hostile file could take unbounded.
-    static constexpr qint64 defaultBudgetBytes = qint64(64) << 20;
+    // 32 MB: a few hundred icons at every size the interface shows them (a library row's
+    // thumbnail is a few kilobytes), far below what the drawings of a single hostile file could
+    // take unbounded.
+    static constexpr qint64 defaultBudgetBytes = qint64(32) << 20;
     // 128 MB: every picture of a library of thousands of icons, or a hundred and more of the
     // largest decoded bitmaps (1 MB at 512 pixels a side).
     static constexpr qint64 picturesBudgetBytes = qint64(128) << 20;

@@ -5,8 +5,10 @@
 #include "support/ResidentMemory.h"
 #include "tests/library/HostileFiles.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -24,6 +26,18 @@ QImage solid(QSize size, QColor colour)
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     return image;
+}
+
+// A PNG at the strongest compression: 5600² of one colour in a few hundred kilobytes, where the
+// fixtures' usual encoding stores it nearly raw (125 MB, beyond the size of any icon file).
+QByteArray smallPng(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(0);
+    return writer.write(picture) ? bytes : QByteArray();
 }
 
 // An ICO whose one entry is `png`, listed as 256 × 256 as the format allows no more.
@@ -121,10 +135,10 @@ TEST_F(BoundedDecodingTest, SmallFilesDeclaringHugePicturesDecodeSmallAndKeepThe
     const Row rows[] = {
         {"bomb.gif", gifScreenBomb(), QSize(5000, 5000), QColor(Qt::transparent)},
         {"rle.bmp", rleBmpBomb(), huge, std::nullopt},
-        {"inside.ico", icoAround(test::encoded(blue, "png")), huge, QColor(Qt::blue)},
+        {"inside.ico", icoAround(smallPng(blue)), huge, QColor(Qt::blue)},
         {"photo.jpg", test::encoded(blue, "jpeg"), huge, QColor(Qt::blue)},
         {"photo.webp", test::encoded(blue, "webp"), huge, QColor(Qt::blue)},
-        {"large.png", test::encoded(blue, "png"), huge, QColor(Qt::blue)},
+        {"large.png", smallPng(blue), huge, QColor(Qt::blue)},
     };
     EXPECT_EQ(rows[0].bytes.size(), 43);
     EXPECT_EQ(rows[1].bytes.size(), 1080);
