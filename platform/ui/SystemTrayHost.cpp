@@ -181,9 +181,9 @@ void SystemTrayHost::createItems()
 void SystemTrayHost::showOnXEmbed()
 {
     onNotifier_ = false;
-    // Only X11 has a tray of windows; elsewhere Qt's fallback would try XEmbed all the same.
-    // There the row waits for a StatusNotifier watcher.
-    if (!x11Tray::onX11())
+    // Wayland has no tray of windows, yet Qt's fallback would try XEmbed there all the same: the
+    // row waits for a StatusNotifier watcher.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
     // Square slots larger than the bar hold pictures of their size; smaller ones shrink the
     // row whatever it is cut to.

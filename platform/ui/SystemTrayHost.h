@@ -34,8 +34,8 @@ namespace nookly {
 // reads backwards; with no geometry to read, items go in registration order. Every docked
 // window is measured whenever the panel docks, moves or resizes it, and where the panel squares
 // its slots the pictures are cut to the slots' size. The row is built again whenever a tray
-// host appears, so a panel that starts late or restarts gets it whole. Elsewhere than on X11
-// there is no XEmbed tray: the row waits for a StatusNotifier watcher. Nothing is polled: the X
+// host appears, so a panel that starts late or restarts gets it whole. Wayland has no XEmbed
+// tray: there the row waits for a StatusNotifier watcher. Nothing is polled: the X
 // server and the desktop's settings announce what changes.
 // Template pictures and the bracket marks take the panel's tint: the colour behind the items,
 // else the desktop's colour scheme, else the palette's window text; they are repainted when

@@ -83,11 +83,6 @@ void selectEvents(const Connection &c, xcb_window_t window, uint32_t mask)
 
 namespace x11Tray {
 
-bool onX11()
-{
-    return connection().connection != nullptr;
-}
-
 std::uint32_t hostWindow()
 {
     const Connection c = connection();

@@ -15,9 +15,6 @@ namespace nookly {
 // answers nothing (0, nullopt) when the application does not run on X11.
 namespace x11Tray {
 
-// Whether the application runs on X11.
-bool onX11();
-
 // The window that owns the tray selection of the default screen, the tray host; 0 when no
 // tray host runs.
 std::uint32_t hostWindow();

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -193,6 +194,40 @@ class PanelsTest : public ::testing::Test {
             << "the icons keep their colours as templates";
         expectContrast(icons, true);
         keep(panelStrip(), "template");
+        expectClickKeepsTint(icons);
+    }
+
+    // A host tells where an item was clicked (Activate's x and y): on a light panel over a dark
+    // desktop, the colour read there is the panel's, not the desktop's below it, and the
+    // template icons keep their contrast.
+    void expectClickKeepsTint(const QList<QRect> &icons)
+    {
+        if (!panel->speaksStatusNotifier() || dark)
+            return;
+        // The desktop below the panel: a dark window from just under it to the bottom.
+        QWidget desktop(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        QPalette palette = desktop.palette();
+        palette.setColor(QPalette::Window, QColor(16, 16, 16));
+        desktop.setPalette(palette);
+        desktop.setAutoFillBackground(true);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        desktop.setGeometry(0, 33, screen.width(), screen.height() - 33);
+        desktop.show();
+        test::waitFor([] { return false; }, 300, 50);
+        const QStringList ours = host.statusNotifierItems();
+        ASSERT_FALSE(ours.isEmpty());
+        for (int click = 0; click < 2; ++click) {
+            QDBusMessage activate = QDBusMessage::createMethodCall(
+                ours.constFirst(), QStringLiteral("/StatusNotifierItem"),
+                QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"));
+            // Pressed at the item's lower edge, the panel's last row: most of an area around
+            // that point lies below the panel.
+            activate << icons[1].center().x() << 31;
+            QDBusConnection::sessionBus().asyncCall(activate);
+            test::waitFor([] { return false; }, 700, 50);
+        }
+        EXPECT_LT(lightness(host.paintedTint()), 128) << "a click turned the icons white";
+        expectContrast(icons, true);
     }
 
     // The panel's colour: the commonest in the strip.

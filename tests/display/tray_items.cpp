@@ -392,6 +392,35 @@ TEST_F(TrayItemsTest, SplitsAWideIconAcrossSquareSlotsLargerThanTheBarWithOnlyTh
     std::printf("tint2 32 px slots, 22 pt: wide icon %d px in two parts, seam %d px\n", shown, seam);
     EXPECT_LE(seam, 3) << "a seam wider than the panel's spacing";
     EXPECT_NEAR(shown, 38.5, 1);
+
+    // The other sizes: at 16 points the wide icon fits one slot; at 28 it spans two again.
+    for (const double size : {16.0, 28.0}) {
+        settled = false;
+        change([size](PreviewSettings &s) { s.pointSize = size; });
+        ASSERT_TRUE(waitFor([&] { return settled; }));
+        const int parts = size < 20 ? 1 : 2;
+        ASSERT_TRUE(waitFor([&] { return runsOf(panelStrip(), isRed).size() == parts; })) << size << " pt";
+        QThread::msleep(300);
+        QCoreApplication::processEvents();
+        const QImage strip = panelStrip();
+        const QList<std::pair<int, int>> runs = runsOf(strip, isRed);
+        int width = 0;
+        for (const auto &run : runs)
+            width += run.second - run.first + 1;
+        const QRect red = box(strip, isRed);
+        const QRect green = box(strip, isGreen);
+        const QRect blue = box(strip, isBlue);
+        std::printf("tint2 32 px slots, %g pt: icons %dx%d (%lld parts, seam %d) %dx%d %dx%d\n", size, width,
+                    red.height(), static_cast<long long>(runs.size()),
+                    runs.size() > 1 ? runs[1].first - runs[0].second - 1 : 0, green.width(), green.height(),
+                    blue.width(), blue.height());
+        const QSizeF wide = expectedSize(0, size);
+        EXPECT_NEAR(width, wide.width(), 1) << size << " pt";
+        EXPECT_NEAR(green.height(), expectedSize(1, size).height(), 1) << size << " pt";
+        EXPECT_NEAR(blue.width(), expectedSize(2, size).width(), 1) << size << " pt";
+        if (runs.size() > 1)
+            EXPECT_LE(runs[1].first - runs[0].second - 1, 3) << size << " pt";
+    }
 }
 
 // Run with QT_SCALE_FACTOR=2 (a ctest entry of its own): every picture is shown pixel for
