@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include <malloc.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -48,6 +49,10 @@ int main(int argc, char **argv)
                 return 2;
         }
     }
+    // One heap for every thread: each further arena reserves 64 MB of address space, as many
+    // as threads happen to contend, so under the address-space limit a file's fate would hang
+    // on the thread timing of the moment.
+    ::mallopt(M_ARENA_MAX, 1);
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
     // Drawing text needs a GUI application, never a display.

@@ -2,10 +2,12 @@
 
 #include "library/CandidateLoading.h"
 #include "platform/DecoderPool.h"
+#include "platform/RefusedFiles.h"
 #include "platform/SecurityScope.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -23,14 +25,37 @@ namespace {
 // again, and a frame is 16 ms.
 constexpr qint64 deliveryBudgetMs = 4;
 
+// The loading threads of the process: one per decoder, so every loading thread can vet a vector
+// file at once. Never destroyed, so never joined: a file being decoded when the application
+// quits holds nothing up.
+QThreadPool &loadingPool()
+{
+    static QThreadPool *const pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(DecoderPool::defaultSize());
+        return threads;
+    }();
+    return *pool;
+}
+
 } // namespace
+
+// How the loading threads reach the loader while it exists.
+struct CandidateLoader::Link {
+    std::mutex mutex;
+    CandidateLoader *owner = nullptr;
+};
 
 // Shared by the owning thread and the workers; a worker of a cancelled run still finishes its
 // file into it, and nobody reads that.
 struct CandidateLoader::Run {
+    std::shared_ptr<Link> link;
     std::function<void(IconCandidate)> deliver;
     std::function<void()> finished;
     std::atomic<bool> cancelled{false};
+    // The files this run refused: given twice in one run, a file gets one verdict; given again
+    // in a later run (the user adds it again), it is vetted anew.
+    RefusedFiles refused;
 
     std::mutex mutex;
     // One slot per file found, in order: empty until the file is done, then its candidate or
@@ -46,10 +71,9 @@ struct CandidateLoader::Run {
     size_t last() const { return std::min(end, results.size()); }
 };
 
-CandidateLoader::CandidateLoader(QObject *parent) : QObject(parent)
+CandidateLoader::CandidateLoader(QObject *parent) : QObject(parent), link_(std::make_shared<Link>())
 {
-    // One thread per decoder, so every loading thread can vet a vector file at once.
-    pool_.setMaxThreadCount(DecoderPool::defaultSize());
+    link_->owner = this;
 }
 
 CandidateLoader::~CandidateLoader()
@@ -57,8 +81,13 @@ CandidateLoader::~CandidateLoader()
     if (run_)
         run_->cancelled = true;
     run_.reset();
-    pool_.clear();
-    pool_.waitForDone();
+    const std::lock_guard lock(link_->mutex);
+    link_->owner = nullptr;
+}
+
+bool CandidateLoader::threadsBusy()
+{
+    return loadingPool().activeThreadCount() > 0;
 }
 
 void CandidateLoader::start(const QList<QUrl> &urls, std::function<void(IconCandidate)> deliver,
@@ -67,10 +96,11 @@ void CandidateLoader::start(const QList<QUrl> &urls, std::function<void(IconCand
     if (run_)
         cancel();
     auto run = std::make_shared<Run>();
+    run->link = link_;
     run->deliver = std::move(deliver);
     run->finished = std::move(finished);
     run_ = run;
-    pool_.start([this, run, urls] { expand(run, urls); });
+    loadingPool().start([run, urls] { expand(run, urls); });
 }
 
 void CandidateLoader::expand(const std::shared_ptr<Run> &run, const QList<QUrl> &urls)
@@ -101,7 +131,7 @@ void CandidateLoader::expand(const std::shared_ptr<Run> &run, const QList<QUrl> 
                 index = qsizetype(run->results.size());
                 run->results.emplace_back();
             }
-            pool_.start([this, run, index, file] { loadFile(run, index, file); });
+            loadingPool().start([run, index, file] { loadFile(run, index, file); });
         }
         announce(run);
     }
@@ -116,7 +146,7 @@ void CandidateLoader::loadFile(const std::shared_ptr<Run> &run, qsizetype index,
 {
     std::optional<IconCandidate> candidate;
     if (!run->cancelled)
-        candidate = load(file);
+        candidate = load(file, Image::Vetting{&run->refused, &run->cancelled});
     {
         const std::lock_guard lock(run->mutex);
         run->results[size_t(index)] = std::move(candidate);
@@ -135,15 +165,20 @@ void CandidateLoader::announce(const std::shared_ptr<Run> &run)
             return;
         run->announcePending = true;
     }
+    // A loader destroyed since has taken its posted events with it.
+    const std::lock_guard lock(run->link->mutex);
+    CandidateLoader *const owner = run->link->owner;
+    if (!owner)
+        return;
     QMetaObject::invokeMethod(
-        this,
-        [this, run] {
+        owner,
+        [owner, run] {
             {
                 const std::lock_guard lock(run->mutex);
                 run->announcePending = false;
             }
-            if (run == run_)
-                deliverReady(run, deliveryBudgetMs);
+            if (run == owner->run_)
+                owner->deliverReady(run, deliveryBudgetMs);
         },
         Qt::QueuedConnection);
 }
@@ -189,7 +224,6 @@ void CandidateLoader::cancel()
         return;
     const std::shared_ptr<Run> run = run_;
     run->cancelled = true;
-    pool_.clear();
     {
         // What has loaded in order is kept; the rest is not waited for.
         const std::lock_guard lock(run->mutex);

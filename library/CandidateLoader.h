@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QThreadPool>
 #include <QUrl>
 
 #include <functional>
@@ -27,8 +26,14 @@ class CandidateLoader : public QObject {
 
   public:
     explicit CandidateLoader(QObject *parent = nullptr);
-    // Stops a run without calling its callbacks and waits for the files being loaded.
+    // Stops a run without calling its callbacks. It never waits for the files being loaded:
+    // their threads finish them into the forgotten run.
     ~CandidateLoader() override;
+
+    // Whether any loading thread of the process is still at work on a file (also one of a
+    // cancelled run or a destroyed loader). The threads are never joined; a process that ends
+    // while they work ends without running its static destructors (see runApplication).
+    static bool threadsBusy();
 
     // Starts a run; one already running is cancelled first.
     void start(const QList<QUrl> &urls, std::function<void(IconCandidate)> deliver,
@@ -46,14 +51,15 @@ class CandidateLoader : public QObject {
     void progressed();
 
   private:
+    struct Link;
     struct Run;
-    void expand(const std::shared_ptr<Run> &run, const QList<QUrl> &urls);
-    void loadFile(const std::shared_ptr<Run> &run, qsizetype index, const QUrl &file);
-    void announce(const std::shared_ptr<Run> &run);
+    static void expand(const std::shared_ptr<Run> &run, const QList<QUrl> &urls);
+    static void loadFile(const std::shared_ptr<Run> &run, qsizetype index, const QUrl &file);
+    static void announce(const std::shared_ptr<Run> &run);
     void deliverReady(const std::shared_ptr<Run> &run, qint64 budgetMs);
     void finish();
 
-    QThreadPool pool_;
+    std::shared_ptr<Link> link_;
     std::shared_ptr<Run> run_;
 };
 

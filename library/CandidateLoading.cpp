@@ -80,7 +80,7 @@ QString lowerCaseExtension(const QString &fileName)
     return dot > 0 ? fileName.mid(dot + 1).toLower() : QString();
 }
 
-std::optional<IconCandidate> load(const QUrl &from)
+std::optional<IconCandidate> load(const QUrl &from, const Image::Vetting &vetting)
 {
     SecurityScope scope(from);
     const bool started = scope.start();
@@ -97,7 +97,7 @@ std::optional<IconCandidate> load(const QUrl &from)
         return finish(std::nullopt);
     // An SVG's PDF is made by the decoder process, from the copy without outside references.
     std::optional<QByteArray> svgAsPdf;
-    const Image image = Image::fromFile(path, &svgAsPdf);
+    const Image image = Image::fromFile(path, &svgAsPdf, vetting);
     if (image.isNull())
         return finish(std::nullopt);
 

@@ -23,8 +23,9 @@ const QStringList &supportedContentTypes();
 QString lowerCaseExtension(const QString &fileName);
 
 // One file as a candidate; none when it does not decode as an image. Safe to call from any
-// thread; a vector file may take the decoder's time limit.
-std::optional<IconCandidate> load(const QUrl &from);
+// thread; a vector file may take the decoder's time limit. `vetting` is what the files of one
+// load share (Image::Vetting).
+std::optional<IconCandidate> load(const QUrl &from, const Image::Vetting &vetting = {});
 // The icon files below a folder, sorted by path; none when the folder cannot be listed. Hidden
 // files and folders, linked folders and the folders below the given one whose own name ends in
 // ".imageset" or ".appiconset" (exported image sets) are left out. `cancelled`, when given and

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace nookly::bitmapheaders {
@@ -111,6 +112,67 @@ bool bmpPixelsComplete(const QByteArray &bytes)
         return false;
     const qint64 stride = (width * bitsPerPixel + 31) / 32 * 4;
     return offset + stride * std::abs(height) <= bytes.size();
+}
+
+std::optional<qint64> jpegScanBlocks(const QByteArray &bytes)
+{
+    const auto at = [&](qsizetype i) { return quint8(bytes.at(i)); };
+    const auto big16 = [&](qsizetype i) { return (int(at(i)) << 8) | at(i + 1); };
+    if (bytes.size() < 2 || at(0) != 0xFF || at(1) != 0xD8)
+        return std::nullopt;
+    // The markers before the frame header, found as the reader finds them: bytes other than
+    // 0xFF are skipped, fill bytes too, and 0xFF 0x00 is no marker.
+    qsizetype i = 2;
+    for (;;) {
+        while (i < bytes.size() && at(i) != 0xFF)
+            ++i;
+        while (i < bytes.size() && at(i) == 0xFF)
+            ++i;
+        if (i >= bytes.size())
+            return 0;
+        const quint8 marker = at(i++);
+        if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+            continue; // no marker, or one without a length
+        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA)
+            return 0; // a second start, the end or a scan before any frame: refused by the reader
+        if (i + 2 > bytes.size())
+            return 0;
+        const int length = big16(i);
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (!frame) {
+            i += std::max(length, 2);
+            continue;
+        }
+        // Precision, height, width, component count, then three bytes per component.
+        if (length < 8 || i + 8 > bytes.size())
+            return 0;
+        const qint64 height = big16(i + 3), width = big16(i + 5);
+        const int components = at(i + 7);
+        if (i + 8 + 3 * qsizetype(components) > bytes.size() || components == 0 || width == 0 || height == 0)
+            return 0;
+        int maxH = 1, maxV = 1;
+        for (int c = 0; c < components; ++c) {
+            const quint8 sampling = at(i + 8 + 3 * c + 1);
+            maxH = std::max(maxH, sampling >> 4);
+            maxV = std::max(maxV, sampling & 0x0F);
+        }
+        const qint64 mcuColumns = (width + 8 * maxH - 1) / (8 * maxH);
+        const qint64 mcuRows = (height + 8 * maxV - 1) / (8 * maxV);
+        qint64 frameBlocks = 0;
+        for (int c = 0; c < components; ++c) {
+            const quint8 sampling = at(i + 8 + 3 * c + 1);
+            frameBlocks += mcuColumns * std::max(sampling >> 4, 1) * mcuRows * std::max(sampling & 0x0F, 1);
+        }
+        // Every start-of-scan marker after the frame header counts, also one the reader would
+        // never reach: the bound stays above what it does whatever stands between them.
+        qint64 scans = 0;
+        const QByteArrayView startOfScan("\xFF\xDA", 2);
+        for (qsizetype j = bytes.indexOf(startOfScan, i + length); j >= 0;
+             j = bytes.indexOf(startOfScan, j + 2))
+            ++scans;
+        return scans * frameBlocks;
+    }
 }
 
 } // namespace nookly::bitmapheaders

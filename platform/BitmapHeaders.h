@@ -35,4 +35,14 @@ std::optional<QByteArray> icoFirstPng(const QByteArray &bytes);
 // reader returns the rows it got as a whole image. Compressed ones cannot be measured; true.
 bool bmpPixelsComplete(const QByteArray &bytes);
 
+// An upper bound on the work of decoding a JPEG's scans, in 8 × 8 blocks visited: the blocks of
+// its frame (every component, padded to whole MCUs) times the number of scans the file can hold
+// after the frame header (every start-of-scan marker in its bytes, wherever it stands). A
+// progressive JPEG makes the reader visit every block of a scan's components once per scan,
+// and nothing in the format limits the number of scans, so a file of 1.6 MB can declare 30,000
+// scans over 490,000 blocks, a minute of decoding. Found from the bytes alone, as the reader
+// walks them, before anything is decoded; 0 for a JPEG the reader refuses before its first
+// scan (no frame, an empty one), none for bytes that are no JPEG.
+std::optional<qint64> jpegScanBlocks(const QByteArray &bytes);
+
 } // namespace nookly::bitmapheaders

@@ -28,23 +28,67 @@ int DecoderPool::defaultSize()
     return std::clamp(QThread::idealThreadCount(), 2, 4);
 }
 
-std::optional<vectorexamination::Examination> DecoderPool::examine(const QByteArray &bytes,
-                                                                   const QString &formatHint)
+DecoderProcess *DecoderPool::acquire(bool alone)
 {
-    DecoderProcess *decoder = nullptr;
-    {
-        std::unique_lock lock(mutex_);
-        idleChanged_.wait(lock, [this] { return !idle_.empty(); });
-        decoder = idle_.back();
-        idle_.pop_back();
+    std::unique_lock lock(mutex_);
+    if (alone) {
+        // Second tries go before first ones, so a stream of new files cannot hold one back.
+        ++aloneWaiting_;
+        idleChanged_.wait(lock, [this] { return closed_ || (busy_ == 0 && !aloneRunning_); });
+        --aloneWaiting_;
+        if (closed_)
+            return nullptr;
+        aloneRunning_ = true;
+    } else {
+        idleChanged_.wait(
+            lock, [this] { return closed_ || (aloneWaiting_ == 0 && !aloneRunning_ && !idle_.empty()); });
+        if (closed_)
+            return nullptr;
     }
-    std::optional<vectorexamination::Examination> answer = decoder->examine(bytes, formatHint);
+    DecoderProcess *decoder = idle_.back();
+    idle_.pop_back();
+    ++busy_;
+    return decoder;
+}
+
+void DecoderPool::release(DecoderProcess *decoder, bool alone)
+{
     {
         const std::lock_guard lock(mutex_);
         idle_.push_back(decoder);
+        --busy_;
+        if (alone)
+            aloneRunning_ = false;
     }
-    idleChanged_.notify_one();
+    idleChanged_.notify_all();
+}
+
+std::optional<vectorexamination::Examination>
+DecoderPool::examine(const QByteArray &bytes, const QString &formatHint, const std::atomic<bool> *cancelled)
+{
+    std::optional<vectorexamination::Examination> answer;
+    DecoderProcess::Failure failure = DecoderProcess::Failure::none;
+    for (const bool alone : {false, true}) {
+        DecoderProcess *decoder = acquire(alone);
+        if (!decoder)
+            return std::nullopt;
+        answer = decoder->examine(bytes, formatHint, &failure);
+        release(decoder, alone);
+        if (failure != DecoderProcess::Failure::timedOut || (cancelled && *cancelled))
+            break;
+    }
     return answer;
+}
+
+void DecoderPool::close()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        closed_ = true;
+    }
+    idleChanged_.notify_all();
+    for (const auto &decoder : decoders_)
+        decoder->close();
 }
 
 int DecoderPool::starts() const

@@ -2,6 +2,7 @@
 
 #include "platform/DecoderProcess.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -23,18 +24,33 @@ class DecoderPool {
     // One decoder per loading thread: the machine's cores, at least 2 and at most 4.
     static int defaultSize();
 
-    // DecoderProcess::examine on an idle decoder.
-    std::optional<vectorexamination::Examination> examine(const QByteArray &bytes, const QString &formatHint);
+    // DecoderProcess::examine on an idle decoder. A file that runs past its processor time is
+    // examined once more alone (no other file is examined meanwhile, and none starts), so that
+    // it is refused for what it costs rather than for what its neighbours cost; a crash counts
+    // at once. `cancelled`, when set by then, skips the second try: its load is thrown away.
+    std::optional<vectorexamination::Examination> examine(const QByteArray &bytes, const QString &formatHint,
+                                                          const std::atomic<bool> *cancelled = nullptr);
+
+    // From any thread, at quit: every decoder ends at once and none starts again; examinations
+    // under way and to come give no answer.
+    void close();
 
     int size() const { return int(decoders_.size()); }
     // How many decoder processes have been started in all.
     int starts() const;
 
   private:
+    DecoderProcess *acquire(bool alone);
+    void release(DecoderProcess *decoder, bool alone);
+
     std::vector<std::unique_ptr<DecoderProcess>> decoders_;
     std::mutex mutex_;
     std::condition_variable idleChanged_;
     std::vector<DecoderProcess *> idle_;
+    int busy_ = 0;
+    int aloneWaiting_ = 0; // second tries waiting for the others to finish
+    bool aloneRunning_ = false;
+    bool closed_ = false;
 };
 
 } // namespace nookly

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -40,22 +41,6 @@ qint64 now()
     return clock.elapsed();
 }
 
-bool waitFor(int fd, short events, qint64 deadline)
-{
-    for (;;) {
-        const qint64 left = deadline - now();
-        if (left <= 0)
-            return false;
-        pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, int(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        return (p.revents & (events | POLLHUP | POLLERR)) != 0;
-    }
-}
-
 } // namespace
 
 DecoderProcess::DecoderProcess(QString program, Limits limits) : program_(std::move(program)), limits_(limits)
@@ -87,6 +72,11 @@ pid_t DecoderProcess::processId() const
 
 bool DecoderProcess::start()
 {
+    {
+        const std::lock_guard lock(processMutex_);
+        if (closed_)
+            return false;
+    }
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return false;
@@ -105,9 +95,17 @@ bool DecoderProcess::start()
         ::close(pair[0]);
         return false;
     }
-    pid_ = pid;
+    {
+        const std::lock_guard lock(processMutex_);
+        pid_ = pid;
+        if (closed_) // close() came while it started
+            ::kill(pid, SIGKILL);
+    }
     fd_ = pair[0];
     ++starts_;
+    if (::clock_getcpuclockid(pid, &cpuClock_) != 0)
+        cpuClock_ = 0;
+    cpuAtRequest_ = -1;
     char ready = 0;
     if (!receive(&ready, 1, now() + limits_.startTimeoutMs) || ready != readyByte) {
         stop();
@@ -121,6 +119,7 @@ void DecoderProcess::stop()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+    const std::lock_guard lock(processMutex_);
     if (pid_ > 0) {
         ::kill(pid_, SIGKILL);
         while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
@@ -129,10 +128,53 @@ void DecoderProcess::stop()
     pid_ = -1;
 }
 
+void DecoderProcess::close()
+{
+    // The process is reaped only under this mutex, so the id signalled is still the decoder's.
+    const std::lock_guard lock(processMutex_);
+    closed_ = true;
+    if (pid_ > 0)
+        ::kill(pid_, SIGKILL);
+}
+
+qint64 DecoderProcess::cpuNanoseconds() const
+{
+    timespec spent{};
+    if (cpuClock_ == 0 || ::clock_gettime(cpuClock_, &spent) != 0)
+        return -1;
+    return qint64(spent.tv_sec) * 1000000000 + spent.tv_nsec;
+}
+
+bool DecoderProcess::waitFor(short events, qint64 deadline)
+{
+    // In short slices while a file is being examined, to read the decoder's processor time.
+    constexpr qint64 sliceMs = 20;
+    for (;;) {
+        const qint64 left = deadline - now();
+        if (left <= 0) {
+            timedOut_ = cpuAtRequest_ >= 0;
+            return false;
+        }
+        pollfd p{fd_, events, 0};
+        const int n = ::poll(&p, 1, int(cpuAtRequest_ >= 0 ? std::min(left, sliceMs) : left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n > 0)
+            return (p.revents & (events | POLLHUP | POLLERR)) != 0;
+        const qint64 spent = cpuAtRequest_ >= 0 ? cpuNanoseconds() : -1;
+        if (spent >= 0 && spent - cpuAtRequest_ > qint64(limits_.cpuTimeoutMs) * 1000000) {
+            timedOut_ = true;
+            return false;
+        }
+    }
+}
+
 bool DecoderProcess::send(const QByteArray &bytes, qint64 deadline)
 {
     return transferFully(size_t(bytes.size()), [&](size_t done, size_t left) -> ssize_t {
-        if (!waitFor(fd_, POLLOUT, deadline))
+        if (!waitFor(POLLOUT, deadline))
             return 0;
         return ::send(fd_, bytes.constData() + done, left, MSG_NOSIGNAL | MSG_DONTWAIT);
     });
@@ -141,7 +183,7 @@ bool DecoderProcess::send(const QByteArray &bytes, qint64 deadline)
 bool DecoderProcess::receive(char *into, size_t size, qint64 deadline)
 {
     return transferFully(size, [&](size_t done, size_t left) -> ssize_t {
-        if (!waitFor(fd_, POLLIN, deadline))
+        if (!waitFor(POLLIN, deadline))
             return 0;
         return ::recv(fd_, into + done, left, MSG_DONTWAIT);
     });
@@ -178,34 +220,58 @@ std::optional<vectorexamination::Examination> DecoderProcess::readAnswer(qint64 
     return answer;
 }
 
-std::optional<vectorexamination::Examination> DecoderProcess::examine(const QByteArray &bytes,
-                                                                      const QString &formatHint)
+std::optional<vectorexamination::Examination>
+DecoderProcess::examine(const QByteArray &bytes, const QString &formatHint, Failure *failure)
 {
     const vectorexamination::Examination refused;
     const std::lock_guard lock(mutex_);
+    Failure unused = Failure::none;
+    Failure &why = failure ? *failure : unused;
+    why = Failure::none;
+    timedOut_ = false;
+    cpuAtRequest_ = -1;
+    // A decoder ended by close() says nothing about the file.
+    const auto ended = [&]() -> std::optional<vectorexamination::Examination> {
+        cpuAtRequest_ = -1;
+        bool closed = false;
+        {
+            const std::lock_guard processLock(processMutex_);
+            closed = closed_;
+        }
+        stop(); // hung, crashed or out of memory: the next file gets a fresh decoder
+        if (closed)
+            return std::nullopt;
+        why = timedOut_ ? Failure::timedOut : Failure::crashed;
+        return refused;
+    };
     const bool wasRunning = fd_ >= 0;
     if (!wasRunning && !start())
         return std::nullopt;
     const QByteArray request = vectorexamination::encodeRequest(bytes, formatHint);
-    qint64 deadline = now() + limits_.answerTimeoutMs;
+    qint64 deadline = 0;
+    const auto begin = [&] {
+        deadline = now() + limits_.answerTimeoutMs;
+        cpuAtRequest_ = cpuNanoseconds();
+    };
+    begin();
     if (!send(request, deadline)) {
         // A decoder that ended while idle (killed from outside) refuses the request before it
         // has seen the file: the file gets a fresh decoder, once. A fresh decoder that takes
         // the request no further has been stopped by the file.
+        if (!wasRunning)
+            return ended();
+        cpuAtRequest_ = -1;
         stop();
-        if (!wasRunning || !start())
-            return wasRunning ? std::nullopt : std::optional(refused);
-        deadline = now() + limits_.answerTimeoutMs;
-        if (!send(request, deadline)) {
-            stop();
-            return refused;
-        }
+        if (!start())
+            return std::nullopt;
+        begin();
+        if (!send(request, deadline))
+            return ended();
     }
     std::optional<vectorexamination::Examination> answer = readAnswer(deadline);
-    if (!answer) {
-        stop(); // hung, crashed or out of memory: the next file gets a fresh decoder
-        return refused;
-    }
+    if (!answer)
+        return ended();
+    cpuAtRequest_ = -1;
     return answer;
 }
 

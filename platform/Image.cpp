@@ -94,13 +94,13 @@ QImage scaledBitmap(const QImage &bitmap, const QSize &pixels)
 
 } // namespace
 
-Image Image::fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf)
+Image Image::fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf, const Vetting &vetting)
 {
     using vectorexamination::Verdict;
-    // A file refused earlier in this run is not read, let alone vetted, again; nor is a file
+    // A file refused earlier in this load is not read, let alone vetted, again; nor is a file
     // beyond the size of any icon, judged by its size (a sparse one holds nothing on disk).
     const std::optional<FileIdentity> seen = regularFileIdentity(path);
-    if (!seen || RefusedFiles::shared().contains(*seen) || seen->size > maxIconFileBytes)
+    if (!seen || (vetting.refused && vetting.refused->contains(*seen)) || seen->size > maxIconFileBytes)
         return {};
     FileSource file{path, *seen, QFileInfo(path).suffix().toLower()};
     // Held while the bytes live: read, vetted, decoded.
@@ -113,13 +113,15 @@ Image Image::fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf)
         return bitmapFromData(*bytes, hint, file);
 
     const std::optional<vectorexamination::Examination> examined =
-        DecoderPool::shared().examine(*bytes, hint);
+        DecoderPool::shared().examine(*bytes, hint, vetting.cancelled);
     if (!examined)
         return {}; // no decoder could be started: nothing is known about the file
     switch (examined->verdict) {
     case Verdict::rejected:
-        // It did not draw, or it hung or crashed the decoder, or ran out of its memory.
-        RefusedFiles::shared().add(file.identity);
+        // It did not draw, or it crashed the decoder, ran out of its memory or (twice, the
+        // second time alone) past its processor time.
+        if (vetting.refused)
+            vetting.refused->add(file.identity);
         return {};
     case Verdict::bitmap:
         return bitmapFromData(*bytes, hint, file);

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QSizeF>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,16 @@ class QRectF;
 class QString;
 
 namespace nookly {
+
+class RefusedFiles;
+
+// What the files of one load share while they are vetted: the files it has refused (the same
+// file given twice is refused once; a later load, the user adding it again, vets it anew) and
+// whether it was cancelled (a file that timed out is then not tried a second time).
+struct LoadVetting {
+    RefusedFiles *refused = nullptr;
+    const std::atomic<bool> *cancelled = nullptr;
+};
 
 // The decoded image of an icon: an immutable value, cheap to copy (shared data) and safe to
 // read and draw from any thread. It is either a bitmap or a vector source (PDF page 0 or SVG)
@@ -33,12 +44,14 @@ class Image {
     // or the bitmap it declares would exceed the allocation limit (QImageReader::allocationLimit).
     // Files are untrusted: a PDF or SVG is first opened and drawn by a decoder process
     // (DecoderPool), and a file that hangs, crashes it or runs out of its memory gives the null
-    // image, as does the same file (RefusedFiles) for the rest of the run. A bitmap is decoded at
+    // image, as does the same file again within one load (`vetting`). A bitmap is decoded at
     // most imagedecoding::maxDecodedSide pixels a side; its picture is kept in the library's one
     // budget (DrawingCache::decodedPictures) and read again from the file when that dropped it.
     // `svgAsPdf`, when given, receives the one-page PDF the decoder made of an SVG. Safe to call
     // from any thread; it may take the decoder's time limit.
-    static Image fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf = nullptr);
+    using Vetting = LoadVetting;
+    static Image fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf = nullptr,
+                          const Vetting &vetting = {});
     // The same for bytes in memory, decoded in this process: for bytes the application made
     // itself or has vetted. The content decides the format; `formatHint`, a lower-case
     // extension ("svg", "png", ...) or empty, is tried when the content is not recognised.

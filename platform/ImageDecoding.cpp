@@ -199,6 +199,10 @@ Decoded decodeBitmap(const QByteArray &bytes, const QString &formatHint, int max
 {
     if (bytes.isEmpty() || !bitmapheaders::bmpPixelsComplete(bytes))
         return {};
+    // Pixels bound what a decode allocates, not how long it takes: a JPEG's scans are counted
+    // first. The bound is the same on any machine and under any load, so a file's verdict is.
+    if (bitmapheaders::jpegScanBlocks(bytes).value_or(0) > maxJpegScanBlocks)
+        return {};
     // Qt's ICO reader decodes an embedded PNG whole; as a PNG it decodes at the size needed.
     if (const std::optional<QByteArray> png = bitmapheaders::icoFirstPng(bytes))
         return readWith(*png, "png", maxSide);

@@ -20,6 +20,12 @@ bool fitsAllocationLimit(const QSize &pixels);
 // 504 pixels. A larger file is decoded scaled down to this; its true size is kept beside it.
 inline constexpr int maxDecodedSide = 512;
 
+// The most 8 × 8 blocks a JPEG's scans may visit (bitmapheaders::jpegScanBlocks): about half a
+// second of one core for the reader (some 7 ns a block, measured with empty blocks). A real
+// progressive photo at the allocation limit (5792 × 5792, three components, ten scans) visits
+// some 12 million; a JPEG whose scans would visit more is refused from its bytes, undecoded.
+inline constexpr qint64 maxJpegScanBlocks = qint64(64) * 1000 * 1000;
+
 // `natural` scaled down, aspect kept, so that its longer side is at most `maxSide` (each side
 // at least 1); unchanged when it fits.
 QSize boundedSize(const QSize &natural, int maxSide);

@@ -4,13 +4,6 @@
 
 namespace nookly {
 
-RefusedFiles &RefusedFiles::shared()
-{
-    // Never destroyed: loading threads may still ask while the process exits.
-    static RefusedFiles *const files = new RefusedFiles;
-    return *files;
-}
-
 bool RefusedFiles::contains(const FileIdentity &file) const
 {
     const std::lock_guard lock(mutex_);

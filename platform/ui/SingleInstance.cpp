@@ -7,6 +7,9 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <cerrno>
+
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,16 +96,38 @@ bool SingleInstance::forward()
     socket.connectToServer(serverName_);
     if (!socket.waitForConnected(connectTimeoutMs))
         return false;
-    if (!peerIsThisUser(socket.socketDescriptor())) {
+    const int fd = int(socket.socketDescriptor());
+    if (!peerIsThisUser(fd)) {
         socket.abort();
         return false;
     }
     socket.write(reopenRequest);
-    const bool sent = socket.waitForBytesWritten(connectTimeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(connectTimeoutMs);
-    return sent;
+    if (!socket.waitForBytesWritten(connectTimeoutMs))
+        return false;
+    // The running instance closes the connection once it has read the request. One that is
+    // quitting cuts it off unread instead, which reads here as a reset: that launch is no
+    // longer there to show a window. One too busy to answer in time is taken at its word.
+    pollfd p{fd, POLLIN | POLLRDHUP, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&p, 1, connectTimeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0)
+        return true;
+    char byte = 0;
+    const ssize_t got = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+    const bool cutOff = got < 0 && errno == ECONNRESET;
+    socket.abort();
+    return !cutOff;
+}
+
+void SingleInstance::stopListening()
+{
+    // Deleting the server removes its socket file and closes it with every connection still
+    // pending or open, so a request in them was never read.
+    delete server_;
+    server_ = nullptr;
+    connections_ = 0;
 }
 
 bool SingleInstance::listen()
@@ -150,10 +175,11 @@ void SingleInstance::readFrom(QLocalSocket *socket)
         const qsizetype newline = chunk.indexOf('\n');
         if (newline >= 0) {
             buffer += chunk.left(newline + 1);
+            // One request per connection: whatever follows is not read. Closed first, so the
+            // launch that asked ends while the window comes up.
+            socket->abort();
             if (buffer == reopenRequest)
                 Q_EMIT reopenRequested();
-            // One request per connection: whatever follows is not read.
-            socket->abort();
             return;
         }
         buffer += chunk;

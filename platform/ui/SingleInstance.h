@@ -53,6 +53,11 @@ class SingleInstance : public QObject {
     // a private folder for the socket nothing is tried (unshared).
     Role claim();
 
+    // Stops listening at once, when the application starts to quit: the socket's name goes
+    // (while it is still this instance's), requests not yet read are cut off unread, so the
+    // launch that sent one starts an instance of its own rather than end with no window.
+    void stopListening();
+
   Q_SIGNALS:
     // A later launch asked this instance to show its main window.
     void reopenRequested();

@@ -65,39 +65,42 @@ TEST_F(BackgroundLoadingTest, ScreenBombsLoadAtTheirBoundedSizeWithoutFreezingOr
     EXPECT_LT(residentKilobytes() - before, 150 * 1024);
 }
 
-TEST_F(BackgroundLoadingTest, LoopingPdfsAreVettedSideBySideWhileTheWindowAnswersAndRefusedOnce)
+TEST_F(BackgroundLoadingTest, LoopingPdfsAreVettedSideBySideWhileTheWindowAnswersAndRefusedEveryTime)
 {
-    // Twenty PDFs whose page tree loops each hold a decoder to its time limit.
+    // Four PDFs whose page tree loops each hold a decoder to its processor time, twice.
     QList<QUrl> urls;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 4; ++i)
         urls.append(fileUrl(writeFile(path(QStringLiteral("loop%1.pdf").arg(i)), loopingPdf())));
     urls.append(fileUrl(writeFile(path("good.svg"), svgBytes())));
     NooklyModel model;
-    QElapsedTimer clock;
-    clock.start();
     model.add(urls);
     const qint64 stall = longestStall([&] { ASSERT_TRUE(waitForLoading(model)); });
-    const qint64 firstTime = clock.elapsed();
     EXPECT_EQ(names(model), QStringList{"good.svg"});
     EXPECT_LT(stall, 1000);
 
-    // The same files again are refused at once, without a decoder.
+    // Added again, one is vetted again (a refusal is not remembered past its load), and
+    // refused again.
     const int starts = DecoderPool::shared().starts();
-    clock.restart();
-    addAndWait(model, urls.mid(0, 20));
-    EXPECT_LT(clock.elapsed(), firstTime / 2);
-    EXPECT_EQ(DecoderPool::shared().starts(), starts);
+    addAndWait(model, urls.mid(0, 1));
+    EXPECT_GT(DecoderPool::shared().starts(), starts);
     EXPECT_EQ(names(model), QStringList{"good.svg"});
+}
 
-    // One that has changed since is vetted again, and again holds a decoder to its limit.
-    QFile touched(path("loop0.pdf"));
-    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(
-        touched.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    touched.close();
-    clock.restart();
-    addAndWait(model, {urls.first()});
-    EXPECT_GE(clock.elapsed(), DecoderProcess::Limits().answerTimeoutMs * 3 / 4);
+TEST_F(BackgroundLoadingTest, AFileGivenWithABigFolderWaitsForEveryIconOfTheFolder)
+{
+    // The lone file is done long before the folder is listed: the load ends only once every
+    // URL given has been expanded and every file found loaded.
+    const QString lone = writePng(path("lone.png"));
+    for (int folder = 0; folder < 40; ++folder)
+        for (int icon = 0; icon < 40; ++icon)
+            writePng(path(QStringLiteral("big/f%1/i%2.png").arg(folder, 2, 10, QLatin1Char('0')).arg(icon)),
+                     QSize(4, 4));
+    NooklyModel model;
+    addAndWait(model, {fileUrl(lone), fileUrl(path("big"))});
+    EXPECT_EQ(model.candidates().size(), 1 + 40 * 40);
+    EXPECT_EQ(model.selectedIDs().size(), 1 + 40 * 40);
+    ASSERT_FALSE(model.candidates().isEmpty());
+    EXPECT_EQ(model.focusedID(), model.candidates().first().id);
 }
 
 TEST_F(BackgroundLoadingTest, CandidatesArriveInFileOrderAndTheLoadEndsAsASynchronousOneWould)

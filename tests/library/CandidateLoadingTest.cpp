@@ -12,6 +12,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -277,6 +282,25 @@ TEST_F(CandidateLoadingTest, ScanFolderSkipsOnlyImageSetFoldersBelowTheChosenOne
 
     EXPECT_FALSE(scanFolder(fileUrl(path("no-such-folder"))));
     EXPECT_FALSE(scanFolder(fileUrl(writePng(path("file.png")))));
+}
+
+TEST_F(CandidateLoadingTest, ScanFolderLeavesLinkedFoldersSoALinkBackUpEnds)
+{
+    writePng(path("top/a.png"));
+    writePng(path("top/sub/b.png"));
+    writePng(path("elsewhere/c.png"));
+    // A link back up (a loop) and one out to another folder; a linked file is a file.
+    ASSERT_TRUE(QFile::link(path("top"), path("top/sub/loop")));
+    ASSERT_TRUE(QFile::link(path("elsewhere"), path("top/outside")));
+    ASSERT_TRUE(QFile::link(path("elsewhere/c.png"), path("top/linked.png")));
+
+    auto result = std::make_shared<std::promise<std::optional<QList<QUrl>>>>();
+    std::future<std::optional<QList<QUrl>>> scanned = result->get_future();
+    std::thread([url = fileUrl(path("top")), result] { result->set_value(scanFolder(url)); }).detach();
+    ASSERT_EQ(scanned.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the scan went round";
+    const std::optional<QList<QUrl>> found = scanned.get();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(paths(*found), (QStringList{path("top/a.png"), path("top/linked.png"), path("top/sub/b.png")}));
 }
 
 TEST(PathOrderTest, SortsByCodePointsOfTheNormalForm)

@@ -197,4 +197,49 @@ inline QByteArray rleBmpBomb()
     return bmp + palette + data;
 }
 
+// A progressive grayscale JPEG of `side` × `side` pixels and `scans` scans, each one run of
+// empty blocks over the whole picture (a few dozen bytes a scan): every scan makes the reader
+// visit every block once more, so 30,000 of them cost a minute of one core to decode.
+inline QByteArray progressiveScanBomb(int scans, int side = 5600)
+{
+    const auto u16 = [](int value) { return QByteArray(1, char(value >> 8)) + char(value & 0xFF); };
+    QByteArray jpeg("\xFF\xD8", 2);
+    jpeg += QByteArray("\xFF\xDB", 2) + u16(67) + '\0' + QByteArray(64, '\x01'); // one table of ones
+    jpeg += QByteArray("\xFF\xC2", 2) + u16(11) + '\x08' + u16(side) + u16(side) +
+            QByteArray("\x01\x01\x11\x00", 4); // progressive, one component sampled 1 × 1
+    // DC table 0 and AC table 0, each a single one-bit code: category 0 and a run of at least
+    // 2^14 empty blocks (EOB14).
+    jpeg +=
+        QByteArray("\xFF\xC4", 2) + u16(20) + '\x00' + QByteArray("\x01", 1) + QByteArray(15, '\0') + '\0';
+    jpeg +=
+        QByteArray("\xFF\xC4", 2) + u16(20) + '\x10' + QByteArray("\x01", 1) + QByteArray(15, '\0') + '\xE0';
+
+    // One scan: the AC coefficients of every block, in runs of 32,767 empty blocks ('0' and
+    // fourteen '1's each), stuffed and padded as the format wants.
+    const int blocks = ((side + 7) / 8) * ((side + 7) / 8);
+    QByteArray scan = QByteArray("\xFF\xDA", 2) + u16(8) + QByteArray("\x01\x01\x00\x01\x3F\x00", 6);
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](int bit) {
+        bits = (bits << 1) | quint32(bit);
+        if (++count == 8) {
+            scan += char(bits);
+            if (bits == 0xFF)
+                scan += '\0';
+            bits = 0;
+            count = 0;
+        }
+    };
+    for (int covered = 0; covered < blocks; covered += 32767) {
+        put(0);
+        for (int i = 0; i < 14; ++i)
+            put(1);
+    }
+    while (count != 0)
+        put(1);
+    jpeg += scan.repeated(scans);
+    jpeg += QByteArray("\xFF\xD9", 2);
+    return jpeg;
+}
+
 } // namespace nookly::test::hostile

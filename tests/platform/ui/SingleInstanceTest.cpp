@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -55,6 +56,22 @@ TEST_F(SingleInstanceTest, AStaleSocketLeftByACrashIsTakenOver)
     while (!later.isFinished() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(later.result(), SingleInstance::Role::forwarded);
+}
+
+TEST_F(SingleInstanceTest, ALaunchWhileTheInstanceQuitsStartsAnInstanceOfItsOwn)
+{
+    SingleInstance first(name);
+    ASSERT_EQ(first.claim(), SingleInstance::Role::primary);
+    int reopens = 0;
+    QObject::connect(&first, &SingleInstance::reopenRequested, [&] { ++reopens; });
+
+    // The first no longer runs its event loop (it is quitting): the request waits unread until
+    // the socket goes, and the launch that sent it does not end without a window.
+    auto second = QtConcurrent::run([this] { return SingleInstance(name).claim(); });
+    QThread::msleep(500);
+    first.stopListening();
+    EXPECT_EQ(second.result(), SingleInstance::Role::primary);
+    EXPECT_EQ(reopens, 0);
 }
 
 // Runs the event loop until `done` holds or ten seconds pass.
