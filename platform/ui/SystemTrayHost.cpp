@@ -5,6 +5,8 @@
 #include "platform/ui/DesktopPanelColour.h"
 #include "platform/ui/X11Tray.h"
 
+#include <QDBusVariant>
+
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -59,8 +61,21 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
         if (!items_.empty() || onNotifier_)
             paintItems();
     });
-    notifier_.setHostMemory([] { return desktopPanel::xfceKnownItems(QDBusConnection::sessionBus()); });
+    notifier_.setHostRules([this] {
+        StatusNotifierTray::HostRules rules;
+        rules.order = notifierHost().order;
+        if (notifierHost().kind == StatusNotifierHost::Kind::xfce)
+            rules.shown = [] { return xfceKnownItems(QDBusConnection::sessionBus()); };
+        return rules;
+    });
+    // xfce's tray tells through xfconf when it has saved the ids it shows, and when its icon
+    // size changes.
+    if (QDBusConnection bus = QDBusConnection::sessionBus(); bus.isConnected())
+        bus.connect(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
+                    QStringLiteral("org.xfce.Xfconf"), QStringLiteral("PropertyChanged"), this,
+                    SLOT(xfconfPropertyChanged(QString, QString, QDBusVariant)));
     connect(&notifier_, &StatusNotifierTray::watcherArrived, this, [this] {
+        notifierHost_.reset();
         // A watcher that replaces another gets the row from the tray itself.
         if (row_.pieces.isEmpty() || onNotifier_)
             return;
@@ -70,6 +85,7 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
         showOnNotifier();
     });
     connect(&notifier_, &StatusNotifierTray::watcherLeft, this, [this] {
+        notifierHost_.reset();
         if (!onNotifier_)
             return;
         notifier_.hideAll();
@@ -102,7 +118,6 @@ void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFac
     toolTip_ = toolTip;
     makeMenu_ = std::move(makeMenu);
     activated_ = std::move(activated);
-    appearanceTimer_.start();
     if (notifier_.watcherPresent()) {
         showOnNotifier();
         return;
@@ -145,6 +160,8 @@ void SystemTrayHost::createItems()
 void SystemTrayHost::showOnXEmbed()
 {
     onNotifier_ = false;
+    row_.fillSlots = false;
+    appearanceTimer_.start();
     row_.slotPixels = squareSlots_ ? row_.image.height() : 0;
     createItems();
     paintItems();
@@ -156,8 +173,13 @@ void SystemTrayHost::showOnXEmbed()
 void SystemTrayHost::showOnNotifier()
 {
     onNotifier_ = true;
-    // StatusNotifier hosts draw every picture into a square slot.
-    row_.slotPixels = row_.image.height();
+    // StatusNotifier hosts scale every picture to their own square icon size: pictures of
+    // exactly that size are drawn 1:1. A bar higher than that size cannot fit; the host
+    // shrinks it.
+    row_.slotPixels = std::max(row_.image.height(), notifierHost().iconSize.value_or(0));
+    row_.fillSlots = true;
+    // The desktop announces changes of its settings; nothing is read again on a timer.
+    appearanceTimer_.stop();
     scheme_.reread();
     paintedTint_ = templateTint();
     const StatusNotifierItem::Actions actions{[this] {
@@ -189,6 +211,31 @@ QList<QList<QImage>> SystemTrayHost::notifierPictures() const
         pictures.append({picture, large});
     }
     return pictures;
+}
+
+const StatusNotifierHost &SystemTrayHost::notifierHost()
+{
+    if (!notifierHost_)
+        notifierHost_ = StatusNotifierHost::of(QDBusConnection::sessionBus());
+    return *notifierHost_;
+}
+
+void SystemTrayHost::xfconfPropertyChanged(const QString &channel, const QString &property,
+                                           const QDBusVariant &)
+{
+    if (channel != QLatin1String("xfce4-panel") || !property.startsWith(QLatin1String("/plugins/")))
+        return;
+    if (property.endsWith(QLatin1String("/known-items"))) {
+        notifier_.hostChanged();
+        return;
+    }
+    if (!property.endsWith(QLatin1String("/icon-size")) && !property.endsWith(QLatin1String("/square-icons")))
+        return;
+    notifierHost_.reset();
+    if (!onNotifier_)
+        return;
+    row_.slotPixels = std::max(row_.image.height(), notifierHost().iconSize.value_or(0));
+    paintItems();
 }
 
 void SystemTrayHost::readPanelAt(QPoint at)

@@ -2,6 +2,7 @@
 
 #include "platform/OncePerTurn.h"
 #include "platform/ui/DesktopColorScheme.h"
+#include "platform/ui/StatusNotifierHost.h"
 #include "platform/ui/StatusNotifierTray.h"
 #include "platform/ui/TrayHost.h"
 #include "platform/ui/TrayHostWatcher.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class QDBusVariant;
 class QSystemTrayIcon;
 class QWidget;
 
@@ -57,6 +59,9 @@ class SystemTrayHost : public QObject, public TrayHost {
   Q_SIGNALS:
     // The panel placed the row and its order was checked (or there was nothing to read).
     void rowPlaced();
+
+  private Q_SLOTS:
+    void xfconfPropertyChanged(const QString &channel, const QString &property, const QDBusVariant &value);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -116,6 +121,10 @@ class SystemTrayHost : public QObject, public TrayHost {
 
     StatusNotifierTray notifier_;
     bool onNotifier_ = false;
+    // What the StatusNotifier host of the moment does; read again when another comes or its
+    // settings change.
+    std::optional<StatusNotifierHost> notifierHost_;
+    const StatusNotifierHost &notifierHost();
 };
 
 } // namespace nookly
