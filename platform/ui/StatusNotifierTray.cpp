@@ -21,6 +21,7 @@ const QString kIdPrefix = QStringLiteral("nookly-");
 constexpr int kTakeTimeoutMs = 2000;
 // Rounds of registering again what the host does not show, or shows out of place, per row.
 constexpr int kChecks = 3;
+constexpr int kShellSettleMs = 2000;
 
 int serialCounter = 0;
 
@@ -51,6 +52,7 @@ StatusNotifierTray::StatusNotifierTray(const QString &busAddress, QObject *paren
                     Q_EMIT watcherLeft();
                     return;
                 }
+                watcherSince_.start();
                 restartRegistration();
                 Q_EMIT watcherArrived();
             });
@@ -235,6 +237,18 @@ void StatusNotifierTray::registerNext()
     }
     if (!watcherPresent())
         return;
+    // GNOME Shell's extension takes its watcher's name while the shell is still building its
+    // top bar, and items it places then do not stand where it puts later ones: the row waits
+    // until the shell has settled.
+    if (rules_.order == HostOrder::prepends && watcherSince_.isValid() &&
+        watcherSince_.elapsed() < kShellSettleMs) {
+        const quint64 round = round_;
+        QTimer::singleShot(kShellSettleMs - static_cast<int>(watcherSince_.elapsed()), this, [this, round] {
+            if (round == round_)
+                registerNext();
+        });
+        return;
+    }
     StatusNotifierItem &item = *items_[static_cast<size_t>(queue_[next_])];
     waiting_ = true;
     listed_ = false;

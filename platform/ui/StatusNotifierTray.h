@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -111,6 +112,7 @@ class StatusNotifierTray : public QObject {
     bool checking_ = false; // the row is through and what the host shows is being read
     int checks_ = 0;        // rounds of registering again for this row
     QTimer takeTimeout_;
+    QElapsedTimer watcherSince_; // since a watcher took its name
     DBusMenuExporter::MenuFactory makeMenu_;
     StatusNotifierItem::Actions actions_;
     std::function<HostRules()> hostRules_;

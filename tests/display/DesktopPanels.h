@@ -167,6 +167,10 @@ class DesktopPanel {
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), systemBusAddress_);
             environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
+            // The settings gsettings wrote (through the bus's dconf service) are where the
+            // session keeps them, not in the tests' own configuration folder.
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                               QString::fromLocal8Bit(qgetenv("NOOKLY_SESSION_CONFIG_HOME")));
             process_.setProcessEnvironment(environment);
             process_.setStandardOutputFile(QProcess::nullDevice());
             process_.setStandardErrorFile(QProcess::nullDevice());
