@@ -12,7 +12,7 @@ runs=${1:-10}
 shift || true
 panels=("$@")
 [ ${#panels[@]} -eq 0 ] && panels=(xfce lxqt gnome)
-program="$root/build/tests/display/display_panels"
+program="$root/build/bin/display_panels"
 [ -x "$program" ] || { echo "build the tests first: $program is missing" >&2; exit 2; }
 logs="$root/build/repeat"
 mkdir -p "$logs"
