@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace nookly {
 
 namespace {
@@ -20,6 +22,7 @@ constexpr int kCallTimeoutMs = 300;
 constexpr int kXfceIconSize = 22;
 constexpr int kGnomePanelIconSize = 16;
 constexpr int kLxqtIconSize = 22;
+constexpr int kLxqtPanelSize = 32;
 
 QVariant plain(QVariant value)
 {
@@ -110,8 +113,13 @@ std::optional<int> StatusNotifierHost::lxqtIconSize(const QString &panelConf)
         const QStringList plugins = conf.value(panel + QStringLiteral("/plugins")).toStringList();
         for (const QString &plugin : plugins)
             if (conf.value(plugin.trimmed() + QStringLiteral("/type")).toString() ==
-                QLatin1String("statusnotifier"))
-                return conf.value(panel + QStringLiteral("/iconSize"), kLxqtIconSize).toInt();
+                QLatin1String("statusnotifier")) {
+                // Its buttons keep a frame of 2 pixels inside the panel's height: a larger
+                // icon size is drawn smaller (measured with lxqt-panel 1.2).
+                const int size = conf.value(panel + QStringLiteral("/iconSize"), kLxqtIconSize).toInt();
+                const int height = conf.value(panel + QStringLiteral("/size"), kLxqtPanelSize).toInt();
+                return std::min(size, height - 4);
+            }
     }
     return std::nullopt;
 }

@@ -99,6 +99,7 @@ std::unique_ptr<StatusNotifierItem> StatusNotifierTray::makeItem(const QString &
     item->setPictures(pictures_.value(position));
     item->setToolTip(toolTip_);
     item->onPicturesRead([this] { checkTaken(); });
+    item->onMenuRead([this] { checkTaken(); });
     return item;
 }
 
@@ -307,7 +308,9 @@ void StatusNotifierTray::checkTaken()
     if (!waiting_ || !listed_ || next_ >= queue_.size())
         return;
     const StatusNotifierItem &item = *items_[static_cast<size_t>(queue_[next_])];
-    bool taken = item.picturesRead();
+    // GNOME's extension reads an item's properties before it places it, and its menu as it
+    // does.
+    bool taken = item.picturesRead() && (rules_.order != HostOrder::prepends || item.menuRead());
     if (rules_.shown)
         // The host's own list says it has the item, its save finished.
         if (const std::optional<QStringList> shown = rules_.shown())

@@ -156,11 +156,14 @@ TEST(StatusNotifierHost, KnowsHowEachHostOrdersAndSizesItsItems)
     };
     // The panel that holds the tray decides, not the first one.
     write("[General]\n__userfile__=true\n\n[panel1]\niconSize=40\nplugins=clock\n\n"
-          "[panel2]\niconSize=32\nplugins=spacer, tray\n\n[clock]\ntype=worldclock\n\n"
+          "[panel2]\niconSize=32\nsize=40\nplugins=spacer, tray\n\n[clock]\ntype=worldclock\n\n"
           "[spacer]\ntype=spacer\n\n[tray]\ntype=statusnotifier\n");
     EXPECT_EQ(StatusNotifierHost::lxqtIconSize(conf), 32);
     write("[panel1]\nplugins=statusnotifier\n\n[statusnotifier]\ntype=statusnotifier\n");
     EXPECT_EQ(StatusNotifierHost::lxqtIconSize(conf), 22) << "LXQt's default";
+    write(
+        "[panel1]\niconSize=32\nsize=32\nplugins=statusnotifier\n\n[statusnotifier]\ntype=statusnotifier\n");
+    EXPECT_EQ(StatusNotifierHost::lxqtIconSize(conf), 28) << "inside the frame of the panel's buttons";
     write("[panel1]\nplugins=clock\n");
     EXPECT_FALSE(StatusNotifierHost::lxqtIconSize(conf));
     QFile::remove(conf);
