@@ -8,20 +8,41 @@
 
 namespace nookly {
 
+// How a StatusNotifier host orders the items it shows.
+enum class HostOrder {
+    // Left to right in the order it learns of them (LXQt, most hosts).
+    appends,
+    // Each item it learns of goes to the left of the others (GNOME Shell's AppIndicator
+    // extension).
+    prepends,
+    // In the order of a list of item ids it remembers, where it puts an id it learns at the
+    // front (xfce: its tray's "known-items").
+    remembers,
+};
+
 // Which id each StatusNotifierItem of a row gets, and in which order they register, so that the
-// host shows the row in its order. Most hosts show items in the order they learn of them: ids
-// that sort in row order, registered left to right. xfce instead remembers every item id it
-// has seen in a list, puts an id it learns at the list's front, and shows items in the list's
-// order: there the row takes the remembered ids it needs in the list's order, and new ids,
-// registered right to left, for the rest.
+// host shows the row in its order. Where the host shows items as it learns them, ids sort in
+// row order and items register from the end that the host grows towards. Where it remembers
+// ids, the row takes the remembered ids it needs in the list's order, and new ids, registered
+// right to left, for the rest.
 struct RegistrationPlan {
     QStringList ids;  // by position in the row
     QList<int> order; // positions, in the order they register
 };
 
-// `remembered`: the ids such a host keeps, in the order it shows them; none for a host that
-// shows items as it learns them. Ids are `prefix` followed by a number.
-RegistrationPlan registrationPlan(int count, const std::optional<QStringList> &remembered,
+// `remembered`: the ids a remembering host keeps, in the order it shows them (ignored for
+// other hosts). Ids are `prefix` followed by a number.
+RegistrationPlan registrationPlan(int count, HostOrder host, const QStringList &remembered,
                                   const QString &prefix);
+
+// The positions of a row (`ids`, by position) whose items may stay registered when a row of
+// `previous` ids is replaced by it, because the host already shows them where the new row
+// needs them: a common first part where the host appends, a common last part where it
+// prepends, every id the two rows share where it orders by remembered ids.
+QList<int> keptPositions(const QStringList &previous, const QStringList &ids, HostOrder host);
+
+// Whether `shown` (ids as the host shows them, left to right, others' ids among them) holds the
+// row's ids in row order with none missing.
+bool shownInOrder(const QStringList &shown, const QStringList &ids);
 
 } // namespace nookly

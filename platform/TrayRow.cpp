@@ -78,7 +78,16 @@ QList<TrayRow::Cut> TrayRow::cuts() const
     for (qsizetype p = 0; p < pieces.size(); ++p) {
         auto [first, last] = pixelColumns(p);
         if (slotPixels <= 0 || last - first <= slotPixels) {
-            result.append({p, first, last, 0, last - first});
+            if (!fillSlots || slotPixels <= 0) {
+                result.append({p, first, last, 0, last - first});
+                continue;
+            }
+            const int spare = slotPixels - (last - first);
+            const Piece::Kind kind = pieces[p].kind;
+            const int offset = kind == Piece::Kind::openingMark   ? spare
+                               : kind == Piece::Kind::closingMark ? 0
+                                                                  : spare / 2;
+            result.append({p, first, last, offset, slotPixels});
             continue;
         }
         // Wider than a slot only by the gaps around it or by the partly covered columns at its
@@ -132,10 +141,12 @@ QImage TrayRow::itemImage(qsizetype index, const QColor &panelTint, const std::o
     if (index < 0 || index >= all.size() || image.isNull())
         return {};
     const Cut &cut = all[index];
+    // Columns and rows past the image's own (up to a whole number of points) are transparent; a
+    // picture that fills its slot is as high as the slot, the bar centred in it.
+    const int own = roundedUp(image.height(), pixelUnit());
+    const int height = fillSlots && slotPixels > 0 ? std::max(slotPixels, own) : own;
     QImage picture;
-    // Columns and rows past the image's own (up to a whole number of points) are transparent.
-    const int height = roundedUp(image.height(), pixelUnit());
-    if (cut.offset == 0 && cut.width == cut.last - cut.first) {
+    if (cut.offset == 0 && cut.width == cut.last - cut.first && height == own) {
         picture = image.copy(cut.first, 0, cut.last - cut.first, height);
     } else {
         picture = QImage(cut.width, height, QImage::Format_ARGB32_Premultiplied);
@@ -144,7 +155,7 @@ QImage TrayRow::itemImage(qsizetype index, const QColor &panelTint, const std::o
         columns.setDevicePixelRatio(1); // placed pixel for pixel
         QPainter painter(&picture);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPoint(cut.offset, 0), columns);
+        painter.drawImage(QPoint(cut.offset, (height - image.height()) / 2), columns);
     }
     picture.setDevicePixelRatio(image.devicePixelRatio());
     const bool tinted = isTemplate || pieces[cut.piece].kind != Piece::Kind::icon;

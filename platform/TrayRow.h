@@ -37,6 +37,12 @@ struct TrayRow {
     // The width of a square slot in device pixels of the image (the bar's height where the
     // panel squares its slots); 0 where every item may be as wide as its piece.
     int slotPixels = 0;
+    // Every picture fills its slot: slotPixels wide and as high (or as high as the bar, where
+    // that is more), the cut at its true pixel size inside, transparent around it, for a host
+    // that scales whatever it is given to its slot. A piece alone in its slot stands in its
+    // middle, a bracket mark against the icons; a piece spanning several slots stands flush
+    // against the seams between them.
+    bool fillSlots = false;
 
     // How many items show the row: one per piece, more where a piece spans several slots.
     qsizetype itemCount() const;

@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
@@ -36,8 +37,10 @@ QVariant unwrapped(QVariant value)
     return value;
 }
 
+} // namespace
+
 // 1 prefers dark, 2 prefers light, anything else states no preference.
-DesktopColorScheme::Scheme fromPortal(const QVariant &value)
+DesktopColorScheme::Scheme DesktopColorScheme::fromPortal(const QVariant &value)
 {
     bool ok = false;
     const uint code = unwrapped(value).toUInt(&ok);
@@ -48,6 +51,19 @@ DesktopColorScheme::Scheme fromPortal(const QVariant &value)
     if (code == 2)
         return DesktopColorScheme::Scheme::light;
     return DesktopColorScheme::Scheme::noPreference;
+}
+
+namespace {
+
+const QString kXfconf = QStringLiteral("org.xfce.Xfconf");
+
+// The settings files that say what the panel is, where they are (or would be) kept.
+QStringList settingsFiles()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return {config + QStringLiteral("/gtk-3.0/settings.ini"),
+            config + QStringLiteral("/gtk-4.0/settings.ini"), config + QStringLiteral("/lxqt/lxqt.conf"),
+            config + QStringLiteral("/kdeglobals")};
 }
 
 DesktopColorScheme::Scheme fromGtkSettings()
@@ -86,8 +102,38 @@ DesktopColorScheme::DesktopColorScheme(QObject *parent) : QObject(parent)
         }
         bus.connect(kPortalService, kPortalPath, kPortalInterface, QStringLiteral("SettingChanged"), this,
                     SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+        bus.connect(kXfconf, QStringLiteral("/org/xfce/Xfconf"), kXfconf, QStringLiteral("PropertyChanged"),
+                    this, SLOT(xfconfPropertyChanged(QString, QString, QDBusVariant)));
     }
+    // A file written anew (as editors and settings tools save) drops out of the watch: each
+    // change watches again what is there.
+    connect(&files_, &QFileSystemWatcher::fileChanged, this, [this] {
+        watchFiles();
+        reread();
+    });
+    connect(&files_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        watchFiles();
+        reread();
+    });
+    watchFiles();
     reread();
+}
+
+void DesktopColorScheme::watchFiles()
+{
+    for (const QString &path : settingsFiles()) {
+        if (QFileInfo::exists(path)) {
+            if (!files_.files().contains(path))
+                files_.addPath(path);
+            continue;
+        }
+        // Not there yet: its folder says when it comes (the configuration folder itself is
+        // where the application writes its own settings, so not that one).
+        const QString folder = QFileInfo(path).path();
+        if (folder != QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) &&
+            QFileInfo::exists(folder) && !files_.directories().contains(folder))
+            files_.addPath(folder);
+    }
 }
 
 void DesktopColorScheme::reread()
@@ -98,9 +144,12 @@ void DesktopColorScheme::reread()
     };
     Scheme scheme = Scheme::noPreference;
     std::optional<QColor> colour;
-    std::optional<desktopPanel::Answer> answer = desktopPanel::fromXfconf(bus);
+    const QString host = desktopPanel::watcherProcess(bus);
+    std::optional<desktopPanel::Answer> answer = desktopPanel::fromGnomeShell(host);
     if (!answer)
-        answer = desktopPanel::fromLxqtTheme(desktopPanel::watcherProcess(bus));
+        answer = desktopPanel::fromXfconf(bus);
+    if (!answer)
+        answer = desktopPanel::fromLxqtTheme(host);
     if (!answer)
         answer = desktopPanel::fromXSettings();
     if (answer) {
@@ -119,6 +168,13 @@ void DesktopColorScheme::reread()
     scheme_ = scheme;
     colour_ = colour;
     Q_EMIT changed();
+}
+
+void DesktopColorScheme::xfconfPropertyChanged(const QString &channel, const QString &property,
+                                               const QDBusVariant &)
+{
+    if (channel == QLatin1String("xfce4-panel") && property.startsWith(QLatin1String("/panels")))
+        reread();
 }
 
 void DesktopColorScheme::portalSettingChanged(const QString &group, const QString &key,

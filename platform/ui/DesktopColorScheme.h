@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFileSystemWatcher>
 #include <QObject>
+#include <QVariant>
 
 #include <optional>
 
@@ -9,11 +11,12 @@ class QDBusVariant;
 
 namespace nookly {
 
-// What the desktop says about its panel, asked in this order: xfce's panel settings (xfconf),
-// LXQt's theme, the GTK theme that XSETTINGS publishes, the freedesktop settings portal's
-// "org.freedesktop.appearance" "color-scheme", the GTK settings file (a preferred dark theme,
-// or a theme named dark), KDE's colour scheme. The first that answers decides. Follows the
-// portal's change signal; the others are read again by reread().
+// What the desktop says about its panel, asked in this order: GNOME Shell's top bar, xfce's
+// panel settings (xfconf), LXQt's theme, the GTK theme that XSETTINGS publishes, the
+// freedesktop settings portal's "org.freedesktop.appearance" "color-scheme", the GTK settings
+// file (a preferred dark theme, or a theme named dark), KDE's colour scheme. The first that
+// answers decides. Follows the change notifications of each (the portal's and xfconf's change
+// signals, the settings files); reread() asks them all again.
 class DesktopColorScheme : public QObject {
     Q_OBJECT
 
@@ -29,13 +32,20 @@ class DesktopColorScheme : public QObject {
     // Asks every source again; emits changed() when the answer differs.
     void reread();
 
+    // What the portal's "color-scheme" value says (1 prefers dark, 2 light).
+    static Scheme fromPortal(const QVariant &value);
+
   Q_SIGNALS:
     void changed();
 
   private Q_SLOTS:
     void portalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+    void xfconfPropertyChanged(const QString &channel, const QString &property, const QDBusVariant &value);
 
   private:
+    void watchFiles();
+
+    QFileSystemWatcher files_;
     Scheme scheme_ = Scheme::noPreference;
     std::optional<QColor> colour_;
     Scheme portalScheme_ = Scheme::noPreference;

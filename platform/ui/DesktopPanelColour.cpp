@@ -219,6 +219,17 @@ std::optional<Answer> fromXSettings()
     return Answer{theme->contains(QLatin1String("dark"), Qt::CaseInsensitive), std::nullopt};
 }
 
+std::optional<Answer> fromGnomeShell(const QString &hostProcess)
+{
+    const bool gnomeSession = QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP"))
+                                  .split(QLatin1Char(':'))
+                                  .contains(QLatin1String("GNOME"), Qt::CaseInsensitive);
+    if (!hostProcess.endsWith(QLatin1String("gnome-shell")) && !gnomeSession)
+        return std::nullopt;
+    // The default shell theme's top bar is black whatever the colour scheme.
+    return answerFor(QColor(0, 0, 0));
+}
+
 std::optional<Answer> fromKdeGlobals()
 {
     const QString path = configFile(QStringLiteral("kdeglobals"));
@@ -234,35 +245,6 @@ std::optional<Answer> fromKdeGlobals()
     if (scheme.isEmpty())
         return std::nullopt;
     return Answer{scheme.contains(QLatin1String("dark"), Qt::CaseInsensitive), std::nullopt};
-}
-
-std::optional<QStringList> xfceKnownItems(const QDBusConnection &bus)
-{
-    // xfce runs its tray plugin in a wrapper program of its own.
-    if (!watcherProcess(bus).contains(QLatin1String("xfce4")) ||
-        !bus.interface()->isServiceRegistered(kXfconf))
-        return std::nullopt;
-    QDBusMessage call = QDBusMessage::createMethodCall(kXfconf, QStringLiteral("/org/xfce/Xfconf"), kXfconf,
-                                                       QStringLiteral("GetAllProperties"));
-    call << QStringLiteral("xfce4-panel") << QStringLiteral("/plugins");
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return std::nullopt;
-    QVariantMap properties;
-    reply.arguments().constFirst().value<QDBusArgument>() >> properties;
-    QStringList known;
-    bool tray = false;
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-        if (plain(it.value()).toString() != QLatin1String("systray"))
-            continue;
-        tray = true;
-        for (const QVariant &id :
-             xfconfArray(plain(properties.value(it.key() + QStringLiteral("/known-items")))))
-            known << id.toString();
-    }
-    if (!tray)
-        return std::nullopt;
-    return known;
 }
 
 QString watcherProcess(const QDBusConnection &bus)

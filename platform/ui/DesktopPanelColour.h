@@ -31,12 +31,12 @@ std::optional<Answer> fromLxqtTheme(const QString &hostProcess);
 // keeps it): dark when its name says so.
 std::optional<Answer> fromXSettings();
 
+// GNOME Shell, when `hostProcess` is it or the session says it is GNOME: its top bar, dark in
+// the default shell theme whatever colour scheme the portal reports.
+std::optional<Answer> fromGnomeShell(const QString &hostProcess);
+
 // KDE's colour scheme in kdeglobals: the window background, else the scheme's name.
 std::optional<Answer> fromKdeGlobals();
-
-// The StatusNotifier item ids that xfce's tray remembers (xfconf "known-items" of its systray
-// plugin), in the order it shows them, when xfce4-panel hosts the items; none otherwise.
-std::optional<QStringList> xfceKnownItems(const QDBusConnection &bus);
 
 // The program (its path as started) that owns the StatusNotifier watcher on `bus`; empty when
 // none.

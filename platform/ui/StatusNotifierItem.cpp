@@ -54,6 +54,22 @@ QDBusObjectPath StatusNotifierItem::menu() const
     return QDBusObjectPath(kMenuPath);
 }
 
+QList<SniPixmap> StatusNotifierItem::iconPixmap() const
+{
+    // Read through the bus only: hosts read it when they place the item.
+    if (!picturesRead_) {
+        picturesRead_ = true;
+        QMetaObject::invokeMethod(
+            const_cast<StatusNotifierItem *>(this),
+            [this] {
+                if (picturesReadHandler_)
+                    picturesReadHandler_();
+            },
+            Qt::QueuedConnection);
+    }
+    return pixmaps_;
+}
+
 void StatusNotifierItem::setPictures(const QList<QImage> &pictures)
 {
     pixmaps_.clear();

@@ -70,7 +70,14 @@ class StatusNotifierItem : public QObject {
     QString status() const { return QStringLiteral("Active"); }
     int windowId() const { return 0; }
     QString empty() const { return {}; }
-    QList<SniPixmap> iconPixmap() const { return pixmaps_; }
+    QList<SniPixmap> iconPixmap() const;
+    // Whether anyone (a host) has read the pictures since the item came on the bus.
+    bool picturesRead() const { return picturesRead_; }
+    // Called (from the event loop) when a host first reads the pictures.
+    void onPicturesRead(std::function<void()> handler) { picturesReadHandler_ = std::move(handler); }
+    // Whether a host has read the menu's layout, and when it first does.
+    bool menuRead() const { return menu_.layoutRead(); }
+    void onMenuRead(std::function<void()> handler) { menu_.onLayoutRead(std::move(handler)); }
     QList<SniPixmap> noPixmaps() const { return {}; }
     SniToolTip toolTip() const { return {QString(), {}, toolTip_, QString()}; }
     bool itemIsMenu() const { return false; }
@@ -101,6 +108,8 @@ class StatusNotifierItem : public QObject {
     DBusMenuExporter menu_;
     Actions actions_;
     bool onBus_ = false;
+    mutable bool picturesRead_ = false;
+    std::function<void()> picturesReadHandler_;
 };
 
 } // namespace nookly

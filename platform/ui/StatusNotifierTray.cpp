@@ -1,7 +1,5 @@
 #include "platform/ui/StatusNotifierTray.h"
 
-#include "platform/StatusNotifierOrder.h"
-
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -9,16 +7,21 @@
 #include <QDBusVariant>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace nookly {
 
 namespace {
 
 const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
-constexpr int kListPollMs = 20;
-// A watcher that never lists an item (or lists it under a name we do not know) does not hold
-// up the rest of the row for longer than this.
-constexpr int kListPolls = 100;
+const QString kIdPrefix = QStringLiteral("nookly-");
+// A host that never takes an item (or lists it under a name we do not know) holds up the rest
+// of the row no longer than this.
+constexpr int kTakeTimeoutMs = 2000;
+// Rounds of registering again what the host does not show, or shows out of place, per row.
+constexpr int kChecks = 3;
+constexpr int kShellSettleMs = 2000;
 
 int serialCounter = 0;
 
@@ -38,22 +41,24 @@ StatusNotifierTray::StatusNotifierTray(const QString &busAddress, QObject *paren
       bus_(openWatching(busAddress, connectionName_)),
       serviceWatcher_(kWatcher, bus_, QDBusServiceWatcher::WatchForOwnerChange)
 {
-    listPoll_.setInterval(kListPollMs);
-    connect(&listPoll_, &QTimer::timeout, this, &StatusNotifierTray::checkListed);
+    takeTimeout_.setSingleShot(true);
+    takeTimeout_.setInterval(kTakeTimeoutMs);
+    connect(&takeTimeout_, &QTimer::timeout, this, &StatusNotifierTray::moveOn);
     connect(&serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &newOwner) {
-                listedNames_.clear();
+                taken_.clear();
                 if (newOwner.isEmpty()) {
                     forgetQueue();
                     Q_EMIT watcherLeft();
                     return;
                 }
+                watcherSince_.start();
                 restartRegistration();
                 Q_EMIT watcherArrived();
             });
     if (bus_.isConnected())
         bus_.connect(kWatcher, kWatcherPath, kWatcher, QStringLiteral("StatusNotifierItemRegistered"), this,
-                     SLOT(checkListed()));
+                     SLOT(itemRegistered(QString)));
 }
 
 StatusNotifierTray::~StatusNotifierTray()
@@ -68,27 +73,8 @@ bool StatusNotifierTray::watcherPresent() const
     return bus_.isConnected() && bus_.interface() && bus_.interface()->isServiceRegistered(kWatcher);
 }
 
-void StatusNotifierTray::showRow(const QList<QList<QImage>> &pictures, const QString &toolTip,
-                                 DBusMenuExporter::MenuFactory makeMenu, StatusNotifierItem::Actions actions)
+std::unique_ptr<StatusNotifierItem> StatusNotifierTray::makeItem(const QString &id, qsizetype position)
 {
-    makeMenu_ = std::move(makeMenu);
-    actions_ = std::move(actions);
-    const auto count = static_cast<int>(pictures.size());
-    const RegistrationPlan plan =
-        registrationPlan(count, hostMemory_ ? hostMemory_() : std::nullopt, QStringLiteral("nookly-"));
-    // Items keep their places while their ids do; the others go first, from the end, so the
-    // watcher never lists a piece twice.
-    size_t kept = 0;
-    while (kept < items_.size() && kept < static_cast<size_t>(count) &&
-           items_[kept]->id() == plan.ids[static_cast<qsizetype>(kept)])
-        ++kept;
-    while (items_.size() > kept)
-        items_.pop_back();
-    for (size_t i = 0; i < items_.size(); ++i) {
-        items_[i]->setPictures(pictures[static_cast<qsizetype>(i)]);
-        items_[i]->setToolTip(toolTip);
-        items_[i]->invalidateMenu();
-    }
     const StatusNotifierItem::Actions forward{[this] {
                                                   // After the call's reply: the action may replace the row
                                                   // and this item with it.
@@ -107,34 +93,76 @@ void StatusNotifierTray::showRow(const QList<QList<QImage>> &pictures, const QSt
                                                   if (actions_.pointedAt)
                                                       actions_.pointedAt(at);
                                               }};
-    for (int i = static_cast<int>(items_.size()); i < count; ++i) {
-        const QString id = plan.ids[i];
-        auto item = std::make_unique<StatusNotifierItem>(
-            busAddress_, ++serialCounter, id,
-            QStringLiteral("Nookly ") + id.mid(id.indexOf(QLatin1Char('-')) + 1),
-            [this] { return makeMenu_ ? makeMenu_() : nullptr; }, forward);
-        item->setPictures(pictures[i]);
-        item->setToolTip(toolTip);
-        items_.push_back(std::move(item));
+    auto item = std::make_unique<StatusNotifierItem>(
+        busAddress_, ++serialCounter, id, QStringLiteral("Nookly ") + id.mid(kIdPrefix.size()),
+        [this] { return makeMenu_ ? makeMenu_() : nullptr; }, forward);
+    item->setPictures(pictures_.value(position));
+    item->setToolTip(toolTip_);
+    item->onPicturesRead([this] { checkTaken(); });
+    item->onMenuRead([this] { checkTaken(); });
+    return item;
+}
+
+void StatusNotifierTray::showRow(const QList<QList<QImage>> &pictures, const QString &toolTip,
+                                 DBusMenuExporter::MenuFactory makeMenu, StatusNotifierItem::Actions actions)
+{
+    makeMenu_ = std::move(makeMenu);
+    actions_ = std::move(actions);
+    pictures_ = pictures;
+    toolTip_ = toolTip;
+    checks_ = 0;
+    placeRow();
+}
+
+void StatusNotifierTray::placeRow()
+{
+    rules_ = hostRules_ ? hostRules_() : HostRules{};
+    const auto count = static_cast<int>(pictures_.size());
+    const std::optional<QStringList> shown =
+        rules_.order == HostOrder::remembers && rules_.shown ? rules_.shown() : std::nullopt;
+    const RegistrationPlan plan =
+        registrationPlan(count, rules_.order, shown.value_or(QStringList()), kIdPrefix);
+    // Items keep their places while the host shows them where the new row needs them; the
+    // others go first, so the watcher never lists a piece twice.
+    const QList<int> kept = keptPositions(ids(), plan.ids, rules_.order);
+    std::vector<std::unique_ptr<StatusNotifierItem>> next(static_cast<size_t>(count));
+    for (const int position : kept)
+        for (auto &item : items_)
+            if (item && item->id() == plan.ids[position])
+                next[static_cast<size_t>(position)] = std::move(item);
+    items_.clear();
+    for (int i = 0; i < count; ++i) {
+        auto &item = next[static_cast<size_t>(i)];
+        if (item) {
+            item->setPictures(pictures_[i]);
+            item->setToolTip(toolTip_);
+            item->invalidateMenu();
+        } else {
+            item = makeItem(plan.ids[i], i);
+        }
     }
+    items_ = std::move(next);
     order_ = plan.order;
-    // Items the watcher lists already are not registered again: a registration still on its
-    // way when the item goes would leave the watcher listing an item that is gone.
+    // Items the host has taken are not registered again: a registration still on its way when
+    // the item goes would leave the watcher listing an item that is gone.
     forgetQueue();
     for (const int position : order_)
-        if (!listedNames_.contains(items_[static_cast<size_t>(position)]->serviceName()))
+        if (!taken_.contains(items_[static_cast<size_t>(position)]->serviceName()))
             queue_ << position;
     registerNext();
 }
 
 void StatusNotifierTray::setPictures(const QList<QList<QImage>> &pictures)
 {
-    for (size_t i = 0; i < items_.size() && i < static_cast<size_t>(pictures.size()); ++i)
+    for (size_t i = 0; i < items_.size() && i < static_cast<size_t>(pictures.size()); ++i) {
+        pictures_[static_cast<qsizetype>(i)] = pictures[static_cast<qsizetype>(i)];
         items_[i]->setPictures(pictures[static_cast<qsizetype>(i)]);
+    }
 }
 
 void StatusNotifierTray::setToolTip(const QString &toolTip)
 {
+    toolTip_ = toolTip;
     for (const auto &item : items_) {
         item->setToolTip(toolTip);
         // The menu's states follow the same changes as the tooltip.
@@ -145,9 +173,10 @@ void StatusNotifierTray::setToolTip(const QString &toolTip)
 void StatusNotifierTray::forgetQueue()
 {
     ++round_;
-    asking_ = false;
     waiting_ = false;
-    listPoll_.stop();
+    listed_ = false;
+    checking_ = false;
+    takeTimeout_.stop();
     queue_.clear();
     next_ = 0;
 }
@@ -156,8 +185,9 @@ void StatusNotifierTray::hideAll()
 {
     forgetQueue();
     order_.clear();
-    listedNames_.clear();
+    taken_.clear();
     items_.clear();
+    pictures_.clear();
     makeMenu_ = {};
     actions_ = {};
 }
@@ -170,26 +200,60 @@ QStringList StatusNotifierTray::serviceNames() const
     return names;
 }
 
+QStringList StatusNotifierTray::ids() const
+{
+    QStringList result;
+    for (const auto &item : items_)
+        result << item->id();
+    return result;
+}
+
 void StatusNotifierTray::restartRegistration()
 {
-    forgetQueue();
-    queue_ = order_;
-    registerNext();
+    if (items_.empty())
+        return;
+    // A new watcher (a restarted panel) knows none of the items; its host may order them
+    // differently from the one before.
+    checks_ = 0;
+    taken_.clear();
+    placeRow();
+}
+
+void StatusNotifierTray::hostChanged()
+{
+    if (waiting_)
+        checkTaken();
 }
 
 void StatusNotifierTray::registerNext()
 {
     if (next_ >= queue_.size()) {
         waiting_ = false;
-        if (!items_.empty())
-            Q_EMIT registered();
+        if (items_.empty() || !watcherPresent())
+            return;
+        // Through: what does the host show?
+        checking_ = true;
+        lookAtWatcher();
         return;
     }
     if (!watcherPresent())
         return;
+    // GNOME Shell's extension takes its watcher's name while the shell is still building its
+    // top bar, and items it places then do not stand where it puts later ones: the row waits
+    // until the shell has settled.
+    if (rules_.order == HostOrder::prepends && watcherSince_.isValid() &&
+        watcherSince_.elapsed() < kShellSettleMs) {
+        const quint64 round = round_;
+        QTimer::singleShot(kShellSettleMs - static_cast<int>(watcherSince_.elapsed()), this, [this, round] {
+            if (round == round_)
+                registerNext();
+        });
+        return;
+    }
     StatusNotifierItem &item = *items_[static_cast<size_t>(queue_[next_])];
     waiting_ = true;
-    polls_ = 0;
+    listed_ = false;
+    takeTimeout_.start();
     const quint64 round = round_;
     QDBusMessage call = QDBusMessage::createMethodCall(kWatcher, kWatcherPath, kWatcher,
                                                        QStringLiteral("RegisterStatusNotifierItem"));
@@ -197,27 +261,25 @@ void StatusNotifierTray::registerNext()
     auto *pending = new QDBusPendingCallWatcher(item.connection().asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this, round](QDBusPendingCallWatcher *done) {
         done->deleteLater();
-        if (round != round_)
-            return;
-        listPoll_.start();
-        checkListed();
+        if (round == round_ && waiting_)
+            lookAtWatcher();
     });
 }
 
-bool StatusNotifierTray::listed(const QStringList &entries, const StatusNotifierItem &item) const
+void StatusNotifierTray::itemRegistered(const QString &service)
 {
-    for (const QString &entry : entries)
-        if (entry.startsWith(item.serviceName()) || entry.startsWith(item.uniqueName() + QLatin1Char('/')) ||
-            entry == item.uniqueName())
-            return true;
-    return false;
+    if (!waiting_ || next_ >= queue_.size())
+        return;
+    if (listedIn({service}, *items_[static_cast<size_t>(queue_[next_])])) {
+        listed_ = true;
+        checkTaken();
+    }
 }
 
-void StatusNotifierTray::checkListed()
+// One read of the watcher's list: for the item being registered (a watcher may have listed it
+// before we heard), or for the whole row once it is through.
+void StatusNotifierTray::lookAtWatcher()
 {
-    if (!waiting_ || asking_ || !listPoll_.isActive() || next_ >= queue_.size())
-        return;
-    asking_ = true;
     const quint64 round = round_;
     QDBusMessage get = QDBusMessage::createMethodCall(
         kWatcher, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
@@ -227,22 +289,104 @@ void StatusNotifierTray::checkListed()
         done->deleteLater();
         if (round != round_)
             return;
-        asking_ = false;
-        if (!waiting_ || next_ >= queue_.size())
-            return;
         const QDBusPendingReply<QDBusVariant> reply = *done;
         const QStringList entries = reply.isValid() ? reply.value().variant().toStringList() : QStringList();
-        const StatusNotifierItem &item = *items_[static_cast<size_t>(queue_[next_])];
-        const bool isListed = listed(entries, item);
-        if (isListed || ++polls_ >= kListPolls) {
-            if (isListed)
-                listedNames_.insert(item.serviceName());
-            listPoll_.stop();
-            waiting_ = false;
-            ++next_;
-            registerNext();
+        if (checking_) {
+            checkRow(entries);
+            return;
         }
+        if (!waiting_ || next_ >= queue_.size())
+            return;
+        if (listedIn(entries, *items_[static_cast<size_t>(queue_[next_])]))
+            listed_ = true;
+        checkTaken();
     });
+}
+
+void StatusNotifierTray::checkTaken()
+{
+    if (!waiting_ || !listed_ || next_ >= queue_.size())
+        return;
+    const StatusNotifierItem &item = *items_[static_cast<size_t>(queue_[next_])];
+    // GNOME's extension reads an item's properties before it places it, and its menu as it
+    // does.
+    bool taken = item.picturesRead() && (rules_.order != HostOrder::prepends || item.menuRead());
+    if (rules_.shown)
+        // The host's own list says it has the item, its save finished.
+        if (const std::optional<QStringList> shown = rules_.shown())
+            taken = shown->contains(item.id());
+    if (!taken)
+        return;
+    taken_.insert(item.serviceName());
+    moveOn();
+}
+
+void StatusNotifierTray::moveOn()
+{
+    if (!waiting_)
+        return;
+    takeTimeout_.stop();
+    waiting_ = false;
+    ++next_;
+    registerNext();
+}
+
+void StatusNotifierTray::checkRow(const QStringList &listed)
+{
+    checking_ = false;
+    const QStringList rowIds = ids();
+    QList<int> missing;
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i)
+        if (!listedIn(listed, *items_[static_cast<size_t>(i)]))
+            missing << i;
+    std::optional<QStringList> shown = rules_.shown ? rules_.shown() : std::nullopt;
+    const bool inPlace = missing.isEmpty() && (!shown || shownInOrder(*shown, rowIds));
+    if (inPlace || ++checks_ > kChecks) {
+        Q_EMIT registered();
+        return;
+    }
+    if (shown)
+        for (int i = 0; i < rowIds.size(); ++i)
+            if (!shown->contains(rowIds[i]) && !missing.contains(i))
+                missing << i;
+    // The items the host lacks come back as new items (new connections under the same ids);
+    // where it orders by when it learnt them, so do those that must stand after them.
+    QList<int> again;
+    const int count = static_cast<int>(items_.size());
+    if (!missing.isEmpty()) {
+        const int first = *std::min_element(missing.cbegin(), missing.cend());
+        const int last = *std::max_element(missing.cbegin(), missing.cend());
+        for (int i = 0; i < count; ++i)
+            if ((rules_.order == HostOrder::appends && i >= first) ||
+                (rules_.order == HostOrder::prepends && i <= last) ||
+                (rules_.order == HostOrder::remembers && missing.contains(i)))
+                again << i;
+    }
+    for (const int i : again) {
+        auto &item = items_[static_cast<size_t>(i)];
+        taken_.remove(item->serviceName());
+        item.reset();
+        item = makeItem(rowIds[i], i);
+    }
+    if (rules_.order == HostOrder::remembers && shown && again.isEmpty()) {
+        // Out of place in the host's list: the row is planned again from that list.
+        placeRow();
+        return;
+    }
+    forgetQueue();
+    for (const int position : order_)
+        if (again.contains(position))
+            queue_ << position;
+    registerNext();
+}
+
+bool StatusNotifierTray::listedIn(const QStringList &entries, const StatusNotifierItem &item) const
+{
+    for (const QString &entry : entries)
+        if (entry.startsWith(item.serviceName()) || entry.startsWith(item.uniqueName() + QLatin1Char('/')) ||
+            entry == item.uniqueName())
+            return true;
+    return false;
 }
 
 } // namespace nookly

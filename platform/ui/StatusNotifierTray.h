@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/StatusNotifierOrder.h"
 #include "platform/ui/StatusNotifierItem.h"
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -20,28 +22,38 @@
 namespace nookly {
 
 // A row of our own StatusNotifierItems, kept registered with whatever watcher owns
-// org.kde.StatusNotifierWatcher. Hosts show items in the order they learn of them (or, like
-// xfce, in the order of a list of ids they remember: StatusNotifierOrder), and some mix up
-// items that register together, so the items register one at a time, each once the watcher
-// lists the one before; when a watcher comes (back), the row registers again in that order.
-// A row that changes keeps the items whose ids it still has in the same places and drops the
-// rest before adding new ones: no piece ever has two items.
+// org.kde.StatusNotifierWatcher. A host learns of an item some time after the watcher lists
+// it, and one that is told of several at once may drop or swap some (xfce saves its list of
+// ids asynchronously and a save cancels the one before). So items register one at a time, in
+// the order the host needs (StatusNotifierOrder), each once the host has taken the one before:
+// the watcher lists it and the host has read its pictures, or, where the host's own list of
+// what it shows can be read, that list holds it. An item the host does not take in time does
+// not hold back the rest. Once the row is through, what the host shows is read again, and
+// whatever is missing or out of place is registered anew. When a watcher comes (back), the row
+// registers again. Nothing here polls: the watcher's name, its signals and the host's change
+// notifications say when to look.
 class StatusNotifierTray : public QObject {
     Q_OBJECT
 
   public:
+    // How the host of the moment orders items; `shown`, where it can be read, answers the ids
+    // it shows (and remembers), in its order.
+    struct HostRules {
+        HostOrder order = HostOrder::appends;
+        std::function<std::optional<QStringList>()> shown;
+    };
+
     // `busAddress`: the bus to use, empty for the session bus.
     explicit StatusNotifierTray(const QString &busAddress = {}, QObject *parent = nullptr);
     ~StatusNotifierTray() override;
 
     // Whether a watcher owns its name now.
     bool watcherPresent() const;
-    // Where the host remembers item ids and shows them in that list's order, the list as it
-    // stands; none where it shows items as it learns them. Asked for every new row.
-    void setHostMemory(std::function<std::optional<QStringList>()> memory)
-    {
-        hostMemory_ = std::move(memory);
-    }
+    // Asked for every new row and whenever a watcher comes; without it, the host is taken to
+    // append.
+    void setHostRules(std::function<HostRules()> rules) { hostRules_ = std::move(rules); }
+    // The host has changed what it shows (xfce's list of ids): looks again if waiting for it.
+    void hostChanged();
 
     // Shows `pictures.size()` items, item i showing pictures[i] (its sizes, smallest first).
     void showRow(const QList<QList<QImage>> &pictures, const QString &toolTip,
@@ -54,21 +66,31 @@ class StatusNotifierTray : public QObject {
 
     // The bus names of the items shown, in row order.
     QStringList serviceNames() const;
-    // Whether the watcher lists every item of the row.
-    bool rowRegistered() const { return !items_.empty() && next_ >= queue_.size(); }
+    // The items' ids, in row order.
+    QStringList ids() const;
+    // Whether every item of the row went through registration.
+    bool rowRegistered() const { return !items_.empty() && next_ >= queue_.size() && !checking_; }
 
   Q_SIGNALS:
     // A watcher took its name (also one replacing another) or left it.
     void watcherArrived();
     void watcherLeft();
-    // The watcher lists the whole row.
+    // The row went through registration and was checked.
     void registered();
 
+  private Q_SLOTS:
+    void itemRegistered(const QString &service);
+
   private:
+    void placeRow();
+    std::unique_ptr<StatusNotifierItem> makeItem(const QString &id, qsizetype position);
     void registerNext();
-    void checkListed();
+    void lookAtWatcher();
+    void checkTaken();
+    void moveOn();
+    void checkRow(const QStringList &listed);
     void restartRegistration();
-    bool listed(const QStringList &entries, const StatusNotifierItem &item) const;
+    bool listedIn(const QStringList &entries, const StatusNotifierItem &item) const;
     void forgetQueue();
 
     QString busAddress_;
@@ -76,19 +98,24 @@ class StatusNotifierTray : public QObject {
     QDBusConnection bus_;
     QDBusServiceWatcher serviceWatcher_;
     std::vector<std::unique_ptr<StatusNotifierItem>> items_;
-    QList<int> order_;          // the row's positions in the order they register
-    QList<int> queue_;          // positions to register this round, in order
-    qsizetype next_ = 0;        // the first of queue_ not yet listed
-    QSet<QString> listedNames_; // items the watcher of the moment was seen to list
+    QList<QList<QImage>> pictures_;
+    QString toolTip_;
+    HostRules rules_;
+    QList<int> order_;    // the row's positions in the order they register
+    QList<int> queue_;    // positions to register this round, in order
+    qsizetype next_ = 0;  // the first of queue_ not yet taken
+    QSet<QString> taken_; // items the host of the moment was seen to take
     // Counts registration rounds, so that an answer to a round given up is ignored.
     quint64 round_ = 0;
-    bool waiting_ = false; // for the watcher to list item queue_[next_]
-    bool asking_ = false;  // a look at the watcher's list is under way
-    int polls_ = 0;
-    QTimer listPoll_;
+    bool waiting_ = false;  // for the host to take item queue_[next_]
+    bool listed_ = false;   // the watcher lists that item
+    bool checking_ = false; // the row is through and what the host shows is being read
+    int checks_ = 0;        // rounds of registering again for this row
+    QTimer takeTimeout_;
+    QElapsedTimer watcherSince_; // since a watcher took its name
     DBusMenuExporter::MenuFactory makeMenu_;
     StatusNotifierItem::Actions actions_;
-    std::function<std::optional<QStringList>()> hostMemory_;
+    std::function<HostRules()> hostRules_;
 };
 
 } // namespace nookly

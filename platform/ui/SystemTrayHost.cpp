@@ -5,6 +5,8 @@
 #include "platform/ui/DesktopPanelColour.h"
 #include "platform/ui/X11Tray.h"
 
+#include <QDBusVariant>
+
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -30,8 +32,6 @@ constexpr int kSettleMs = 50;
 constexpr int kStillChecks = 20;
 // A panel that has not docked the row by then reports no geometry: the order stays as it is.
 constexpr int kPlacementDeadlineMs = 3000;
-// How often the desktop's settings are asked again while StatusNotifier items are shown.
-constexpr int kAppearancePollMs = 2000;
 // Showing a row again because its slots turned out otherwise: at most this often per row, so
 // that a panel that keeps changing its mind cannot keep the row coming and going.
 constexpr int kMostReshows = 3;
@@ -62,8 +62,6 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
             Q_EMIT rowPlaced();
         }
     });
-    appearanceTimer_.setInterval(kAppearancePollMs);
-    connect(&appearanceTimer_, &QTimer::timeout, this, &SystemTrayHost::followAppearance);
     connect(&watcher_, &TrayHostWatcher::hostArrived, this, [this] {
         // Another host: what the one before did with its slots says nothing about this one.
         squareSlot_.reset();
@@ -94,8 +92,21 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
         if (!items_.empty() || onNotifier_)
             paintItems();
     });
-    notifier_.setHostMemory([] { return desktopPanel::xfceKnownItems(QDBusConnection::sessionBus()); });
+    notifier_.setHostRules([this] {
+        StatusNotifierTray::HostRules rules;
+        rules.order = notifierHost().order;
+        if (notifierHost().kind == StatusNotifierHost::Kind::xfce)
+            rules.shown = [] { return xfceKnownItems(QDBusConnection::sessionBus()); };
+        return rules;
+    });
+    // xfce's tray tells through xfconf when it has saved the ids it shows, and when its icon
+    // size changes.
+    if (QDBusConnection bus = QDBusConnection::sessionBus(); bus.isConnected())
+        bus.connect(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
+                    QStringLiteral("org.xfce.Xfconf"), QStringLiteral("PropertyChanged"), this,
+                    SLOT(xfconfPropertyChanged(QString, QString, QDBusVariant)));
     connect(&notifier_, &StatusNotifierTray::watcherArrived, this, [this] {
+        notifierHost_.reset();
         // A watcher that replaces another gets the row from the tray itself.
         if (row_.pieces.isEmpty() || onNotifier_)
             return;
@@ -106,11 +117,11 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
         showOnNotifier();
     });
     connect(&notifier_, &StatusNotifierTray::watcherLeft, this, [this] {
+        notifierHost_.reset();
         if (!onNotifier_)
             return;
         notifier_.hideAll();
         onNotifier_ = false;
-        appearanceTimer_.stop();
         panelColour_.reset();
         showOnXEmbed();
     });
@@ -145,7 +156,6 @@ void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFac
     if (keepNotifierItems) {
         notifier_.hideAll();
         onNotifier_ = false;
-        appearanceTimer_.stop();
     }
     showOnXEmbed();
 }
@@ -181,6 +191,7 @@ void SystemTrayHost::createItems()
 void SystemTrayHost::showOnXEmbed()
 {
     onNotifier_ = false;
+    row_.fillSlots = false;
     // Wayland has no tray of windows, yet Qt's fallback would try XEmbed there all the same: the
     // row waits for a StatusNotifier watcher.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
@@ -198,8 +209,12 @@ void SystemTrayHost::showOnXEmbed()
 void SystemTrayHost::showOnNotifier()
 {
     onNotifier_ = true;
-    // StatusNotifier hosts draw every picture into a square slot.
-    row_.slotPixels = row_.image.height();
+    // StatusNotifier hosts scale every picture to their own square icon size: pictures of
+    // exactly that size are drawn 1:1. A bar higher than that size cannot fit; the host
+    // shrinks it.
+    row_.slotPixels = std::max(row_.image.height(), notifierHost().iconSize.value_or(0));
+    row_.fillSlots = true;
+    // The desktop announces changes of its settings; nothing is read again on a timer.
     scheme_.reread();
     paintedTint_ = templateTint();
     const StatusNotifierItem::Actions actions{[this] {
@@ -210,7 +225,6 @@ void SystemTrayHost::showOnNotifier()
                                               [this](QPoint at) { readPanelAt(at); }};
     notifier_.showRow(notifierPictures(), toolTip_, makeMenu_, actions);
     watcher_.watch(false);
-    appearanceTimer_.start();
 }
 
 QList<QList<QImage>> SystemTrayHost::notifierPictures() const
@@ -232,6 +246,31 @@ QList<QList<QImage>> SystemTrayHost::notifierPictures() const
         pictures.append({picture, large});
     }
     return pictures;
+}
+
+const StatusNotifierHost &SystemTrayHost::notifierHost()
+{
+    if (!notifierHost_)
+        notifierHost_ = StatusNotifierHost::of(QDBusConnection::sessionBus());
+    return *notifierHost_;
+}
+
+void SystemTrayHost::xfconfPropertyChanged(const QString &channel, const QString &property,
+                                           const QDBusVariant &)
+{
+    if (channel != QLatin1String("xfce4-panel") || !property.startsWith(QLatin1String("/plugins/")))
+        return;
+    if (property.endsWith(QLatin1String("/known-items"))) {
+        notifier_.hostChanged();
+        return;
+    }
+    if (!property.endsWith(QLatin1String("/icon-size")) && !property.endsWith(QLatin1String("/square-icons")))
+        return;
+    notifierHost_.reset();
+    if (!onNotifier_)
+        return;
+    row_.slotPixels = std::max(row_.image.height(), notifierHost().iconSize.value_or(0));
+    paintItems();
 }
 
 void SystemTrayHost::placeItems()
@@ -431,7 +470,6 @@ void SystemTrayHost::setToolTip(const QString &toolTip)
 
 void SystemTrayHost::hideAll()
 {
-    appearanceTimer_.stop();
     watcher_.watch(false);
     hideItems();
     items_.clear();

@@ -2,6 +2,7 @@
 
 #include "platform/OncePerTurn.h"
 #include "platform/ui/DesktopColorScheme.h"
+#include "platform/ui/StatusNotifierHost.h"
 #include "platform/ui/StatusNotifierTray.h"
 #include "platform/ui/TrayHost.h"
 #include "platform/ui/TrayHostWatcher.h"
@@ -18,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class QDBusVariant;
 class QSystemTrayIcon;
 class QWidget;
 
@@ -62,6 +64,9 @@ class SystemTrayHost : public QObject, public TrayHost {
   Q_SIGNALS:
     // The panel placed the row and its order was checked (or there was nothing to read).
     void rowPlaced();
+
+  private Q_SLOTS:
+    void xfconfPropertyChanged(const QString &channel, const QString &property, const QDBusVariant &value);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -130,10 +135,13 @@ class SystemTrayHost : public QObject, public TrayHost {
     QColor paintedTint_;
     bool paintedEdge_ = false;
     QList<QSize> paintedFor_; // the docked windows' sizes the pictures were drawn for
-    QTimer appearanceTimer_;
 
     StatusNotifierTray notifier_;
     bool onNotifier_ = false;
+    // What the StatusNotifier host of the moment does; read again when another comes or its
+    // settings change.
+    std::optional<StatusNotifierHost> notifierHost_;
+    const StatusNotifierHost &notifierHost();
 };
 
 } // namespace nookly

@@ -1,8 +1,9 @@
 // The status item on the panels that Debian's desktops ship: xfce4-panel and lxqt-panel (our
-// StatusNotifierItems), lxpanel and polybar (XEmbed), each in a session of its own
+// StatusNotifierItems), GNOME Shell's top bar with the AppIndicator extension (StatusNotifier),
+// lxpanel and polybar (XEmbed), each in a session of its own
 // (with-session.sh), light or dark, started before or after the icons are shown. What counts
 // is read from the screen and, for StatusNotifier, from the bus as a host reads it. Which panel
-// and theme: NOOKLY_PANEL (xfce, lxqt, lxpanel, polybar) and NOOKLY_THEME (light, dark).
+// and theme: NOOKLY_PANEL (xfce, lxqt, gnome, lxpanel, polybar) and NOOKLY_THEME (light, dark).
 // NOOKLY_SCREENSHOTS names a folder to keep the panel's pictures in.
 
 #include "DesktopPanels.h"
@@ -92,7 +93,7 @@ class PanelsTest : public ::testing::Test {
         model.updateSettings([](PreviewSettings &s) {
             s.isTemplate = false;
             s.showGroupBracket = true;
-            s.pointSize = 22;
+            s.pointSize = pointSize();
         });
         controller.startObserving();
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, &controller,
@@ -103,18 +104,39 @@ class PanelsTest : public ::testing::Test {
     {
         ASSERT_TRUE(panel->start());
         if (panel->speaksStatusNotifier()) {
-            ASSERT_TRUE(test::waitFor([] {
-                return QDBusConnection::sessionBus().interface()->isServiceRegistered(kWatcher).value() &&
-                       busProperty(kWatcher, QStringLiteral("/StatusNotifierWatcher"), kWatcher,
-                                   QStringLiteral("IsStatusNotifierHostRegistered"))
-                           .toBool();
-            })) << "no StatusNotifier watcher with a host";
+            ASSERT_TRUE(test::waitFor(
+                [] {
+                    return QDBusConnection::sessionBus().interface()->isServiceRegistered(kWatcher).value() &&
+                           busProperty(kWatcher, QStringLiteral("/StatusNotifierWatcher"), kWatcher,
+                                       QStringLiteral("IsStatusNotifierHostRegistered"))
+                               .toBool();
+                },
+                40000))
+                << "no StatusNotifier watcher with a host";
         } else {
             ASSERT_TRUE(test::waitFor([] { return x11Tray::hostWindow() != 0; })) << "no XEmbed tray";
         }
     }
 
-    bool orderedWatcher() const { return qgetenv("NOOKLY_PANEL") != "xfce"; }
+    // NOOKLY_POINT_SIZE: the bar's height, 22 by default.
+    static int pointSize()
+    {
+        const int size = qEnvironmentVariableIntValue("NOOKLY_POINT_SIZE");
+        return size > 0 ? size : 22;
+    }
+
+    // How much the panel shrinks the row: a StatusNotifier host draws every picture at its own
+    // icon size, and a bar higher than that cannot fit.
+    double hostScale() const
+    {
+        if (!panel->speaksStatusNotifier() || panel->iconSize() >= pointSize())
+            return 1;
+        return double(panel->iconSize()) / pointSize();
+    }
+
+    bool orderedWatcher() const { return panel->kind() != DesktopPanel::Kind::xfce; }
+    // GNOME's extension puts each new item at the left: the row registers from its right end.
+    bool reversedWatcher() const { return panel->kind() == DesktopPanel::Kind::gnome; }
 
     void keep(const QImage &strip, const char *what) const
     {
@@ -163,7 +185,7 @@ class PanelsTest : public ::testing::Test {
         keep(strip, "colour");
         const double dpr = QGuiApplication::primaryScreen()->devicePixelRatio();
         for (int i = 0; i < 3; ++i) {
-            const QSizeF expected = menuBarIconSize(QSizeF(kIcons[i].size), 22) * dpr;
+            const QSizeF expected = menuBarIconSize(QSizeF(kIcons[i].size), pointSize()) * dpr * hostScale();
             std::printf("  %s %s: %d x %d icon shows %d x %d at (%d, %d) (true size %.1f x %.1f)\n",
                         qgetenv("NOOKLY_PANEL").constData(), dark ? "dark" : "light", kIcons[i].size.width(),
                         kIcons[i].size.height(), icons[i].width(), icons[i].height(), icons[i].x(),
@@ -172,7 +194,9 @@ class PanelsTest : public ::testing::Test {
             // wider than a panel's spacing between items.
             EXPECT_NEAR(icons[i].height(), expected.height(), 1.5) << "icon " << i;
             EXPECT_GE(icons[i].width(), expected.width() - 1.5) << "icon " << i;
-            EXPECT_LE(icons[i].width(), expected.width() + 16) << "icon " << i;
+            // GNOME spaces its top bar's buttons 12 pixels or more apart: a panel limit.
+            const int seam = panel->kind() == DesktopPanel::Kind::gnome ? 40 : 16;
+            EXPECT_LE(icons[i].width(), expected.width() + seam) << "icon " << i;
         }
         EXPECT_LT(icons[0].center().x(), icons[1].center().x()) << "the row does not read in list order";
         EXPECT_LT(icons[1].center().x(), icons[2].center().x()) << "the row does not read in list order";
@@ -316,7 +340,10 @@ class PanelsTest : public ::testing::Test {
             sorted.sort();
             EXPECT_EQ(order, sorted) << "the watcher lists: " << qPrintable(listed.join(QLatin1Char(' ')));
         } else {
-            EXPECT_EQ(order, ours) << "the watcher lists: " << qPrintable(listed.join(QLatin1Char(' ')));
+            QStringList expected = ours;
+            if (reversedWatcher())
+                std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(order, expected) << "the watcher lists: " << qPrintable(listed.join(QLatin1Char(' ')));
         }
 
         for (const QString &item : ours) {

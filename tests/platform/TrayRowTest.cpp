@@ -1,6 +1,7 @@
 #include "platform/TrayRow.h"
 
 #include <QImage>
+#include <QTransform>
 #include <gtest/gtest.h>
 
 namespace nookly {
@@ -210,6 +211,48 @@ TEST(TrayRow, OutlinesTintedPicturesForAPanelOfUnknownColour)
     EXPECT_EQ(outlined.pixelColor(first, 5), QColor(Qt::black));
     EXPECT_EQ(outlined.pixelColor(first - 1, 5), QColor(Qt::white));
     EXPECT_EQ(outlined.pixelColor(0, 5).alpha(), 0) << "only one pixel wide";
+}
+
+// The rows in the pixels of each picture: [first, last] of those holding an opaque pixel.
+std::pair<int, int> opaqueRows(const QImage &image)
+{
+    return opaqueColumns(image.transformed(QTransform(0, 1, 1, 0, 0, 0)));
+}
+
+TEST(TrayRow, FillsEachSlotWithTheCutAtItsTruePixelSize)
+{
+    // A host that scales every picture to its 16-pixel slots (the bar is 10 high): each
+    // picture is 16 x 16 with the cut unscaled inside, the icon in the middle, the marks
+    // against the icons and a wide icon's parts flush against the seam between them.
+    TrayRow row = strip(1);
+    row.slotPixels = 16;
+    row.fillSlots = true;
+    ASSERT_EQ(row.itemCount(), 4);
+    EXPECT_EQ((QList<qsizetype>{row.pieceOf(0), row.pieceOf(1), row.pieceOf(2), row.pieceOf(3)}),
+              (QList<qsizetype>{0, 1, 1, 2}));
+    for (qsizetype i = 0; i < row.itemCount(); ++i) {
+        const QImage picture = row.itemImage(i, Qt::black);
+        EXPECT_EQ(picture.size(), QSize(16, 16)) << i;
+        EXPECT_EQ(opaqueRows(picture), std::make_pair(3, 12)) << "the bar's 10 rows, centred: " << i;
+    }
+    const auto [markFirst, markLast] = opaqueColumns(row.itemImage(0, Qt::black));
+    EXPECT_EQ(markLast, 15) << "the opening mark stands against the first icon";
+    EXPECT_EQ(markLast - markFirst + 1, row.pixelColumns(0).second - row.pixelColumns(0).first);
+    EXPECT_EQ(opaqueColumns(row.itemImage(1, Qt::black)), std::make_pair(6, 15));
+    EXPECT_EQ(opaqueColumns(row.itemImage(2, Qt::black)), std::make_pair(0, 9));
+    EXPECT_EQ(opaqueColumns(row.itemImage(3, Qt::black)).first, 0) << "the closing mark follows the icon";
+
+    // Slots wider than the icon: one picture, the icon's 20 columns in its middle.
+    row.slotPixels = 24;
+    ASSERT_EQ(row.itemCount(), 3);
+    const QImage icon = row.itemImage(1, Qt::black);
+    EXPECT_EQ(icon.size(), QSize(24, 24));
+    EXPECT_EQ(opaqueColumns(icon), std::make_pair(2, 21));
+    EXPECT_EQ(icon.pixelColor(2, 12), QColor(Qt::red));
+
+    // A bar higher than the slots: as high as the bar, never scaled down here.
+    row.slotPixels = 8;
+    EXPECT_EQ(row.itemImage(0, Qt::black).size(), QSize(8, 10));
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "platform/ui/DesktopColorScheme.h"
 #include "platform/ui/DesktopPanelColour.h"
+#include "platform/ui/StatusNotifierHost.h"
 
 #include "support/TestEnvironment.h"
 
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +103,70 @@ TEST(DesktopPanelColour, ReadsLxqtsThemeForItsPanelAndKdesColours)
     EXPECT_TRUE(desktopPanel::fromKdeGlobals()->dark);
     QFile::remove(config + QStringLiteral("/kdeglobals"));
     EXPECT_FALSE(desktopPanel::fromKdeGlobals());
+}
+
+TEST(DesktopColorScheme, ReadsThePortalsColourSchemeCodes)
+{
+    using Scheme = DesktopColorScheme::Scheme;
+    // The portal answers a variant in a variant (or one variant, by version).
+    const auto twice = [](uint code) {
+        return QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(code))));
+    };
+    EXPECT_EQ(DesktopColorScheme::fromPortal(twice(1)), Scheme::dark);
+    EXPECT_EQ(DesktopColorScheme::fromPortal(twice(2)), Scheme::light);
+    EXPECT_EQ(DesktopColorScheme::fromPortal(twice(0)), Scheme::noPreference);
+    EXPECT_EQ(DesktopColorScheme::fromPortal(QVariant::fromValue(QDBusVariant(1u))), Scheme::dark);
+    EXPECT_EQ(DesktopColorScheme::fromPortal(QVariant(2u)), Scheme::light);
+    EXPECT_EQ(DesktopColorScheme::fromPortal(QVariant(7u)), Scheme::noPreference);
+    EXPECT_EQ(DesktopColorScheme::fromPortal(QVariant(QStringLiteral("dark"))), Scheme::noPreference);
+}
+
+TEST(DesktopPanelColour, GnomeShellsTopBarIsDarkWhateverTheScheme)
+{
+    const std::optional<desktopPanel::Answer> gnome =
+        desktopPanel::fromGnomeShell(QStringLiteral("/usr/bin/gnome-shell"));
+    ASSERT_TRUE(gnome);
+    EXPECT_TRUE(gnome->dark);
+    ASSERT_TRUE(gnome->colour);
+    EXPECT_LT(gnome->colour->lightness(), 60);
+    if (!qEnvironmentVariableIsSet("XDG_CURRENT_DESKTOP")) {
+        EXPECT_FALSE(desktopPanel::fromGnomeShell(QStringLiteral("/usr/bin/lxqt-panel")));
+    }
+}
+
+TEST(StatusNotifierHost, KnowsHowEachHostOrdersAndSizesItsItems)
+{
+    using Kind = StatusNotifierHost::Kind;
+    EXPECT_EQ(StatusNotifierHost::kindOf(QStringLiteral("/usr/lib/x86_64-linux-gnu/xfce4/panel/wrapper-2.0")),
+              Kind::xfce);
+    EXPECT_EQ(StatusNotifierHost::kindOf(QStringLiteral("/usr/bin/gnome-shell")), Kind::gnome);
+    EXPECT_EQ(StatusNotifierHost::kindOf(QStringLiteral("lxqt-panel")), Kind::lxqt);
+    EXPECT_EQ(StatusNotifierHost::kindOf(QStringLiteral("/usr/bin/waybar")), Kind::other);
+    EXPECT_EQ(StatusNotifierHost::gnomeIconSize(std::nullopt), 16);
+    EXPECT_EQ(StatusNotifierHost::gnomeIconSize(0), 16);
+    EXPECT_EQ(StatusNotifierHost::gnomeIconSize(24), 24);
+
+    const QString conf =
+        QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/lxqt-test/panel.conf");
+    const auto write = [&](const QByteArray &text) {
+        QDir().mkpath(QFileInfo(conf).path());
+        QFile file(conf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    // The panel that holds the tray decides, not the first one.
+    write("[General]\n__userfile__=true\n\n[panel1]\niconSize=40\nplugins=clock\n\n"
+          "[panel2]\niconSize=32\nsize=40\nplugins=spacer, tray\n\n[clock]\ntype=worldclock\n\n"
+          "[spacer]\ntype=spacer\n\n[tray]\ntype=statusnotifier\n");
+    EXPECT_EQ(StatusNotifierHost::lxqtIconSize(conf), 32);
+    write("[panel1]\nplugins=statusnotifier\n\n[statusnotifier]\ntype=statusnotifier\n");
+    EXPECT_EQ(StatusNotifierHost::lxqtIconSize(conf), 22) << "LXQt's default";
+    write(
+        "[panel1]\niconSize=32\nsize=32\nplugins=statusnotifier\n\n[statusnotifier]\ntype=statusnotifier\n");
+    EXPECT_EQ(StatusNotifierHost::lxqtIconSize(conf), 28) << "inside the frame of the panel's buttons";
+    write("[panel1]\nplugins=clock\n");
+    EXPECT_FALSE(StatusNotifierHost::lxqtIconSize(conf));
+    QFile::remove(conf);
 }
 
 } // namespace

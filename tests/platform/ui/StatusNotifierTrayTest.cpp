@@ -6,6 +6,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
@@ -57,18 +59,37 @@ class FakeWatcher : public QObject, protected QDBusContext {
 
     QStringList calls;       // the names registered, in the order of the calls
     QList<int> listedAtCall; // how many items the list held at each call
+    int ignoredCall = -1;    // a call whose item is never listed
+    // Like xfce's tray: every id learnt, the newest first, which the host shows in this order.
+    QStringList known;
 
   public Q_SLOTS:
     void RegisterStatusNotifierItem(const QString &service)
     {
         calls << service;
         listedAtCall << static_cast<int>(items_.size());
+        if (calls.size() - 1 == ignoredCall)
+            return;
+        // As a host: reads the item, then lists it.
         QTimer::singleShot(40, this, [this, service] {
-            if (items_.contains(service))
-                return;
-            items_ << service;
-            names_.addWatchedService(service);
-            Q_EMIT StatusNotifierItemRegistered(service);
+            QDBusMessage getAll = QDBusMessage::createMethodCall(
+                service, QStringLiteral("/StatusNotifierItem"),
+                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+            getAll << QStringLiteral("org.kde.StatusNotifierItem");
+            auto *pending = new QDBusPendingCallWatcher(connection_.asyncCall(getAll), this);
+            connect(pending, &QDBusPendingCallWatcher::finished, this,
+                    [this, service](QDBusPendingCallWatcher *done) {
+                        done->deleteLater();
+                        const QDBusPendingReply<QVariantMap> reply = *done;
+                        if (!reply.isValid() || items_.contains(service))
+                            return;
+                        const QString id = reply.value().value(QStringLiteral("Id")).toString();
+                        if (!known.contains(id))
+                            known.prepend(id);
+                        items_ << service;
+                        names_.addWatchedService(service);
+                        Q_EMIT StatusNotifierItemRegistered(service);
+                    });
         });
     }
 
@@ -298,6 +319,93 @@ TEST_F(StatusNotifierTrayTest, ServesTheMenuBuiltWhenTheHostIsAboutToShowIt)
              {quit.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())), 0u});
     ASSERT_EQ(clicked.type(), QDBusMessage::ReplyMessage) << clicked.errorMessage().toStdString();
     EXPECT_TRUE(waitFor([&] { return quitChosen == 1; }));
+}
+
+TEST_F(StatusNotifierTrayTest, AnItemTheWatcherNeverListsHoldsBackNothingAndIsRegisteredAgain)
+{
+    FakeWatcher watcher(address);
+    watcher.ignoredCall = 1;
+    StatusNotifierTray tray(address);
+    bool through = false;
+    QObject::connect(&tray, &StatusNotifierTray::registered, [&] { through = true; });
+    tray.showRow(pictures(4), QStringLiteral("tip"), {}, {});
+    // The two after it are listed while the second is still missing.
+    ASSERT_TRUE(waitFor([&] { return watcher.registeredItems().size() >= 3; }, 8000))
+        << qPrintable(watcher.registeredItems().join(QLatin1Char(' ')));
+    // Once through, the row is checked, and what is missing comes back in its place.
+    ASSERT_TRUE(waitFor([&] { return through; }, 20000));
+    EXPECT_EQ(watcher.registeredItems(), tray.serviceNames());
+}
+
+TEST_F(StatusNotifierTrayTest, AClickAndTheTooltipReachTheApplication)
+{
+    FakeWatcher watcher(address);
+    StatusNotifierTray tray(address);
+    int activated = 0;
+    QList<QPoint> menus;
+    QList<QPoint> pointed;
+    tray.showRow(pictures(2), QStringLiteral("first"), {},
+                 {[&] { ++activated; }, [&](QPoint at) { menus << at; }, [&](QPoint at) { pointed << at; }});
+    ASSERT_TRUE(waitFor([&] { return watcher.registeredItems().size() == 2; }));
+    const QString item = tray.serviceNames().constLast();
+    const auto toolTipTitle = [&] {
+        SniToolTip tip;
+        property(item, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
+                 QStringLiteral("ToolTip"))
+                .value<QDBusArgument>() >>
+            tip;
+        return tip.title;
+    };
+    EXPECT_EQ(toolTipTitle(), QStringLiteral("first"));
+    tray.setToolTip(QStringLiteral("a（当前预览）\n模板"));
+    EXPECT_EQ(toolTipTitle(), QStringLiteral("a（当前预览）\n模板"));
+
+    const auto call = [&](const QString &method, const QVariantList &arguments) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(item, QStringLiteral("/StatusNotifierItem"),
+                                           QStringLiteral("org.kde.StatusNotifierItem"), method);
+        message.setArguments(arguments);
+        return client.call(message, QDBus::BlockWithGui, 5000);
+    };
+    ASSERT_EQ(call(QStringLiteral("Activate"), {12, 3}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(waitFor([&] { return activated == 1; })) << "a left click does nothing";
+    EXPECT_EQ(pointed.value(0), QPoint(12, 3));
+    ASSERT_EQ(call(QStringLiteral("ContextMenu"), {40, 5}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(waitFor([&] { return menus.size() == 1; }));
+    EXPECT_EQ(menus.value(0), QPoint(40, 5));
+    EXPECT_EQ(activated, 1);
+}
+
+TEST_F(StatusNotifierTrayTest, AHostThatRemembersIdsShowsRowsOfChangingLengthInOrder)
+{
+    FakeWatcher watcher(address);
+    StatusNotifierTray tray(address);
+    tray.setHostRules([&] {
+        return StatusNotifierTray::HostRules{HostOrder::remembers,
+                                             [&] { return std::optional(watcher.known); }};
+    });
+    const auto itemIds = [&] {
+        QStringList ids;
+        for (const QString &name : tray.serviceNames())
+            ids << property(name, QStringLiteral("/StatusNotifierItem"),
+                            QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Id"))
+                       .toString();
+        return ids;
+    };
+    for (const int count : {3, 5, 2, 4}) {
+        bool through = false;
+        const QMetaObject::Connection done =
+            QObject::connect(&tray, &StatusNotifierTray::registered, [&] { through = true; });
+        tray.showRow(pictures(count), QStringLiteral("tip"), {}, {});
+        ASSERT_TRUE(waitFor([&] { return through; })) << count;
+        QObject::disconnect(done);
+        // Each item answers the id the row gave its place, and the host's list shows them so.
+        const QStringList ids = itemIds();
+        EXPECT_EQ(ids, tray.ids()) << count;
+        EXPECT_TRUE(shownInOrder(watcher.known, ids))
+            << count << ": " << qPrintable(watcher.known.join(QLatin1Char(' ')));
+        EXPECT_EQ(watcher.registeredItems().size(), count);
+    }
 }
 
 } // namespace
