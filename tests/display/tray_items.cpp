@@ -418,8 +418,9 @@ TEST_F(TrayItemsTest, SplitsAWideIconAcrossSquareSlotsLargerThanTheBarWithOnlyTh
         EXPECT_NEAR(width, wide.width(), 1) << size << " pt";
         EXPECT_NEAR(green.height(), expectedSize(1, size).height(), 1) << size << " pt";
         EXPECT_NEAR(blue.width(), expectedSize(2, size).width(), 1) << size << " pt";
-        if (runs.size() > 1)
+        if (runs.size() > 1) {
             EXPECT_LE(runs[1].first - runs[0].second - 1, 3) << size << " pt";
+        }
     }
 }
 

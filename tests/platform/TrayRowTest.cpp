@@ -69,8 +69,9 @@ TEST(TrayRow, CutsEachPieceAsWideAsItIsAndAsHighAsTheBar)
         EXPECT_EQ(opaqueColumns(icon), std::make_pair(0, 20 * dpr - 1)) << "nothing of the neighbours";
         EXPECT_EQ(icon.pixelColor(0, 0), QColor(Qt::red));
         // (At 2x the mark that touches the icon without a gap lends it its first column.)
-        if (dpr == 1)
+        if (dpr == 1) {
             EXPECT_EQ(icon.pixelColor(20 * dpr - 1, 10 * dpr - 1), QColor(Qt::red));
+        }
     }
 }
 
