@@ -81,13 +81,13 @@ int main(int argc, char **argv)
     QList<nookly::IconCandidate> icons = model.candidates().mid(0, iconCount / 2);
     icons += model.candidates().mid(2 * iconCount, iconCount / 2);
     const double first = paintMilliseconds(icons);
-    const quint64 parsed = nookly::vectorrendering::parseCount();
+    const quint64 parsed = nookly::vectorRendering::parseCount();
     double again = 0;
     for (int i = 0; i < repaints; ++i)
         again += paintMilliseconds(icons);
     std::printf("paint %d vector icons, first: %.3f ms, repaint: %.3f ms\n", int(icons.size()), first,
                 again / repaints);
     std::printf("parses after the first paint: %llu\n",
-                static_cast<unsigned long long>(nookly::vectorrendering::parseCount() - parsed));
+                static_cast<unsigned long long>(nookly::vectorRendering::parseCount() - parsed));
     return 0;
 }

@@ -152,10 +152,10 @@ bool trace_colour(const std::vector<std::uint8_t> &rgba, int side)
 
 // The colour case `name` on its own: makes the pixels, traces them, writes the document, and
 // prints the time of the trace and the writing in ms and the peak resident memory in kB.
-int colour_case(const std::string &name)
+int color_case(const std::string &name)
 {
     const int side = 2048;
-    const auto rgba = name == "clouds" ? tracer_bench::clouds(side) : tracer_bench::colour_noise(side);
+    const auto rgba = name == "clouds" ? tracer_bench::clouds(side) : tracer_bench::color_noise(side);
     const auto start = Clock::now();
     if (!trace_colour(rgba, side))
         return 1;
@@ -171,7 +171,7 @@ int colour_case(const std::string &name)
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--colour")
-        return colour_case(argv[2]);
+        return color_case(argv[2]);
     int failures = 0;
     {
         const int side = 256;
@@ -217,12 +217,12 @@ int main(int argc, char **argv)
 
     // Each colour case runs in a fresh process of this program, which makes its own pixels: its
     // peak then holds nothing of this one's, nor of its allocator's state.
-    struct ColourCase {
+    struct ColorCase {
         const char *name;
         const char *target;
     };
-    for (const ColourCase &c :
-         {ColourCase{"clouds", "target < 1500 ms"}, ColourCase{"noise", "no time target"}}) {
+    for (const ColorCase &c :
+         {ColorCase{"clouds", "target < 1500 ms"}, ColorCase{"noise", "no time target"}}) {
         const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --colour " + c.name;
         FILE *child = popen(command.c_str(), "r");
         double ms = -1;

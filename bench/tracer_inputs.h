@@ -112,7 +112,7 @@ inline std::vector<std::uint8_t> clouds(int side)
 }
 
 // Every pixel an independent random opaque colour: the worst case of the colour clustering.
-inline std::vector<std::uint8_t> colour_noise(int side, std::uint32_t seed = 5)
+inline std::vector<std::uint8_t> color_noise(int side, std::uint32_t seed = 5)
 {
     std::vector<std::uint8_t> rgba(std::size_t(side) * side * 4);
     Lcg random{seed};

@@ -50,12 +50,12 @@ void BM_PreviewBinarySpline(benchmark::State &state)
 }
 BENCHMARK(BM_PreviewBinarySpline)->Unit(benchmark::kMicrosecond);
 
-void BM_PreviewColourSpline(benchmark::State &state)
+void BM_PreviewColorSpline(benchmark::State &state)
 {
     static const auto rgba = tracer_bench::preview_colour(256);
     trace(state, rgba, 256, Spline, false);
 }
-BENCHMARK(BM_PreviewColourSpline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreviewColorSpline)->Unit(benchmark::kMicrosecond);
 
 // Arguments: percent of flipped pixels, curve mode.
 void BM_ScanBinary(benchmark::State &state)
@@ -68,20 +68,20 @@ BENCHMARK(BM_ScanBinary)
     ->ArgNames({"noise%", "mode"})
     ->Unit(benchmark::kMillisecond);
 
-void BM_CloudsColourSpline(benchmark::State &state)
+void BM_CloudsColorSpline(benchmark::State &state)
 {
     static const auto rgba = tracer_bench::clouds(2048);
     trace(state, rgba, 2048, Spline, false);
 }
-BENCHMARK(BM_CloudsColourSpline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CloudsColorSpline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_NoiseColourSpline(benchmark::State &state)
+void BM_NoiseColorSpline(benchmark::State &state)
 {
     const int side = int(state.range(0));
-    const auto rgba = tracer_bench::colour_noise(side);
+    const auto rgba = tracer_bench::color_noise(side);
     trace(state, rgba, side, Spline, false);
 }
-BENCHMARK(BM_NoiseColourSpline)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_NoiseColorSpline)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

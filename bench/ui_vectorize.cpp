@@ -92,13 +92,13 @@ void BM_BridgeGlyph(benchmark::State &state)
 }
 BENCHMARK(BM_BridgeGlyph)->Unit(benchmark::kMillisecond);
 
-void BM_BridgePhotoLikeColourIcon(benchmark::State &state)
+void BM_BridgePhotoLikeColorIcon(benchmark::State &state)
 {
     VectorizerParams p;
     p.binaryMode = false;
     traceWith(state, photoLikeIcon(), p);
 }
-BENCHMARK(BM_BridgePhotoLikeColourIcon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BridgePhotoLikeColorIcon)->Unit(benchmark::kMillisecond);
 
 void BM_BridgeGlyphFeather3(benchmark::State &state)
 {
@@ -119,17 +119,17 @@ BENCHMARK(BM_BridgeGlyphThickness)->Arg(8)->Arg(-8)->Unit(benchmark::kMillisecon
 // The pieces of the bridge on the 256-pixel canvas, for the share of it each takes.
 void BM_CanvasBlur3(benchmark::State &state)
 {
-    const QImage canvas = tracebridge::drawnOnWhite(glyph(), 256);
+    const QImage canvas = traceBridge::drawnOnWhite(glyph(), 256);
     for (auto _ : state)
-        benchmark::DoNotOptimize(imagefilters::gaussianBlur(canvas, 3.0));
+        benchmark::DoNotOptimize(imageFilters::gaussianBlur(canvas, 3.0));
 }
 BENCHMARK(BM_CanvasBlur3)->Unit(benchmark::kMicrosecond);
 
 void BM_CanvasDisc8(benchmark::State &state)
 {
-    const QImage canvas = tracebridge::drawnOnWhite(glyph(), 256);
+    const QImage canvas = traceBridge::drawnOnWhite(glyph(), 256);
     for (auto _ : state)
-        benchmark::DoNotOptimize(imagefilters::morphologyMinimum(canvas, 8));
+        benchmark::DoNotOptimize(imageFilters::morphologyMinimum(canvas, 8));
 }
 BENCHMARK(BM_CanvasDisc8)->Unit(benchmark::kMicrosecond);
 
@@ -137,15 +137,15 @@ void BM_CanvasDrawAndBytes(benchmark::State &state)
 {
     const Image image = glyph();
     for (auto _ : state)
-        benchmark::DoNotOptimize(tracebridge::straightRGBA(tracebridge::drawnOnWhite(image, 256), false));
+        benchmark::DoNotOptimize(traceBridge::straightRGBA(traceBridge::drawnOnWhite(image, 256), false));
 }
 BENCHMARK(BM_CanvasDrawAndBytes)->Unit(benchmark::kMicrosecond);
 
 // The colour icon's two halves: the engine on the canvas bytes, and the PDF drawn from its SVG.
-void BM_ColourIconEngineAlone(benchmark::State &state)
+void BM_ColorIconEngineAlone(benchmark::State &state)
 {
     const std::vector<std::uint8_t> bytes =
-        tracebridge::straightRGBA(tracebridge::drawnOnWhite(photoLikeIcon(), 256), false);
+        traceBridge::straightRGBA(traceBridge::drawnOnWhite(photoLikeIcon(), 256), false);
     const VectorizerParams p;
     for (auto _ : state) {
         char *error = nullptr;
@@ -157,9 +157,9 @@ void BM_ColourIconEngineAlone(benchmark::State &state)
         nookly_free_string(error);
     }
 }
-BENCHMARK(BM_ColourIconEngineAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorIconEngineAlone)->Unit(benchmark::kMillisecond);
 
-void BM_ColourIconPdfFromSvg(benchmark::State &state)
+void BM_ColorIconPdfFromSvg(benchmark::State &state)
 {
     VectorizerParams p;
     p.binaryMode = false;
@@ -168,7 +168,7 @@ void BM_ColourIconPdfFromSvg(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(pdfDataFromSVG(svg));
 }
-BENCHMARK(BM_ColourIconPdfFromSvg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorIconPdfFromSvg)->Unit(benchmark::kMillisecond);
 
 // Release of the "线条粗细" slider to the new vector picture painted, less the wait: the glyph
 // in black and white (0), the photo-like icon in colour (1).

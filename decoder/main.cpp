@@ -62,5 +62,5 @@ int main(int argc, char **argv)
     const char ready = 'R';
     if (::write(STDIN_FILENO, &ready, 1) != 1)
         return 1;
-    return nookly::vectorexamination::serve(STDIN_FILENO);
+    return nookly::vectorExamination::serve(STDIN_FILENO);
 }

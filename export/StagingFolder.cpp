@@ -20,7 +20,7 @@ namespace {
 QString hiddenSiblingOf(const QString &imagesetPath)
 {
     int error = 0;
-    const QString path = pathswap::makeHiddenSibling(imagesetPath, error);
+    const QString path = pathSwap::makeHiddenSibling(imagesetPath, error);
     if (path.isEmpty())
         throw Error(format(text("%2$@：无法创建文件夹“%1$@”"), {imagesetPath, systemReason(error)}));
     return path;
@@ -60,7 +60,7 @@ void StagingFolder::moveIntoPlace()
     struct stat st {};
     const bool replacing = ::lstat(QFile::encodeName(final_).constData(), &st) == 0;
     QString displaced;
-    if (const int error = pathswap::swapIntoPlace(path_, final_, displaced); error != 0) {
+    if (const int error = pathSwap::swapIntoPlace(path_, final_, displaced); error != 0) {
         // Either the old entry could not be moved away, or the new folder not be given its name.
         throw Error(format(replacing ? text("%2$@：无法移除“%1$@”") : text("%2$@：无法创建文件夹“%1$@”"),
                            {final_, systemReason(error)}));

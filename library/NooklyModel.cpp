@@ -14,7 +14,7 @@ namespace nookly {
 
 NooklyModel::NooklyModel(OpenPanel *openPanel, QObject *parent) : QObject(parent), openPanel_(openPanel)
 {
-    connect(&loader_, &CandidateLoader::progressed, this, &NooklyModel::loadingChanged);
+    connect(&loader_, &BackgroundLoader::progressed, this, &NooklyModel::loadingChanged);
     // A value of another type, bytes that do not decode or a missing key leave the defaults
     // in force and the stored value as it is.
     const std::optional<QByteArray> stored = prefs::data(prefs::previewSettings);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/CandidateLoader.h"
+#include "library/BackgroundLoader.h"
 #include "library/IconCandidate.h"
 #include "library/PreviewSettings.h"
 #include "library/SessionStore.h"
@@ -67,7 +67,7 @@ class NooklyModel : public QObject {
 
     // Changes.
     //
-    // Loading runs on worker threads (CandidateLoader): add() returns at once, the candidates
+    // Loading runs on worker threads (BackgroundLoader): add() returns at once, the candidates
     // are appended in order as they load (one announcement each), and when the last file is done
     // the new candidates still in the list are checked, the first of them focused and `done`
     // called, where the caller records its session. Loads asked for while one runs wait their
@@ -117,7 +117,7 @@ class NooklyModel : public QObject {
     void setFocusedID(std::optional<QUuid> id);
 
     OpenPanel *openPanel_;
-    CandidateLoader loader_;
+    BackgroundLoader loader_;
     std::deque<Load> waitingLoads_;
     std::optional<Load> runningLoad_;
     QList<QUuid> loadedIDs_; // appended by the running load

@@ -71,7 +71,7 @@ double drawnBarPointSize(double storedPointSize)
 }
 
 StatusBarImage makeBarImage(const QList<IconCandidate> &shown, const PreviewSettings &settings,
-                            double devicePixelRatio, const QColor &labelColour)
+                            double devicePixelRatio, const QColor &labelColor)
 {
     const double dpr = std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const double p = drawnBarPointSize(settings.pointSize);
@@ -114,8 +114,8 @@ StatusBarImage makeBarImage(const QList<IconCandidate> &shown, const PreviewSett
             shown[i].image.draw(painter, layout.icons[i]);
         if (settings.showGroupBracket) {
             const double s = layout.strokeWidth;
-            drawBracket(painter, QRectF(0, 0, s, p), Side::left, labelColour);
-            drawBracket(painter, QRectF(layout.contentWidth - s, 0, s, p), Side::right, labelColour);
+            drawBracket(painter, QRectF(0, 0, s, p), Side::left, labelColor);
+            drawBracket(painter, QRectF(layout.contentWidth - s, 0, s, p), Side::right, labelColor);
         }
     }
     return {image, settings.isTemplate, layout};

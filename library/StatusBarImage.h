@@ -54,8 +54,8 @@ QString barSignature(const QList<IconCandidate> &shown, const PreviewSettings &s
 double drawnBarPointSize(double storedPointSize);
 
 // Draws the image at `devicePixelRatio` device pixels per point. The bracket marks are filled
-// with `labelColour`.
+// with `labelColor`.
 StatusBarImage makeBarImage(const QList<IconCandidate> &shown, const PreviewSettings &settings,
-                            double devicePixelRatio, const QColor &labelColour);
+                            double devicePixelRatio, const QColor &labelColor);
 
 } // namespace nookly

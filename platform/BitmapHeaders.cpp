@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace nookly::bitmapheaders {
+namespace nookly::bitmapHeaders {
 
 namespace {
 
@@ -175,4 +175,4 @@ std::optional<qint64> jpegScanBlocks(const QByteArray &bytes)
     }
 }
 
-} // namespace nookly::bitmapheaders
+} // namespace nookly::bitmapHeaders

@@ -8,7 +8,7 @@
 
 // What the headers of a few bitmap formats say before anything is decoded, where Qt's readers
 // report it wrongly or would decode far more than the picture holds.
-namespace nookly::bitmapheaders {
+namespace nookly::bitmapHeaders {
 
 // A GIF's logical screen and the rectangle of its first frame. Qt composes the first frame on
 // the whole logical screen, so 43 bytes declaring a 5000 × 5000 screen around a 1 × 1 frame
@@ -45,4 +45,4 @@ bool bmpPixelsComplete(const QByteArray &bytes);
 // scan (no frame, an empty one), none for bytes that are no JPEG.
 std::optional<qint64> jpegScanBlocks(const QByteArray &bytes);
 
-} // namespace nookly::bitmapheaders
+} // namespace nookly::bitmapHeaders

@@ -63,10 +63,10 @@ void DecoderPool::release(DecoderProcess *decoder, bool alone)
     idleChanged_.notify_all();
 }
 
-std::optional<vectorexamination::Examination>
+std::optional<vectorExamination::Examination>
 DecoderPool::examine(const QByteArray &bytes, const QString &formatHint, const std::atomic<bool> *cancelled)
 {
-    std::optional<vectorexamination::Examination> answer;
+    std::optional<vectorExamination::Examination> answer;
     DecoderProcess::Failure failure = DecoderProcess::Failure::none;
     for (const bool alone : {false, true}) {
         DecoderProcess *decoder = acquire(alone);

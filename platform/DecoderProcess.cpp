@@ -27,7 +27,7 @@ namespace {
 
 // A PDF made of an SVG is a few times the SVG at most; this bounds what the application
 // accepts from the decoder before it allocates.
-constexpr quint64 maxAnswerBlockBytes = quint64(svgsanitizer::maxUnpackedBytes) * 4;
+constexpr quint64 maxAnswerBlockBytes = quint64(svgSanitizer::maxUnpackedBytes) * 4;
 // The answer byte the decoder sends once it is up.
 constexpr char readyByte = 'R';
 
@@ -189,9 +189,9 @@ bool DecoderProcess::receive(char *into, size_t size, qint64 deadline)
     });
 }
 
-std::optional<vectorexamination::Examination> DecoderProcess::readAnswer(qint64 deadline)
+std::optional<vectorExamination::Examination> DecoderProcess::readAnswer(qint64 deadline)
 {
-    using vectorexamination::Verdict;
+    using vectorExamination::Verdict;
     const auto value = [&](auto &v) { return receive(reinterpret_cast<char *>(&v), sizeof v, deadline); };
     const auto block = [&](QByteArray &into) {
         quint64 size = 0;
@@ -203,7 +203,7 @@ std::optional<vectorexamination::Examination> DecoderProcess::readAnswer(qint64 
     quint32 verdict = 0;
     double width = 0, height = 0;
     quint8 hasPdf = 0;
-    vectorexamination::Examination answer;
+    vectorExamination::Examination answer;
     QByteArray pdf;
     if (!value(verdict) || verdict > quint32(Verdict::svg) || !value(width) || !value(height) ||
         !block(answer.drawn) || !value(hasPdf) || !block(pdf))
@@ -220,10 +220,10 @@ std::optional<vectorexamination::Examination> DecoderProcess::readAnswer(qint64 
     return answer;
 }
 
-std::optional<vectorexamination::Examination>
+std::optional<vectorExamination::Examination>
 DecoderProcess::examine(const QByteArray &bytes, const QString &formatHint, Failure *failure)
 {
-    const vectorexamination::Examination refused;
+    const vectorExamination::Examination refused;
     const std::lock_guard lock(mutex_);
     Failure unused = Failure::none;
     Failure &why = failure ? *failure : unused;
@@ -231,7 +231,7 @@ DecoderProcess::examine(const QByteArray &bytes, const QString &formatHint, Fail
     timedOut_ = false;
     cpuAtRequest_ = -1;
     // A decoder ended by close() says nothing about the file.
-    const auto ended = [&]() -> std::optional<vectorexamination::Examination> {
+    const auto ended = [&]() -> std::optional<vectorExamination::Examination> {
         cpuAtRequest_ = -1;
         bool closed = false;
         {
@@ -247,7 +247,7 @@ DecoderProcess::examine(const QByteArray &bytes, const QString &formatHint, Fail
     const bool wasRunning = fd_ >= 0;
     if (!wasRunning && !start())
         return std::nullopt;
-    const QByteArray request = vectorexamination::encodeRequest(bytes, formatHint);
+    const QByteArray request = vectorExamination::encodeRequest(bytes, formatHint);
     qint64 deadline = 0;
     const auto begin = [&] {
         deadline = now() + limits_.answerTimeoutMs;
@@ -268,7 +268,7 @@ DecoderProcess::examine(const QByteArray &bytes, const QString &formatHint, Fail
         if (!send(request, deadline))
             return ended();
     }
-    std::optional<vectorexamination::Examination> answer = readAnswer(deadline);
+    std::optional<vectorExamination::Examination> answer = readAnswer(deadline);
     if (!answer)
         return ended();
     cpuAtRequest_ = -1;

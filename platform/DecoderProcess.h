@@ -62,7 +62,7 @@ class DecoderProcess {
     // anew for the next file. None when the file could not be put to a decoder at all (it could
     // not be started): the file itself is then not to blame.
     // `failure`, when given, tells why a file was refused without an answer.
-    std::optional<vectorexamination::Examination> examine(const QByteArray &bytes, const QString &formatHint,
+    std::optional<vectorExamination::Examination> examine(const QByteArray &bytes, const QString &formatHint,
                                                           Failure *failure = nullptr);
 
     // From any thread: ends the decoder at once and starts none again, so that an application
@@ -80,7 +80,7 @@ class DecoderProcess {
     bool waitFor(short events, qint64 deadline);
     bool send(const QByteArray &bytes, qint64 deadline);
     bool receive(char *into, size_t size, qint64 deadline);
-    std::optional<vectorexamination::Examination> readAnswer(qint64 deadline);
+    std::optional<vectorExamination::Examination> readAnswer(qint64 deadline);
     qint64 cpuNanoseconds() const;
 
     const QString program_;

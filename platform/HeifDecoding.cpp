@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-namespace nookly::heifdecoding {
+namespace nookly::heifDecoding {
 
 namespace {
 
@@ -138,7 +138,7 @@ QImage decodePrimaryImage(const QByteArray &bytes)
     if (!primary)
         return {};
     heif_image_handle *const handle = primary->handle.get();
-    if (!imagedecoding::fitsAllocationLimit(QSize(heif->handleWidth(handle), heif->handleHeight(handle))))
+    if (!imageDecoding::fitsAllocationLimit(QSize(heif->handleWidth(handle), heif->handleHeight(handle))))
         return {};
 
     heif_image *rawImage = nullptr;
@@ -150,7 +150,7 @@ QImage decodePrimaryImage(const QByteArray &bytes)
     const int height = heif->imageHeight(decoded.get(), heif_channel_interleaved);
     int stride = 0;
     const uint8_t *plane = heif->planeReadonly(decoded.get(), heif_channel_interleaved, &stride);
-    if (!plane || !imagedecoding::fitsAllocationLimit(QSize(width, height)) || stride < width * 4)
+    if (!plane || !imageDecoding::fitsAllocationLimit(QSize(width, height)) || stride < width * 4)
         return {};
 
     QImage image(width, height, QImage::Format_RGBA8888);
@@ -161,4 +161,4 @@ QImage decodePrimaryImage(const QByteArray &bytes)
     return image;
 }
 
-} // namespace nookly::heifdecoding
+} // namespace nookly::heifDecoding

@@ -9,7 +9,7 @@
 // HEIF through libheif, which is opened at the first HEIF file rather than linked: with the
 // codecs it pulls in it added some 10 ms to every start of the application, and only HEIC
 // files need it. Both calls are safe from any thread.
-namespace nookly::heifdecoding {
+namespace nookly::heifDecoding {
 
 // libheif's own file-type check says it decodes these bytes (a "heic", "heix" or "avif" main
 // brand); false when libheif is not installed.
@@ -23,4 +23,4 @@ std::optional<QSize> primaryImageSize(const QByteArray &bytes);
 // is not installed, the bytes do not decode or the image exceeds the allocation limit.
 QImage decodePrimaryImage(const QByteArray &bytes);
 
-} // namespace nookly::heifdecoding
+} // namespace nookly::heifDecoding

@@ -96,7 +96,7 @@ QImage scaledBitmap(const QImage &bitmap, const QSize &pixels)
 
 Image Image::fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf, const Vetting &vetting)
 {
-    using vectorexamination::Verdict;
+    using vectorExamination::Verdict;
     // A file refused earlier in this load is not read, let alone vetted, again; nor is a file
     // beyond the size of any icon, judged by its size (a sparse one holds nothing on disk).
     const std::optional<FileIdentity> seen = regularFileIdentity(path);
@@ -109,10 +109,10 @@ Image Image::fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf, 
     if (!bytes)
         return {};
     const QString &hint = file.formatHint;
-    if (!vectorexamination::needsVetting(*bytes, hint))
+    if (!vectorExamination::needsVetting(*bytes, hint))
         return bitmapFromData(*bytes, hint, file);
 
-    const std::optional<vectorexamination::Examination> examined =
+    const std::optional<vectorExamination::Examination> examined =
         DecoderPool::shared().examine(*bytes, hint, vetting.cancelled);
     if (!examined)
         return {}; // no decoder could be started: nothing is known about the file
@@ -151,11 +151,11 @@ Image Image::fromVetted(Kind kind, const QSizeF &size, const QByteArray &source,
 
 namespace {
 
-imagedecoding::Decoded decodedBitmap(const QByteArray &bytes, const QString &formatHint, int maxSide)
+imageDecoding::Decoded decodedBitmap(const QByteArray &bytes, const QString &formatHint, int maxSide)
 {
-    if (imagedecoding::sniff(bytes, formatHint) == imagedecoding::Content::Heic)
-        return imagedecoding::decodeHeic(bytes, maxSide);
-    return imagedecoding::decodeBitmap(bytes, formatHint, maxSide);
+    if (imageDecoding::sniff(bytes, formatHint) == imageDecoding::Content::Heic)
+        return imageDecoding::decodeHeic(bytes, maxSide);
+    return imageDecoding::decodeBitmap(bytes, formatHint, maxSide);
 }
 
 // The file again, when it is still the one that was read; a null picture otherwise.
@@ -182,7 +182,7 @@ DrawingCache::Key pictureKey(quint64 serial, const QSize &size)
 Image Image::bitmapFromData(const QByteArray &bytes, const QString &formatHint,
                             const std::optional<FileSource> &file)
 {
-    imagedecoding::Decoded decoded = decodedBitmap(bytes, formatHint, imagedecoding::maxDecodedSide);
+    imageDecoding::Decoded decoded = decodedBitmap(bytes, formatHint, imageDecoding::maxDecodedSide);
     if (decoded.picture.isNull())
         return {};
     auto data = std::make_shared<Data>();
@@ -202,21 +202,21 @@ Image Image::bitmapFromData(const QByteArray &bytes, const QString &formatHint,
 
 Image Image::fromData(const QByteArray &bytes, const QString &formatHint)
 {
-    using imagedecoding::Content;
+    using imageDecoding::Content;
     const auto vectorImage = [&bytes](Kind kind) -> Image {
         std::optional<QByteArray> drawn = bytes;
         if (kind == Kind::Svg)
-            drawn = svgsanitizer::sanitized(bytes);
+            drawn = svgSanitizer::sanitized(bytes);
         if (!drawn)
             return {};
         const std::optional<QSizeF> size =
-            kind == Kind::Pdf ? vectorrendering::pdfPointSize(*drawn) : vectorrendering::svgPointSize(*drawn);
+            kind == Kind::Pdf ? vectorRendering::pdfPointSize(*drawn) : vectorRendering::svgPointSize(*drawn);
         if (!size)
             return {};
         return fromVetted(kind, *size, bytes, *drawn);
     };
 
-    switch (imagedecoding::sniff(bytes, formatHint)) {
+    switch (imageDecoding::sniff(bytes, formatHint)) {
     case Content::Pdf:
         // "%PDF-" may also stand in the text of another file; the other readers are tried then.
         if (Image pdf = vectorImage(Kind::Pdf); !pdf.isNull())
@@ -286,7 +286,7 @@ QImage Image::picture() const
         return {};
     // Dropped from the budget by the pictures of other files: read again, at the same size.
     QImage again =
-        redecoded(d_->file->path, d_->file->identity, d_->file->formatHint, imagedecoding::maxDecodedSide);
+        redecoded(d_->file->path, d_->file->identity, d_->file->formatHint, imageDecoding::maxDecodedSide);
     if (again.size() != d_->pictureSize) {
         d_->fileLost = true;
         return {};
@@ -365,7 +365,7 @@ void Image::draw(QPainter &painter, const QRectF &target) const
         const QPaintEngine *engine = painter.paintEngine();
         const QSize pixels = roundedPixels(onDevice.size());
         if (axisAligned && engine && engine->type() == QPaintEngine::Raster &&
-            imagedecoding::fitsAllocationLimit(pixels)) {
+            imageDecoding::fitsAllocationLimit(pixels)) {
             const QImage drawing = render(pixels);
             if (drawing.isNull())
                 return;
@@ -375,7 +375,7 @@ void Image::draw(QPainter &painter, const QRectF &target) const
             painter.restore();
             return;
         }
-        vectorrendering::drawSvg(d_->drawn, painter, target);
+        vectorRendering::drawSvg(d_->drawn, painter, target);
         return;
     }
     case Kind::Bitmap: {
@@ -403,9 +403,9 @@ void Image::draw(QPainter &painter, const QRectF &target) const
     QSize pixels = roundedPixels(onDevice.size());
     if (pixels.isEmpty())
         return;
-    if (!imagedecoding::fitsAllocationLimit(pixels)) {
+    if (!imageDecoding::fitsAllocationLimit(pixels)) {
         const double area = double(pixels.width()) * double(pixels.height()) * 4.0;
-        const double factor = std::sqrt(double(imagedecoding::allocationLimitBytes()) / area);
+        const double factor = std::sqrt(double(imageDecoding::allocationLimitBytes()) / area);
         pixels = QSize(std::max(1, int(pixels.width() * factor)), std::max(1, int(pixels.height() * factor)));
     }
     const QImage page = render(pixels);
@@ -419,7 +419,7 @@ void Image::draw(QPainter &painter, const QRectF &target) const
 
 QImage Image::render(const QSize &pixels) const
 {
-    if (!d_ || pixels.isEmpty() || !imagedecoding::fitsAllocationLimit(pixels))
+    if (!d_ || pixels.isEmpty() || !imageDecoding::fitsAllocationLimit(pixels))
         return {};
     if (d_->kind == Kind::Bitmap && d_->pictureSize == pixels)
         return picture();
@@ -437,10 +437,10 @@ QImage Image::render(const QSize &pixels) const
         break;
     }
     case Kind::Pdf:
-        made = vectorrendering::renderPdf(d_->drawn, pixels);
+        made = vectorRendering::renderPdf(d_->drawn, pixels);
         break;
     case Kind::Svg:
-        made = vectorrendering::renderSvg(d_->drawn, pixels);
+        made = vectorRendering::renderSvg(d_->drawn, pixels);
         break;
     }
     DrawingCache::shared().insert(key, made);

@@ -45,7 +45,7 @@ class Image {
     // Files are untrusted: a PDF or SVG is first opened and drawn by a decoder process
     // (DecoderPool), and a file that hangs, crashes it or runs out of its memory gives the null
     // image, as does the same file again within one load (`vetting`). A bitmap is decoded at
-    // most imagedecoding::maxDecodedSide pixels a side; its picture is kept in the library's one
+    // most imageDecoding::maxDecodedSide pixels a side; its picture is kept in the library's one
     // budget (DrawingCache::decodedPictures) and read again from the file when that dropped it.
     // `svgAsPdf`, when given, receives the one-page PDF the decoder made of an SVG. Safe to call
     // from any thread; it may take the decoder's time limit.

@@ -14,7 +14,7 @@
 #include <limits>
 #include <optional>
 
-namespace nookly::imagedecoding {
+namespace nookly::imageDecoding {
 
 namespace {
 
@@ -116,9 +116,9 @@ Decoded readWith(const QByteArray &bytes, const QByteArray &format, int maxSide,
 
 // A GIF whose logical screen is far larger than its first frame: the frame alone is decoded
 // and placed, scaled, on a screen of the bounded size filled as the reader fills it.
-Decoded readGifFrameOnScreen(const QByteArray &bytes, const bitmapheaders::GifLayout &layout, int maxSide)
+Decoded readGifFrameOnScreen(const QByteArray &bytes, const bitmapHeaders::GifLayout &layout, int maxSide)
 {
-    const std::optional<QByteArray> patched = bitmapheaders::gifWithScreenAroundFirstFrame(bytes, layout);
+    const std::optional<QByteArray> patched = bitmapHeaders::gifWithScreenAroundFirstFrame(bytes, layout);
     if (!patched)
         return readWith(bytes, {}, maxSide, layout.screen);
     const QRect frame = layout.firstFrame;
@@ -190,23 +190,23 @@ Content sniff(const QByteArray &bytes, const QString &formatHint)
         return Content::Svg;
     if (bytes.startsWith("\x1F\x8B") && (formatHint == u"svg" || formatHint == u"svgz"))
         return Content::Svg;
-    if (heifdecoding::isSupported(bytes))
+    if (heifDecoding::isSupported(bytes))
         return Content::Heic;
     return Content::Other;
 }
 
 Decoded decodeBitmap(const QByteArray &bytes, const QString &formatHint, int maxSide)
 {
-    if (bytes.isEmpty() || !bitmapheaders::bmpPixelsComplete(bytes))
+    if (bytes.isEmpty() || !bitmapHeaders::bmpPixelsComplete(bytes))
         return {};
     // Pixels bound what a decode allocates, not how long it takes: a JPEG's scans are counted
     // first. The bound is the same on any machine and under any load, so a file's verdict is.
-    if (bitmapheaders::jpegScanBlocks(bytes).value_or(0) > maxJpegScanBlocks)
+    if (bitmapHeaders::jpegScanBlocks(bytes).value_or(0) > maxJpegScanBlocks)
         return {};
     // Qt's ICO reader decodes an embedded PNG whole; as a PNG it decodes at the size needed.
-    if (const std::optional<QByteArray> png = bitmapheaders::icoFirstPng(bytes))
+    if (const std::optional<QByteArray> png = bitmapHeaders::icoFirstPng(bytes))
         return readWith(*png, "png", maxSide);
-    if (const std::optional<bitmapheaders::GifLayout> gif = bitmapheaders::gifLayout(bytes)) {
+    if (const std::optional<bitmapHeaders::GifLayout> gif = bitmapHeaders::gifLayout(bytes)) {
         const bool framed = gif->firstFrame != QRect(QPoint(0, 0), gif->screen);
         if (!fitsAllocationLimit(gif->screen))
             return {};
@@ -222,18 +222,18 @@ Decoded decodeBitmap(const QByteArray &bytes, const QString &formatHint, int max
 
 Decoded decodeHeic(const QByteArray &bytes, int maxSide)
 {
-    const std::optional<QSize> declared = heifdecoding::primaryImageSize(bytes);
+    const std::optional<QSize> declared = heifDecoding::primaryImageSize(bytes);
     if (!declared || !fitsAllocationLimit(*declared))
         return {};
 
     // libheif decodes whole only.
     const DecodeAllowance::Grant grant(DecodeAllowance::shared(),
                                        2 * bytesOf(*declared) + bytesOf(boundedSize(*declared, maxSide)));
-    QImage image = heifdecoding::decodePrimaryImage(bytes);
+    QImage image = heifDecoding::decodePrimaryImage(bytes);
     if (image.isNull())
         return {};
     const QSize natural = image.size();
     return {normalised(std::move(image), boundedSize(natural, maxSide)), natural};
 }
 
-} // namespace nookly::imagedecoding
+} // namespace nookly::imageDecoding

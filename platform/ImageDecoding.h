@@ -6,7 +6,7 @@
 #include <QString>
 
 // The decoders behind Image: stateless and safe to call from any thread.
-namespace nookly::imagedecoding {
+namespace nookly::imageDecoding {
 
 // The most bytes one decoded or rendered bitmap may take: Qt's image allocation limit
 // (QImageReader::allocationLimit, 128 MB in Qt 6 unless changed), counted at 4 bytes per pixel.
@@ -20,7 +20,7 @@ bool fitsAllocationLimit(const QSize &pixels);
 // 504 pixels. A larger file is decoded scaled down to this; its true size is kept beside it.
 inline constexpr int maxDecodedSide = 512;
 
-// The most 8 × 8 blocks a JPEG's scans may visit (bitmapheaders::jpegScanBlocks): about half a
+// The most 8 × 8 blocks a JPEG's scans may visit (bitmapHeaders::jpegScanBlocks): about half a
 // second of one core for the reader (some 7 ns a block, measured with empty blocks). A real
 // progressive photo at the allocation limit (5792 × 5792, three components, ten scans) visits
 // some 12 million; a JPEG whose scans would visit more is refused from its bytes, undecoded.
@@ -51,4 +51,4 @@ Decoded decodeBitmap(const QByteArray &bytes, const QString &formatHint, int max
 // The primary image of a HEIF file, in the same form, through platform/HeifDecoding.h.
 Decoded decodeHeic(const QByteArray &bytes, int maxSide = maxDecodedSide);
 
-} // namespace nookly::imagedecoding
+} // namespace nookly::imageDecoding

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace nookly::imagefilters {
+namespace nookly::imageFilters {
 
 namespace {
 
@@ -223,4 +223,4 @@ QImage morphologyMaximum(const QImage &image, int radius)
     return morphology(image, radius, [](std::uint8_t a, std::uint8_t b) { return std::max(a, b); });
 }
 
-} // namespace nookly::imagefilters
+} // namespace nookly::imageFilters

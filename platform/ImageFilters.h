@@ -4,7 +4,7 @@
 
 // The image filters the trace bridge prepares its canvas with. Hand-written, so that they run
 // on any thread without a graphics context and cost the same on every machine.
-namespace nookly::imagefilters {
+namespace nookly::imageFilters {
 
 // Gaussian blur whose standard deviation is `sigma` pixels, on premultiplied colour. Beyond the
 // image's edge everything is transparent: near the border colour and alpha fall off as they
@@ -24,4 +24,4 @@ QImage gaussianBlur(const QImage &image, double sigma);
 QImage morphologyMinimum(const QImage &image, int radius);
 QImage morphologyMaximum(const QImage &image, int radius);
 
-} // namespace nookly::imagefilters
+} // namespace nookly::imageFilters

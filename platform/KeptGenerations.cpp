@@ -68,7 +68,7 @@ bool keepUnder(const QString &path, const QString &kept)
 {
     if (::linkat(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD, QFile::encodeName(kept).constData(),
                  0) != 0 &&
-        pathswap::renameNoReplace(path, kept) != 0)
+        pathSwap::renameNoReplace(path, kept) != 0)
         return false;
     // The kept name is on disk before anything replaces the entry.
     return syncFolderEntries(QFileInfo(kept).path()).isEmpty();

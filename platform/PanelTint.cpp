@@ -30,7 +30,7 @@ bool closeTo(const QColor &a, const QColor &b)
 
 } // namespace
 
-std::optional<QColor> panelColourAround(const QImage &shot)
+std::optional<QColor> panelColorAround(const QImage &shot)
 {
     if (shot.isNull())
         return std::nullopt;
@@ -61,7 +61,7 @@ std::optional<QColor> panelColourAround(const QImage &shot)
     return QColor(red / n, green / n, blue / n);
 }
 
-std::optional<QColor> panelColourBehind(const QImage &shot, const QImage &picture)
+std::optional<QColor> panelColorBehind(const QImage &shot, const QImage &picture)
 {
     if (shot.isNull())
         return std::nullopt;

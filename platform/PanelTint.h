@@ -17,12 +17,12 @@ namespace nookly {
 // neighbour's stray pixel does not sway it. None when too little of the panel shows, or when
 // the grab does not show the picture's own opaque pixels where it drew them (then it shows
 // something other than the item on its panel).
-std::optional<QColor> panelColourBehind(const QImage &shot, const QImage &picture);
+std::optional<QColor> panelColorBehind(const QImage &shot, const QImage &picture);
 
 // The colour of a panel read from `shot`, an area of the screen around a point where a
 // StatusNotifier host says an item was used: the colour that covers most of it. None when no
 // colour covers a fifth of it.
-std::optional<QColor> panelColourAround(const QImage &shot);
+std::optional<QColor> panelColorAround(const QImage &shot);
 
 // Whether a panel of colour `panel` counts as dark: its Rec. 601 lightness below half.
 bool isDarkPanel(const QColor &panel);

@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace nookly::pathswap {
+namespace nookly::pathSwap {
 
 namespace {
 
@@ -119,4 +119,4 @@ QString makeHiddenSibling(const QString &path, int &error)
     return {};
 }
 
-} // namespace nookly::pathswap
+} // namespace nookly::pathSwap

@@ -4,7 +4,7 @@
 
 // Renames that never lose what stands at their target. Paths are taken as entries: a symbolic
 // link is moved as the link, never followed. Each returns 0 or the errno of the failure.
-namespace nookly::pathswap {
+namespace nookly::pathSwap {
 
 // Renames `from` to `to` only when nothing stands at `to` (EEXIST otherwise).
 int renameNoReplace(const QString &from, const QString &to);
@@ -25,4 +25,4 @@ int swapIntoPlaceByRenames(const QString &fresh, const QString &path, QString &d
 // none could be made; `error` then holds the errno.
 QString makeHiddenSibling(const QString &path, int &error);
 
-} // namespace nookly::pathswap
+} // namespace nookly::pathSwap

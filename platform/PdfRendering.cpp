@@ -5,7 +5,7 @@
 
 #include <QLibrary>
 
-namespace nookly::pdfrendering {
+namespace nookly::pdfRendering {
 
 namespace {
 
@@ -53,4 +53,4 @@ QImage renderFirstPage(const QByteArray &pdf, const QSize &pixels)
     return module ? module->renderFirstPage(pdf, pixels) : QImage();
 }
 
-} // namespace nookly::pdfrendering
+} // namespace nookly::pdfRendering

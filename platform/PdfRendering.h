@@ -10,7 +10,7 @@
 
 // QtPdf, reached through the PDF module (platform/PdfModule.h) that is opened at the first call.
 // Safe from any thread: every call loads the document afresh.
-namespace nookly::pdfrendering {
+namespace nookly::pdfRendering {
 
 // The media box of a PDF's first page in points; none when it does not load, has no page, or
 // the module is missing.
@@ -22,4 +22,4 @@ QImage renderFirstPage(const QByteArray &pdf, const QSize &pixels);
 // Where the module is looked for (helperFilePath).
 QString modulePath();
 
-} // namespace nookly::pdfrendering
+} // namespace nookly::pdfRendering

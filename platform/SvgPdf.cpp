@@ -11,7 +11,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace nookly::svgpdf {
+namespace nookly::svgPdf {
 
 namespace {
 
@@ -93,13 +93,13 @@ std::optional<QByteArray> onePagePdf(const Image &image)
     return bytes;
 }
 
-} // namespace nookly::svgpdf
+} // namespace nookly::svgPdf
 
 namespace nookly {
 
 std::optional<QByteArray> pdfDataFromSVG(const QByteArray &svg)
 {
-    return svgpdf::onePagePdf(Image::fromData(svg, QStringLiteral("svg")));
+    return svgPdf::onePagePdf(Image::fromData(svg, QStringLiteral("svg")));
 }
 
 } // namespace nookly

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace nookly::svgsanitizer {
+namespace nookly::svgSanitizer {
 
 namespace {
 
@@ -137,7 +137,7 @@ std::optional<qint64> declaredPixels(const QByteArray &bytes, const QByteArray &
             return std::nullopt;
         size = QSize(int(side(16)), int(side(20)));
     } else if (type == "gif") {
-        const std::optional<bitmapheaders::GifLayout> gif = bitmapheaders::gifLayout(bytes);
+        const std::optional<bitmapHeaders::GifLayout> gif = bitmapHeaders::gifLayout(bytes);
         if (!gif)
             return std::nullopt;
         size = gif->screen;
@@ -326,4 +326,4 @@ std::optional<QByteArray> sanitized(const QByteArray &svg)
     return out;
 }
 
-} // namespace nookly::svgsanitizer
+} // namespace nookly::svgSanitizer

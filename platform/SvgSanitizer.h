@@ -7,7 +7,7 @@
 // SVG files come from anywhere, and an SVG renderer follows what the file names: an <image> may
 // point at a local file, a FIFO that blocks the reader for ever, or a network address. What is
 // drawn is therefore a copy that names nothing outside itself.
-namespace nookly::svgsanitizer {
+namespace nookly::svgSanitizer {
 
 // The most bytes a compressed SVG may unpack to. Icons are kilobytes; an SVG with embedded
 // bitmaps a few megabytes. Anything beyond is refused rather than unpacked (a 1 MB gzip
@@ -40,4 +40,4 @@ std::optional<QByteArray> sanitized(const QByteArray &svg);
 // an SVG inside an SVG is never drawn, at any depth. None for everything else.
 std::optional<QString> keptReference(QStringView target);
 
-} // namespace nookly::svgsanitizer
+} // namespace nookly::svgSanitizer

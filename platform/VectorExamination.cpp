@@ -13,7 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace nookly::vectorexamination {
+namespace nookly::vectorExamination {
 
 namespace {
 
@@ -61,8 +61,8 @@ bool drawsAtVettedSizes(Image::Kind kind, const QByteArray &drawn, const QSizeF 
         return true; // nothing to draw; the image still loads, as a zero-size one does
     for (const int side : vettedSides) {
         const QSize pixels = vettedPixels(size, side);
-        const QImage drawing = kind == Image::Kind::Pdf ? vectorrendering::renderPdf(drawn, pixels)
-                                                        : vectorrendering::renderSvg(drawn, pixels);
+        const QImage drawing = kind == Image::Kind::Pdf ? vectorRendering::renderPdf(drawn, pixels)
+                                                        : vectorRendering::renderSvg(drawn, pixels);
         if (drawing.isNull())
             return false;
     }
@@ -73,8 +73,8 @@ bool drawsAtVettedSizes(Image::Kind kind, const QByteArray &drawn, const QSizeF 
 
 bool needsVetting(const QByteArray &bytes, const QString &formatHint)
 {
-    using imagedecoding::Content;
-    const Content content = imagedecoding::sniff(bytes, formatHint);
+    using imageDecoding::Content;
+    const Content content = imageDecoding::sniff(bytes, formatHint);
     return content == Content::Pdf || content == Content::Svg || formatHint == u"svg" ||
            formatHint == u"svgz" || formatHint == u"pdf";
 }
@@ -97,7 +97,7 @@ Examination examine(const QByteArray &bytes, const QString &formatHint)
     result.size = image.size();
     if (svg) {
         result.drawn = drawn;
-        result.svgAsPdf = svgpdf::onePagePdf(image);
+        result.svgAsPdf = svgPdf::onePagePdf(image);
     }
     return result;
 }
@@ -147,4 +147,4 @@ int serve(int fd)
     }
 }
 
-} // namespace nookly::vectorexamination
+} // namespace nookly::vectorExamination

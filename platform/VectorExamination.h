@@ -10,7 +10,7 @@
 // itself runs in whatever process calls it; the application only ever calls it through
 // DecoderProcess, so a file that hangs, crashes or eats memory takes the decoder down, never
 // the application.
-namespace nookly::vectorexamination {
+namespace nookly::vectorExamination {
 
 enum class Verdict : quint32 {
     rejected = 0, // does not decode, or fails to draw
@@ -46,4 +46,4 @@ int serve(int fd);
 QByteArray encodeRequest(const QByteArray &bytes, const QString &formatHint);
 QByteArray encodeAnswer(const Examination &examination);
 
-} // namespace nookly::vectorexamination
+} // namespace nookly::vectorExamination

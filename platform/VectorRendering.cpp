@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cmath>
 
-namespace nookly::vectorrendering {
+namespace nookly::vectorRendering {
 
 namespace {
 
@@ -88,7 +88,7 @@ std::optional<QSizeF> svgPointSize(const QByteArray &svg)
 std::optional<QSizeF> pdfPointSize(const QByteArray &pdf)
 {
     ++parses;
-    return pdfrendering::firstPagePointSize(pdf);
+    return pdfRendering::firstPagePointSize(pdf);
 }
 
 void drawSvg(const QByteArray &svg, QPainter &painter, const QRectF &target)
@@ -105,7 +105,7 @@ void drawSvg(const QByteArray &svg, QPainter &painter, const QRectF &target)
 
 QImage renderSvg(const QByteArray &svg, const QSize &pixels)
 {
-    if (!imagedecoding::fitsAllocationLimit(pixels))
+    if (!imageDecoding::fitsAllocationLimit(pixels))
         return {};
     ++parses;
     QSvgRenderer renderer(svg);
@@ -125,13 +125,13 @@ QImage renderSvg(const QByteArray &svg, const QSize &pixels)
 
 QImage renderPdf(const QByteArray &pdf, const QSize &pixels)
 {
-    if (!imagedecoding::fitsAllocationLimit(pixels))
+    if (!imageDecoding::fitsAllocationLimit(pixels))
         return {};
     ++parses;
-    QImage image = pdfrendering::renderFirstPage(pdf, pixels);
+    QImage image = pdfRendering::renderFirstPage(pdf, pixels);
     if (image.isNull())
         return {};
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-} // namespace nookly::vectorrendering
+} // namespace nookly::vectorRendering

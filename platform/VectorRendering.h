@@ -12,7 +12,7 @@ class QPainter;
 
 // Reading and drawing the vector sources of Image. Every call parses the bytes into a renderer
 // of its own, so calls from several threads never share one.
-namespace nookly::vectorrendering {
+namespace nookly::vectorRendering {
 
 // How many times this process has parsed vector bytes into a renderer: for checks that a
 // repaint reuses drawings instead of parsing again.
@@ -30,4 +30,4 @@ QImage renderSvg(const QByteArray &svg, const QSize &pixels);
 // The first page of a PDF stretched over `pixels`, transparent where the page draws nothing.
 QImage renderPdf(const QByteArray &pdf, const QSize &pixels);
 
-} // namespace nookly::vectorrendering
+} // namespace nookly::vectorRendering

@@ -1,6 +1,6 @@
 #include "shell/Launch.h"
 
-#include "library/CandidateLoader.h"
+#include "library/BackgroundLoader.h"
 #include "platform/DecoderPool.h"
 #include "platform/DesktopLinkOpener.h"
 #include "platform/Text.h"
@@ -124,7 +124,7 @@ int runApplication(int &argc, char **argv)
     // process ends now, without the application object's teardown and the static destructors
     // that such a thread could still be using. Nothing is saved at quit; what is written is
     // on disk already.
-    if (CandidateLoader::threadsBusy()) {
+    if (BackgroundLoader::threadsBusy()) {
         std::fflush(nullptr);
         ::_exit(status);
     }

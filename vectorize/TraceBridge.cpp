@@ -55,7 +55,7 @@ TraceEngine TraceEngine::real()
     return TraceEngine{&nookly_trace, &nookly_free_string};
 }
 
-namespace tracebridge {
+namespace traceBridge {
 
 std::int64_t canvasSide(const Image &image, std::int64_t resolution)
 {
@@ -109,7 +109,7 @@ std::vector<std::uint8_t> straightRGBA(const QImage &canvas, bool invert)
     return bytes;
 }
 
-} // namespace tracebridge
+} // namespace traceBridge
 
 TraceResult trace(const Image &image, const VectorizerParams &params)
 {
@@ -118,18 +118,18 @@ TraceResult trace(const Image &image, const VectorizerParams &params)
 
 TraceResult trace(const Image &image, const VectorizerParams &params, const TraceEngine &engine)
 {
-    using namespace tracebridge;
+    using namespace traceBridge;
     const VectorizerParams p = params.clamped();
 
     // Views make do with the bitmap as decoded for them; a larger canvas reads the file again.
     const std::int64_t side = canvasSide(image, p.resolution);
     QImage canvas = drawnOnWhite(image.withDetailFor(int(std::min(side, largestCanvasSide))), side);
     if (p.feather > 0)
-        canvas = imagefilters::gaussianBlur(canvas, p.feather);
+        canvas = imageFilters::gaussianBlur(canvas, p.feather);
     if (p.thickness > 0)
-        canvas = imagefilters::morphologyMinimum(canvas, int(p.thickness));
+        canvas = imageFilters::morphologyMinimum(canvas, int(p.thickness));
     else if (p.thickness < 0)
-        canvas = imagefilters::morphologyMaximum(canvas, int(-p.thickness));
+        canvas = imageFilters::morphologyMaximum(canvas, int(-p.thickness));
     const std::vector<std::uint8_t> pixels = straightRGBA(canvas, p.invert);
 
     char *error = nullptr;

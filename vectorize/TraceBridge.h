@@ -43,7 +43,7 @@ TraceResult trace(const Image &image, const VectorizerParams &params);
 TraceResult trace(const Image &image, const VectorizerParams &params, const TraceEngine &engine);
 
 // The pieces of a trace, for the sheet and the tests.
-namespace tracebridge {
+namespace traceBridge {
 
 // Side of the square trace canvas in pixels: 128 for a bitmap of fewer than 128 pixels on its
 // larger side, else that side capped at the larger of `resolution` and 32; without a bitmap
@@ -62,6 +62,6 @@ std::uint8_t componentByte(double component);
 // red, green and blue inverted (1 − c, alpha kept) when `invert` is set.
 std::vector<std::uint8_t> straightRGBA(const QImage &canvas, bool invert);
 
-} // namespace tracebridge
+} // namespace traceBridge
 
 } // namespace nookly

@@ -6,7 +6,7 @@
 #include "views/LibraryListModel.h"
 #include "widgets/CandidateRowContent.h"
 #include "widgets/CandidateTagLine.h"
-#include "widgets/ColourContrast.h"
+#include "widgets/ColorContrast.h"
 #include "widgets/MetadataTag.h"
 #include "widgets/RenderedIcon.h"
 #include "widgets/Symbols.h"
@@ -175,7 +175,7 @@ void CandidateRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     if (option.state & QStyle::State_HasFocus) {
         const QColor base = option.palette.color(QPalette::Base);
         const QColor ring = selected ? option.palette.color(QPalette::HighlightedText)
-                                     : contrastingColour(palette.accent, base, kStateContrast);
+                                     : contrastingColor(palette.accent, base, kStateContrast);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setBrush(Qt::NoBrush);
         painter->setPen(QPen(ring, 2));

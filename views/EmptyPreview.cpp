@@ -42,7 +42,7 @@ EmptyPreview::EmptyPreview(NooklyModel &model, ControlPanelState &panelState,
     layout->addWidget(makeInvitation(), 1);
     layout->addWidget(new Divider);
     layout->addWidget(makeSessionsBar());
-    applyColours();
+    applyColors();
 }
 
 QWidget *EmptyPreview::makeInvitation()
@@ -138,11 +138,11 @@ void EmptyPreview::setSessions(const QList<SessionRecord> &sessions)
 void EmptyPreview::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)
-        applyColours();
+        applyColors();
     QWidget::changeEvent(event);
 }
 
-void EmptyPreview::applyColours()
+void EmptyPreview::applyColors()
 {
     const Palette colours = Palette::of(palette());
     glyph_->setPixmap(

@@ -37,7 +37,7 @@ class EmptyPreview : public QWidget {
   private:
     QWidget *makeInvitation();
     QWidget *makeSessionsBar();
-    void applyColours();
+    void applyColors();
 
     NooklyModel &model_;
     ControlPanelState &panelState_;

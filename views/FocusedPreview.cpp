@@ -38,7 +38,7 @@ FocusedPreview::FocusedPreview(QWidget *parent)
     layout->addWidget(makeHeader());
     layout->addWidget(new Divider);
     layout->addWidget(makeInspection(), 1);
-    applyColours();
+    applyColors();
 }
 
 QWidget *FocusedPreview::makeHeader()
@@ -163,11 +163,11 @@ void FocusedPreview::showCandidate(const IconCandidate &focused, const QList<Ico
 void FocusedPreview::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)
-        applyColours();
+        applyColors();
     QWidget::changeEvent(event);
 }
 
-void FocusedPreview::applyColours()
+void FocusedPreview::applyColors()
 {
     const QColor secondary = Palette::of(palette()).secondary;
     for (const AppearanceRow &row : rows_)

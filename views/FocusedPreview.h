@@ -45,7 +45,7 @@ class FocusedPreview : public QWidget {
     QWidget *makeInspection();
     AppearanceRow makeRow(ColorScheme scheme, QWidget *parent);
     void chooseZoom(double zoom);
-    void applyColours();
+    void applyColors();
 
     double zoom_;
     LiveMenuBarStatus *status_ = nullptr;

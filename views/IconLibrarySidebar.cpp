@@ -112,7 +112,7 @@ IconLibrarySidebar::IconLibrarySidebar(NooklyModel &model, ControlPanelState &pa
     setMinimumWidth(std::max(columnMinimumWidth, needed));
     setMaximumWidth(std::max(columnMaximumWidth, needed));
 
-    applyColours();
+    applyColors();
     connect(&model_, &NooklyModel::objectWillChange, this, [this] { refresh_.schedule(); });
     refresh();
 }
@@ -121,11 +121,11 @@ void IconLibrarySidebar::changeEvent(QEvent *event)
 {
     // A new colour scheme: the colours given to the texts and glyphs follow it.
     if (event->type() == QEvent::PaletteChange)
-        applyColours();
+        applyColors();
     QWidget::changeEvent(event);
 }
 
-void IconLibrarySidebar::applyColours()
+void IconLibrarySidebar::applyColors()
 {
     const Palette colours = Palette::of(palette());
     applyTextStyle(count_, TextStyle::headline, colours.secondary);

@@ -37,7 +37,7 @@ class IconLibrarySidebar : public QWidget {
     void changeEvent(QEvent *event) override;
 
   private:
-    void applyColours();
+    void applyColors();
     QToolButton *makeActionButton(const char *title, int symbol, const QString &objectName);
     void refresh();
     void removeCheckedCandidates();

@@ -50,7 +50,7 @@ LiveMenuBarStatus::LiveMenuBarStatus(QWidget *parent)
         tag->setPadding(6, 2);
     height_->setFixedWidth(kHeightTextWidth);
     compare_->setFixedWidth(kCompareTextWidth);
-    applyColours();
+    applyColors();
 
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
@@ -86,11 +86,11 @@ void LiveMenuBarStatus::setStatus(const IconCandidate &candidate, const PreviewS
 void LiveMenuBarStatus::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)
-        applyColours();
+        applyColors();
     QWidget::changeEvent(event);
 }
 
-void LiveMenuBarStatus::applyColours()
+void LiveMenuBarStatus::applyColors()
 {
     const QColor secondary = Palette::of(palette()).secondary;
     // Setting a label's palette sends it a palette change of its own, not one to this widget.

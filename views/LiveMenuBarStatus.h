@@ -36,7 +36,7 @@ class LiveMenuBarStatus : public QWidget {
     void changeEvent(QEvent *event) override;
 
   private:
-    void applyColours();
+    void applyColors();
 
     ElidedLabel *name_;
     MetadataTag *kindTag_;

@@ -44,7 +44,7 @@ LoadingProgressLine::LoadingProgressLine(NooklyModel &model, QWidget *parent)
         }
     });
     connect(&model_, &NooklyModel::loadingChanged, this, &LoadingProgressLine::follow);
-    applyColours();
+    applyColors();
     hide();
     follow();
 }
@@ -70,11 +70,11 @@ void LoadingProgressLine::showCounts()
 void LoadingProgressLine::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)
-        applyColours();
+        applyColors();
     QWidget::changeEvent(event);
 }
 
-void LoadingProgressLine::applyColours()
+void LoadingProgressLine::applyColors()
 {
     applyTextStyle(counts_, TextStyle::caption, Palette::of(palette()).secondary);
     applyTextStyle(cancel_, TextStyle::caption);

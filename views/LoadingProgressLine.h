@@ -28,7 +28,7 @@ class LoadingProgressLine : public QWidget {
   private:
     void follow();
     void showCounts();
-    void applyColours();
+    void applyColors();
 
     NooklyModel &model_;
     QLabel *counts_;

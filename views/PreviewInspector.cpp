@@ -112,7 +112,7 @@ PreviewInspector::PreviewInspector(NooklyModel &model, ControlPanelState &panelS
     layout->addWidget(new Divider);
     layout->addWidget(exportArea);
 
-    applyColours();
+    applyColors();
     connect(&model_, &NooklyModel::objectWillChange, this, [this] { refresh_.schedule(); });
     refresh();
 }
@@ -121,11 +121,11 @@ void PreviewInspector::changeEvent(QEvent *event)
 {
     // A new colour scheme: the colours given to the texts and glyphs follow it.
     if (event->type() == QEvent::PaletteChange)
-        applyColours();
+        applyColors();
     QWidget::changeEvent(event);
 }
 
-void PreviewInspector::applyColours()
+void PreviewInspector::applyColors()
 {
     const Palette colours = Palette::of(palette());
     for (QLabel *note : {actualSize_, noSource_, alreadyVector_, noFile_})

@@ -45,7 +45,7 @@ class PreviewInspector : public QWidget {
     void changeEvent(QEvent *event) override;
 
   private:
-    void applyColours();
+    void applyColors();
     QWidget *makePreviewSection();
     QWidget *makeConversionSection();
     QWidget *makeFileSection();

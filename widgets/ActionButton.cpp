@@ -8,12 +8,12 @@
 
 namespace nookly {
 
-QToolButton *actionButton(const QString &title, Symbol symbol, const QColor &glyphColour)
+QToolButton *actionButton(const QString &title, Symbol symbol, const QColor &glyphColor)
 {
     auto *button = new QToolButton;
     button->setText(title);
     button->setToolTip(title);
-    button->setIcon(symbolIcon(symbol, glyphColour));
+    button->setIcon(symbolIcon(symbol, glyphColor));
     button->setIconSize(QSize(14, 14));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);

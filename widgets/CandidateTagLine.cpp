@@ -15,7 +15,7 @@
 namespace nookly {
 
 void paintTagLine(QPainter &painter, const QRectF &line, const IconCandidate &candidate,
-                  const QFont &pixelFont, const QColor &pixelColour,
+                  const QFont &pixelFont, const QColor &pixelColor,
                   const std::function<void(const QRectF &, const QString &)> &paintTag)
 {
     const QStringList tags{extensionTag(candidate), kindLabel(candidate.derivation)};
@@ -40,7 +40,7 @@ void paintTagLine(QPainter &painter, const QRectF &line, const IconCandidate &ca
         // Shortened only when the line cannot hold the number even alone.
         const QRectF rect(x, line.top(), std::max(0.0, line.right() - x), line.height());
         painter.setFont(pixelFont);
-        painter.setPen(pixelColour);
+        painter.setPen(pixelColor);
         painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
                          pixelWidth <= rect.width() + 0.5
                              ? *pixels

@@ -27,7 +27,7 @@ void CapsuleTag::setSymbol(std::optional<Symbol> symbol, double pointSize)
     update();
 }
 
-void CapsuleTag::setColours(const QColor &foreground, const QColor &background)
+void CapsuleTag::setColors(const QColor &foreground, const QColor &background)
 {
     foreground_ = foreground;
     background_ = background;

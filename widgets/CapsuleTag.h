@@ -20,7 +20,7 @@ class CapsuleTag : public QWidget {
     QString text() const { return text_; }
     void setText(const QString &text);
     void setSymbol(std::optional<Symbol> symbol, double pointSize = 7);
-    void setColours(const QColor &foreground, const QColor &background);
+    void setColors(const QColor &foreground, const QColor &background);
     // Horizontal and vertical padding around the content, and the gap between glyph and text.
     void setPadding(int horizontal, int vertical);
 

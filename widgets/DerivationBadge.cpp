@@ -11,7 +11,7 @@ DerivationBadge::DerivationBadge(Derivation derivation, QWidget *parent)
     applyTextStyle(this, TextStyle::caption2, QColor(), Face::medium);
     setSymbol(isVector(derivation) ? Symbol::diamondFill : Symbol::circleFill, 7);
     setPadding(6, 2);
-    setColours(Qt::white, colour(derivation));
+    setColors(Qt::white, colour(derivation));
     setToolTip(displayLabel(derivation));
 }
 

@@ -1,6 +1,6 @@
 #include "widgets/KitStyle.h"
 
-#include "widgets/ColourContrast.h"
+#include "widgets/ColorContrast.h"
 #include "widgets/Symbols.h"
 
 #include <QAbstractItemView>
@@ -26,7 +26,7 @@ QSize KitStyle::sizeFromContents(ContentsType type, const QStyleOption *option, 
 
 QColor KitStyle::checkBoxBorder(const QColor &background, const QColor &text)
 {
-    return contrastingColour(mixedColour(background, text, 0.45), background, kStateContrast);
+    return contrastingColor(mixedColor(background, text, 0.45), background, kStateContrast);
 }
 
 void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -44,7 +44,7 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
     const QColor text = option->palette.color(inList ? QPalette::Text : QPalette::WindowText);
     QColor border = checkBoxBorder(background, text);
     if (!(option->state & State_Enabled))
-        border = mixedColour(border, background, 0.5);
+        border = mixedColor(border, background, 0.5);
     painter->save();
     // Over the style's own border, on the same lines.
     painter->setRenderHint(QPainter::Antialiasing, true);

@@ -78,7 +78,7 @@ QSize MenuBarCompareMock::sizeHint() const
 void MenuBarCompareMock::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), menuBarStripColour(scheme_));
+    painter.fillRect(rect(), menuBarStripColor(scheme_));
     const double ratio = devicePixelRatioF();
     const QList<QRectF> rects = iconRects();
     for (qsizetype i = 0; i < candidates_.size(); ++i) {

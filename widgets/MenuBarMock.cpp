@@ -56,7 +56,7 @@ QSize MenuBarMock::sizeHint() const
 void MenuBarMock::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), menuBarStripColour(scheme_));
+    painter.fillRect(rect(), menuBarStripColor(scheme_));
     const QPixmap icon = mockIconPixmap(candidate_, settings_, scheme_, devicePixelRatioF());
     if (!icon.isNull())
         painter.drawPixmap(iconRect().topLeft(), icon);

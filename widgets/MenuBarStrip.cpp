@@ -10,7 +10,7 @@
 
 namespace nookly {
 
-QColor menuBarStripColour(ColorScheme scheme)
+QColor menuBarStripColor(ColorScheme scheme)
 {
     return scheme == ColorScheme::light ? QColor::fromRgbF(0.93F, 0.93F, 0.93F) : QColor(Qt::black);
 }

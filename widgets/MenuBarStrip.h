@@ -20,7 +20,7 @@ struct IconCandidate;
 inline constexpr int kMockBarHeight = 24;
 
 // The strip's colour: a light bar's near-white, a dark bar's black.
-QColor menuBarStripColour(ColorScheme scheme);
+QColor menuBarStripColor(ColorScheme scheme);
 
 // An icon as the bar shows it: its menu-bar size at the settings' height (a stored height out of
 // range drawn as the status item draws it), template-tinted with the scheme's primary colour

@@ -32,20 +32,20 @@ MetadataTag::MetadataTag(const QString &text, QWidget *parent) : CapsuleTag(text
 {
     setFont(tagFont());
     setPadding(kHorizontalPadding, kVerticalPadding);
-    applyColours();
+    applyColors();
 }
 
 void MetadataTag::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)
-        applyColours();
+        applyColors();
     CapsuleTag::changeEvent(event);
 }
 
-void MetadataTag::applyColours()
+void MetadataTag::applyColors()
 {
     const Palette colours = Palette::of(palette());
-    setColours(colours.secondary, faint(colours.primary));
+    setColors(colours.secondary, faint(colours.primary));
 }
 
 void paintMetadataTag(QPainter &painter, const QRectF &rect, const QString &text, const QPalette &palette)
@@ -54,7 +54,7 @@ void paintMetadataTag(QPainter &painter, const QRectF &rect, const QString &text
     paintMetadataTag(painter, rect, text, colours.secondary, colours.primary);
 }
 
-void paintMetadataTag(QPainter &painter, const QRectF &rect, const QString &text, const QColor &textColour,
+void paintMetadataTag(QPainter &painter, const QRectF &rect, const QString &text, const QColor &textColor,
                       const QColor &ground)
 {
     painter.save();
@@ -62,7 +62,7 @@ void paintMetadataTag(QPainter &painter, const QRectF &rect, const QString &text
     QPainterPath capsule;
     capsule.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
     painter.fillPath(capsule, faint(ground));
-    painter.setPen(textColour);
+    painter.setPen(textColor);
     painter.setFont(tagFont());
     painter.drawText(
         rect.adjusted(kHorizontalPadding, kVerticalPadding, -kHorizontalPadding, -kVerticalPadding),

@@ -22,15 +22,15 @@ class MetadataTag : public CapsuleTag {
     void changeEvent(QEvent *event) override;
 
   private:
-    void applyColours();
+    void applyColors();
 };
 
 // The same tag for list delegates, which paint rows rather than hold widgets: drawn into `rect`
 // (its height sets the capsule's) with the colours of the scheme `palette` reads as.
 void paintMetadataTag(QPainter &painter, const QRectF &rect, const QString &text, const QPalette &palette);
 // The same with given colours, for a tag on a coloured ground (a selected row): the text in
-// `textColour`, the capsule filled with `ground` at the tag's faint opacity.
-void paintMetadataTag(QPainter &painter, const QRectF &rect, const QString &text, const QColor &textColour,
+// `textColor`, the capsule filled with `ground` at the tag's faint opacity.
+void paintMetadataTag(QPainter &painter, const QRectF &rect, const QString &text, const QColor &textColor,
                       const QColor &ground);
 // The size the tag wants for `text`, as the widget's sizeHint.
 QSizeF metadataTagSize(const QString &text);

@@ -1,7 +1,7 @@
 #include "widgets/SegmentedPicker.h"
 
 #include "platform/Palette.h"
-#include "widgets/ColourContrast.h"
+#include "widgets/ColorContrast.h"
 #include "widgets/ProminentButton.h"
 
 #include <QAbstractButton>
@@ -31,7 +31,7 @@ class Segment : public QToolButton {
         const auto *row = parentWidget();
         const int index = row ? row->layout()->indexOf(this) : 0;
         const int last = row ? row->layout()->count() - 1 : 0;
-        const SegmentColours colours = segmentColours(palette(), isEnabled());
+        const SegmentColors colours = segmentColors(palette(), isEnabled());
 
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -46,9 +46,9 @@ class Segment : public QToolButton {
         outline.addRoundedRect(shape, cornerRadius, cornerRadius);
         QColor fill = isChecked() ? colours.chosen : colours.face;
         if (isDown() && !isChecked())
-            fill = mixedColour(colours.face, colours.text, 0.12);
+            fill = mixedColor(colours.face, colours.text, 0.12);
         else if (underMouse() && isEnabled() && !isChecked())
-            fill = mixedColour(colours.face, colours.text, 0.06);
+            fill = mixedColor(colours.face, colours.text, 0.06);
         painter.fillPath(outline, fill);
         painter.setPen(QPen(colours.border, 1));
         painter.drawPath(outline);
@@ -72,13 +72,13 @@ class Segment : public QToolButton {
 
 } // namespace
 
-SegmentColours segmentColours(const QPalette &palette, bool enabled)
+SegmentColors segmentColors(const QPalette &palette, bool enabled)
 {
     const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
-    SegmentColours colours;
+    SegmentColors colours;
     colours.face = palette.color(QPalette::Active, QPalette::Button).toRgb();
     colours.text = palette.color(group, QPalette::ButtonText).toRgb();
-    colours.border = mixedColour(colours.face, palette.color(QPalette::Active, QPalette::ButtonText), 0.3);
+    colours.border = mixedColor(colours.face, palette.color(QPalette::Active, QPalette::ButtonText), 0.3);
     // The accent as a prominent button shows it, white on it, where that stands apart from the
     // face (light schemes); else the accent itself, lightened as far as needed (dark schemes).
     const QColor accent = Palette::of(palette).accent;
@@ -87,13 +87,13 @@ SegmentColours segmentColours(const QPalette &palette, bool enabled)
         colours.chosen = prominent;
         colours.chosenText = Qt::white;
     } else {
-        colours.chosen = contrastingColour(accent, colours.face, kStateContrast);
-        colours.chosenText = textColourOn(colours.chosen);
+        colours.chosen = contrastingColor(accent, colours.face, kStateContrast);
+        colours.chosenText = textColorOn(colours.chosen);
     }
     if (!enabled) {
         // A chosen value that cannot be changed still shows, faded towards the face.
-        colours.chosen = mixedColour(colours.chosen, colours.face, 0.4);
-        colours.chosenText = mixedColour(colours.chosenText, colours.chosen, 0.4);
+        colours.chosen = mixedColor(colours.chosen, colours.face, 0.4);
+        colours.chosenText = mixedColor(colours.chosenText, colours.chosen, 0.4);
     }
     return colours;
 }

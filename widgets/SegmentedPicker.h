@@ -14,14 +14,14 @@ namespace nookly {
 // matches none of them.
 // The colours a segment is drawn in, from the window's palette: the chosen segment stands at
 // least 3:1 apart from the others in either scheme, its text reads on it.
-struct SegmentColours {
+struct SegmentColors {
     QColor face;
     QColor text;
     QColor border;
     QColor chosen;
     QColor chosenText;
 };
-SegmentColours segmentColours(const QPalette &palette, bool enabled = true);
+SegmentColors segmentColors(const QPalette &palette, bool enabled = true);
 
 class SegmentedPicker : public QWidget {
     Q_OBJECT

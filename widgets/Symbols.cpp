@@ -79,7 +79,7 @@ QRectF centredSquare(const QRectF &target)
 class SymbolIconEngine : public QIconEngine {
   public:
     // An invalid `colour` follows the application palette's button text.
-    SymbolIconEngine(Symbol symbol, const QColor &colour) : symbol_(symbol), colour_(colour) {}
+    SymbolIconEngine(Symbol symbol, const QColor &colour) : symbol_(symbol), color_(colour) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
@@ -87,8 +87,8 @@ class SymbolIconEngine : public QIconEngine {
         // on every button (a fainter tint would vanish where the tint is white on an accent fill).
         const QColor colour = mode == QIcon::Disabled
                                   ? QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText)
-                              : colour_.isValid()
-                                  ? colour_
+                              : color_.isValid()
+                                  ? color_
                                   : QGuiApplication::palette().color(QPalette::Active, QPalette::ButtonText);
         paintSymbol(*painter, symbol_, rect, colour);
     }
@@ -108,11 +108,11 @@ class SymbolIconEngine : public QIconEngine {
         return pixmap;
     }
 
-    QIconEngine *clone() const override { return new SymbolIconEngine(symbol_, colour_); }
+    QIconEngine *clone() const override { return new SymbolIconEngine(symbol_, color_); }
 
   private:
     Symbol symbol_;
-    QColor colour_;
+    QColor color_;
 };
 
 } // namespace

@@ -136,7 +136,7 @@ QWidget *BatchExportSheet::makeListColumn()
     counts->setSpacing(4);
     count_ = new QLabel;
     count_->setObjectName(QStringLiteral("countLine"));
-    applyTextStyle(count_, TextStyle::caption, secondaryColour(this), Face::monospaced);
+    applyTextStyle(count_, TextStyle::caption, secondaryColor(this), Face::monospaced);
     counts->addWidget(count_);
     counts->addStretch();
     counts->addSpacing(8);
@@ -157,7 +157,7 @@ QWidget *BatchExportSheet::makeListColumn()
     empty_ = new QLabel;
     empty_->setObjectName(QStringLiteral("emptyList"));
     empty_->setAlignment(Qt::AlignCenter);
-    applyTextStyle(empty_, TextStyle::body, secondaryColour(this));
+    applyTextStyle(empty_, TextStyle::body, secondaryColor(this));
     rows_ = new BatchRowsModel(this);
     list_ = new QListView;
     list_->setObjectName(QStringLiteral("rows"));
@@ -293,7 +293,7 @@ QWidget *BatchExportSheet::makeFooter()
     status_ = new StatusLine;
     progress_ = new QLabel;
     progress_->setObjectName(QStringLiteral("progressLine"));
-    applyTextStyle(progress_, TextStyle::callout, secondaryColour(this));
+    applyTextStyle(progress_, TextStyle::callout, secondaryColor(this));
     progress_->hide();
     layout->addWidget(status_, 1);
     layout->addWidget(progress_, 1);

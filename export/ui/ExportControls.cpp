@@ -19,7 +19,7 @@ constexpr int sizeMenuWidth = 96;
 
 } // namespace
 
-QColor secondaryColour(const QWidget *sheet)
+QColor secondaryColor(const QWidget *sheet)
 {
     return Palette::of(sheet->palette()).secondary;
 }
@@ -27,7 +27,7 @@ QColor secondaryColour(const QWidget *sheet)
 QLabel *captionLabel(const QString &title, const QWidget *sheet)
 {
     auto *label = new QLabel(title);
-    applyTextStyle(label, TextStyle::caption, secondaryColour(sheet));
+    applyTextStyle(label, TextStyle::caption, secondaryColor(sheet));
     return label;
 }
 
@@ -35,7 +35,7 @@ QLabel *rowLabel(const char *title, const QWidget *sheet)
 {
     auto *label = new QLabel(text(title));
     label->setFixedWidth(labelWidth);
-    applyTextStyle(label, TextStyle::body, secondaryColour(sheet));
+    applyTextStyle(label, TextStyle::body, secondaryColor(sheet));
     return label;
 }
 

@@ -17,7 +17,7 @@ namespace nookly {
 class SegmentedPicker;
 
 // The sheet's secondary text colour.
-QColor secondaryColour(const QWidget *sheet);
+QColor secondaryColor(const QWidget *sheet);
 // A caption in the secondary colour.
 QLabel *captionLabel(const QString &title, const QWidget *sheet);
 // The label in front of an option row, at the width that lines up the rows' controls.

@@ -94,7 +94,7 @@ ExportSheet::ExportSheet(IconCandidate candidate, SavePanel &savePanel, FileReve
     planLayout->setContentsMargins(0, 0, 0, 0);
     planLayout->setSpacing(2);
     summary_->setObjectName(QStringLiteral("summaryLine"));
-    applyTextStyle(summary_, TextStyle::caption, secondaryColour(this));
+    applyTextStyle(summary_, TextStyle::caption, secondaryColor(this));
     planLayout->addWidget(summary_);
     planLines_->setSpacing(2);
     planLayout->addLayout(planLines_);
@@ -137,7 +137,7 @@ QWidget *ExportSheet::makeFormatRow()
         auto *caption = new QLabel(text("源 PDF 无 SVG，仅 PDF 可用"));
         caption->setObjectName(QStringLiteral("svgCaption"));
         caption->setWordWrap(true);
-        applyTextStyle(caption, TextStyle::caption, secondaryColour(this));
+        applyTextStyle(caption, TextStyle::caption, secondaryColor(this));
         layout->addWidget(caption, 1);
     } else {
         layout->addStretch();
@@ -153,7 +153,7 @@ QWidget *ExportSheet::makeBaseSizeRow()
     auto *menu = baseSizeMenu(options_.baseSize);
     pixelLine_ = new QLabel;
     pixelLine_->setObjectName(QStringLiteral("pixelLine"));
-    applyTextStyle(pixelLine_, TextStyle::caption, secondaryColour(this), Face::monospaced);
+    applyTextStyle(pixelLine_, TextStyle::caption, secondaryColor(this), Face::monospaced);
     connect(menu, &QComboBox::activated, this, [this, menu](int index) {
         options_.baseSize = menu->itemData(index).toDouble();
         refreshPlan();
@@ -184,7 +184,7 @@ void ExportSheet::refreshPlan()
     while (planLines_->count() < files.size()) {
         auto *line = new ElidedLabel;
         line->setObjectName(QStringLiteral("plannedFile"));
-        applyTextStyle(line, TextStyle::caption, secondaryColour(this), Face::monospaced);
+        applyTextStyle(line, TextStyle::caption, secondaryColor(this), Face::monospaced);
         planLines_->addWidget(line);
     }
     for (qsizetype i = 0; i < files.size(); ++i)

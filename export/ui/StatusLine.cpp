@@ -75,8 +75,8 @@ QString fittedFailure(const QString &text, const QFont &font, int width, int lin
 }
 
 // Readable on the light and the dark window colour alike.
-const QColor successColour(0x2f, 0xa8, 0x4f);
-const QColor failureColour(0xe0, 0x3e, 0x36);
+const QColor successColor(0x2f, 0xa8, 0x4f);
+const QColor failureColor(0xe0, 0x3e, 0x36);
 constexpr int failureLines = 2;
 } // namespace
 
@@ -85,8 +85,8 @@ StatusLine::StatusLine(QWidget *parent) : QWidget(parent), done_(new ElidedLabel
     setObjectName(QStringLiteral("statusLine"));
     done_->setObjectName(QStringLiteral("statusDone"));
     failed_->setObjectName(QStringLiteral("statusFailed"));
-    applyTextStyle(done_, TextStyle::callout, successColour);
-    applyTextStyle(failed_, TextStyle::callout, failureColour);
+    applyTextStyle(done_, TextStyle::callout, successColor);
+    applyTextStyle(failed_, TextStyle::callout, failureColor);
     failed_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     failed_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     failed_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

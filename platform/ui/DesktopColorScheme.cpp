@@ -1,6 +1,6 @@
 #include "platform/ui/DesktopColorScheme.h"
 
-#include "platform/ui/DesktopPanelColour.h"
+#include "platform/ui/DesktopPanelColor.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -163,10 +163,10 @@ void DesktopColorScheme::reread()
         scheme = schemeOf(*kde);
         colour = kde->colour;
     }
-    if (scheme == scheme_ && colour == colour_)
+    if (scheme == scheme_ && colour == color_)
         return;
     scheme_ = scheme;
-    colour_ = colour;
+    color_ = colour;
     Q_EMIT changed();
 }
 

@@ -27,7 +27,7 @@ class DesktopColorScheme : public QObject {
 
     Scheme scheme() const { return scheme_; }
     // The panel's colour, where a source names it exactly.
-    std::optional<QColor> panelColour() const { return colour_; }
+    std::optional<QColor> panelColor() const { return color_; }
 
     // Asks every source again; emits changed() when the answer differs.
     void reread();
@@ -47,7 +47,7 @@ class DesktopColorScheme : public QObject {
 
     QFileSystemWatcher files_;
     Scheme scheme_ = Scheme::noPreference;
-    std::optional<QColor> colour_;
+    std::optional<QColor> color_;
     Scheme portalScheme_ = Scheme::noPreference;
     bool portalAnswered_ = false;
 };

@@ -1,6 +1,6 @@
 #include "platform/ui/StatusNotifierHost.h"
 
-#include "platform/ui/DesktopPanelColour.h"
+#include "platform/ui/DesktopPanelColor.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>

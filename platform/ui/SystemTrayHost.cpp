@@ -2,7 +2,7 @@
 
 #include "platform/PanelTint.h"
 #include "platform/TrayPlacement.h"
-#include "platform/ui/DesktopPanelColour.h"
+#include "platform/ui/DesktopPanelColor.h"
 #include "platform/ui/X11Tray.h"
 
 #include <QDBusVariant>
@@ -70,7 +70,7 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
     connect(&watcher_, &TrayHostWatcher::hostLeft, this, [this] {
         measureTimer_.stop();
         placementDeadline_.stop();
-        panelColour_.reset();
+        panelColor_.reset();
         squareSlot_.reset();
     });
     connect(&watcher_.events(), &X11TrayEvents::windowChanged, this, [this](std::uint32_t window) {
@@ -122,7 +122,7 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
             return;
         notifier_.hideAll();
         onNotifier_ = false;
-        panelColour_.reset();
+        panelColor_.reset();
         showOnXEmbed();
     });
     connect(&notifier_, &StatusNotifierTray::registered, this, [this] {
@@ -443,7 +443,7 @@ void SystemTrayHost::rebuildForNewHost()
 {
     if (onNotifier_)
         return;
-    panelColour_.reset();
+    panelColor_.reset();
     if (items_.empty())
         return;
     // Qt docks its items again on its own, but at its default size and in no chosen order.

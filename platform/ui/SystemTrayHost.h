@@ -129,7 +129,7 @@ class SystemTrayHost : public QObject, public TrayHost {
 
     TrayHostWatcher watcher_;
     DesktopColorScheme scheme_;
-    std::optional<QColor> panelColour_;
+    std::optional<QColor> panelColor_;
     // A reading around a click that disagrees with what was known, kept until one agrees.
     std::optional<QColor> unconfirmedReading_;
     QColor paintedTint_;

@@ -38,7 +38,7 @@ void SystemTrayHost::readPanelAt(QPoint at)
     if (shown.isEmpty())
         return;
     const QImage shot = screen->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height()).toImage();
-    const std::optional<QColor> colour = panelColourAround(shot);
+    const std::optional<QColor> colour = panelColorAround(shot);
     if (!colour)
         return;
     // One reading never flips the tint on its own: it must agree with what the desktop says or
@@ -46,21 +46,21 @@ void SystemTrayHost::readPanelAt(QPoint at)
     const QColor known = templateTint();
     const bool agrees = isDarkPanel(*colour) == (known.lightness() >= 128);
     const bool confirmed = unconfirmedReading_ && isDarkPanel(*unconfirmedReading_) == isDarkPanel(*colour);
-    const bool nothingKnown = !panelColour_ && !scheme_.panelColour() &&
-                              scheme_.scheme() == DesktopColorScheme::Scheme::noPreference;
+    const bool nothingKnown =
+        !panelColor_ && !scheme_.panelColor() && scheme_.scheme() == DesktopColorScheme::Scheme::noPreference;
     if (!agrees && !confirmed && !nothingKnown) {
         unconfirmedReading_ = colour;
         return;
     }
     unconfirmedReading_.reset();
-    panelColour_ = colour;
+    panelColor_ = colour;
     if (templateTint() != paintedTint_ || contrastEdge().has_value() != paintedEdge_)
         paintItems();
 }
 
 std::optional<QColor> SystemTrayHost::contrastEdge() const
 {
-    if (panelColour_ || scheme_.panelColour() || scheme_.scheme() != DesktopColorScheme::Scheme::noPreference)
+    if (panelColor_ || scheme_.panelColor() || scheme_.scheme() != DesktopColorScheme::Scheme::noPreference)
         return std::nullopt;
     // Nothing says what the panel is: the picture gets an outline of the other lightness.
     return templateTintFor(templateTint().lightness() < 128);
@@ -95,8 +95,8 @@ void SystemTrayHost::readPanelBehindItems()
                                              qRound(area.width() / dpr), qRound(area.height() / dpr))
                                 .toImage();
         const QImage picture = item.icon->icon().pixmap(area.size() / dpr).toImage();
-        if (const std::optional<QColor> colour = panelColourBehind(shot, picture)) {
-            panelColour_ = colour;
+        if (const std::optional<QColor> colour = panelColorBehind(shot, picture)) {
+            panelColor_ = colour;
             return;
         }
     }
@@ -104,9 +104,9 @@ void SystemTrayHost::readPanelBehindItems()
 
 QColor SystemTrayHost::templateTint() const
 {
-    if (panelColour_)
-        return templateTintOn(*panelColour_);
-    if (const std::optional<QColor> panel = scheme_.panelColour())
+    if (panelColor_)
+        return templateTintOn(*panelColor_);
+    if (const std::optional<QColor> panel = scheme_.panelColor())
         return templateTintOn(*panel);
     switch (scheme_.scheme()) {
     case DesktopColorScheme::Scheme::dark:

@@ -18,16 +18,14 @@ class Panel {
     enum class Kind { trayer, tint2 };
 
     // `colour` is the panel's background, "#rrggbb"; `height` its height in pixels.
-    Panel(Kind kind, const QString &colour, int height = 32) : kind_(kind), colour_(colour), height_(height)
-    {
-    }
+    Panel(Kind kind, const QString &colour, int height = 32) : kind_(kind), color_(colour), height_(height) {}
     ~Panel() { stop(); }
 
     // Starts the panel; answers whether it came up (the caller waits for the tray selection).
     bool start()
     {
         if (kind_ == Kind::trayer) {
-            QString tint = colour_;
+            QString tint = color_;
             tint.replace(QLatin1Char('#'), QStringLiteral("0x"));
             process_.start(QStringLiteral("trayer"),
                            {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
@@ -41,7 +39,7 @@ class Panel {
             config_ = std::make_unique<QTemporaryFile>();
             if (!config_->open())
                 return false;
-            QTextStream(config_.get()) << "rounded = 0\nborder_width = 0\nbackground_color = " << colour_
+            QTextStream(config_.get()) << "rounded = 0\nborder_width = 0\nbackground_color = " << color_
                                        << " 100\nborder_color = #000000 0\n\n"
                                           "panel_items = S\npanel_size = 100% "
                                        << height_
@@ -77,7 +75,7 @@ class Panel {
 
   private:
     Kind kind_;
-    QString colour_;
+    QString color_;
     int height_;
     QProcess process_;
     std::unique_ptr<QTemporaryFile> config_;

@@ -255,7 +255,7 @@ class PanelsTest : public ::testing::Test {
     }
 
     // The panel's colour: the commonest in the strip.
-    static QColor panelColourOf(const QImage &strip)
+    static QColor panelColorOf(const QImage &strip)
     {
         std::map<QRgb, int> counts;
         for (int y = 0; y < std::min(strip.height(), 30); ++y)
@@ -283,14 +283,14 @@ class PanelsTest : public ::testing::Test {
 
     bool contrastHolds(const QImage &strip, const QList<QRect> &icons, bool templates, bool report)
     {
-        const QColor panelColour = panelColourOf(strip);
+        const QColor panelColor = panelColorOf(strip);
         int best = 0;
         const auto contrasting = [&](const QRect &area) {
             QRect found;
             for (int y = std::max(0, area.top()); y <= std::min(strip.height() - 1, area.bottom()); ++y)
                 for (int x = std::max(0, area.left()); x <= std::min(strip.width() - 1, area.right()); ++x) {
                     const int difference =
-                        std::abs(lightness(strip.pixelColor(x, y)) - lightness(panelColour));
+                        std::abs(lightness(strip.pixelColor(x, y)) - lightness(panelColor));
                     best = std::max(best, difference);
                     if (difference >= 100)
                         found |= QRect(x, y, 1, 1);
@@ -307,7 +307,7 @@ class PanelsTest : public ::testing::Test {
         if (!report)
             return holds;
         const char *what = templates ? "template icons" : "marks beside icons in own colours";
-        std::printf("  %s: contrast %d on a panel of %s\n", what, best, qPrintable(panelColour.name()));
+        std::printf("  %s: contrast %d on a panel of %s\n", what, best, qPrintable(panelColor.name()));
         EXPECT_GE(left.height(), icons[1].height() - 1) << what << ": the opening mark does not stand out";
         EXPECT_GE(right.height(), icons[1].height() - 1) << what << ": the closing mark does not stand out";
         for (int i = 0; templates && i < 3; ++i)

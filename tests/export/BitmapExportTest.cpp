@@ -35,7 +35,7 @@ struct PngHeader {
     quint32 width = 0;
     quint32 height = 0;
     int bitDepth = 0;
-    int colourType = 0; // 6: RGBA
+    int colorType = 0; // 6: RGBA
 };
 
 PngHeader header(const QString &path)
@@ -84,7 +84,7 @@ TEST_F(BitmapExportTest, PngsAreRgbaSquaresOfTheRoundedSide)
             EXPECT_EQ(h.width, c.sides[scale - 1]);
             EXPECT_EQ(h.height, c.sides[scale - 1]);
             EXPECT_EQ(h.bitDepth, 8);
-            EXPECT_EQ(h.colourType, 6);
+            EXPECT_EQ(h.colorType, 6);
         }
     }
 }

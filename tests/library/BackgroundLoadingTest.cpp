@@ -58,7 +58,7 @@ TEST_F(BackgroundLoadingTest, ScreenBombsLoadAtTheirBoundedSizeWithoutFreezingOr
     for (const IconCandidate &candidate : model.candidates()) {
         EXPECT_EQ(candidate.naturalPixelSize, QSizeF(5000, 5000));
         EXPECT_EQ(candidate.image.bitmap().size(),
-                  QSize(imagedecoding::maxDecodedSide, imagedecoding::maxDecodedSide));
+                  QSize(imageDecoding::maxDecodedSide, imageDecoding::maxDecodedSide));
     }
     // Wide bounds: the window answers within 100 ms, a picture takes 1 MB.
     EXPECT_LT(stall, 1000);

@@ -182,14 +182,14 @@ TEST(DecoderProcessTest, AHungDecoderIsReplacedForTheNextFile)
     DecoderProcess::Limits limits;
     limits.answerTimeoutMs = 500;
     DecoderProcess decoder(DecoderProcess::defaultProgram(), limits);
-    const std::optional<vectorexamination::Examination> hung =
+    const std::optional<vectorExamination::Examination> hung =
         decoder.examine(fanOutPdf(), QStringLiteral("pdf"));
     ASSERT_TRUE(hung);
-    EXPECT_EQ(hung->verdict, vectorexamination::Verdict::rejected);
-    const std::optional<vectorexamination::Examination> good =
+    EXPECT_EQ(hung->verdict, vectorExamination::Verdict::rejected);
+    const std::optional<vectorExamination::Examination> good =
         decoder.examine(svgBytes(), QStringLiteral("svg"));
     ASSERT_TRUE(good);
-    EXPECT_EQ(good->verdict, vectorexamination::Verdict::svg);
+    EXPECT_EQ(good->verdict, vectorExamination::Verdict::svg);
     EXPECT_EQ(good->size, QSizeF(30, 20));
     EXPECT_TRUE(good->svgAsPdf);
     EXPECT_EQ(decoder.starts(), 2);
@@ -217,9 +217,9 @@ TEST(DecoderProcessTest, ADecoderOutlivesTheLoadingThreadThatStartedIt)
     DecoderProcess decoder(DecoderProcess::defaultProgram(), DecoderProcess::Limits());
     std::thread([&decoder] { EXPECT_TRUE(decoder.examine(svgBytes(), QStringLiteral("svg"))); }).join();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::optional<vectorexamination::Examination> answer =
+    const std::optional<vectorExamination::Examination> answer =
         decoder.examine(svgBytes(), QStringLiteral("svg"));
     ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->verdict, vectorexamination::Verdict::svg);
+    EXPECT_EQ(answer->verdict, vectorExamination::Verdict::svg);
     EXPECT_EQ(decoder.starts(), 1);
 }

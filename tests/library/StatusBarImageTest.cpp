@@ -11,13 +11,13 @@ namespace nookly {
 namespace {
 
 const QColor kLabel(0, 0, 255);
-const QColor kIconColour(255, 0, 0);
+const QColor kIconColor(255, 0, 0);
 
 // An opaque red bitmap icon of `width` x `height` pixels.
 IconCandidate icon(int width, int height)
 {
     QImage bitmap(width, height, QImage::Format_ARGB32_Premultiplied);
-    bitmap.fill(kIconColour);
+    bitmap.fill(kIconColor);
     IconCandidate candidate;
     candidate.id = QUuid::createUuid();
     candidate.image = Image::fromBitmap(bitmap);
@@ -35,7 +35,7 @@ PreviewSettings settings(double pointSize, bool brackets, bool isTemplate = true
 }
 
 // Edges are antialiased, so a fully covered pixel may come out a step short of opaque.
-bool isColour(const QImage &image, int x, int y, const QColor &colour)
+bool isColor(const QImage &image, int x, int y, const QColor &colour)
 {
     const QColor found = image.pixelColor(x, y);
     const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
@@ -67,20 +67,20 @@ TEST(StatusBarImage, LaysOutTwoSquareIconsBetweenBrackets)
     const QImage &image = bar.image;
     EXPECT_EQ(image.size(), QSize(60, 22));
     // "[": the upright bar down the left edge, ticks 0.28 p long at top and bottom only.
-    EXPECT_TRUE(isColour(image, 0, 11, kLabel));
-    EXPECT_TRUE(isColour(image, 5, 0, kLabel));
-    EXPECT_TRUE(isColour(image, 5, 21, kLabel));
+    EXPECT_TRUE(isColor(image, 0, 11, kLabel));
+    EXPECT_TRUE(isColor(image, 5, 0, kLabel));
+    EXPECT_TRUE(isColor(image, 5, 21, kLabel));
     EXPECT_EQ(alphaAt(image, 5, 11), 0);
     // "]": its bar ends at W, its ticks reach back to W - 0.28 p.
-    EXPECT_TRUE(isColour(image, 58, 11, kLabel));
-    EXPECT_TRUE(isColour(image, 54, 0, kLabel));
+    EXPECT_TRUE(isColor(image, 58, 11, kLabel));
+    EXPECT_TRUE(isColor(image, 54, 0, kLabel));
     EXPECT_EQ(alphaAt(image, 54, 11), 0);
     // The icons and the 2-point gap between them.
-    EXPECT_TRUE(isColour(image, 10, 11, kIconColour));
-    EXPECT_TRUE(isColour(image, 27, 11, kIconColour));
+    EXPECT_TRUE(isColor(image, 10, 11, kIconColor));
+    EXPECT_TRUE(isColor(image, 27, 11, kIconColor));
     EXPECT_EQ(alphaAt(image, 29, 11), 0);
     EXPECT_EQ(alphaAt(image, 30, 11), 0);
-    EXPECT_TRUE(isColour(image, 31, 11, kIconColour));
+    EXPECT_TRUE(isColor(image, 31, 11, kIconColor));
 }
 
 TEST(StatusBarImage, DrawsAtTheDevicePixelRatio)
@@ -89,7 +89,7 @@ TEST(StatusBarImage, DrawsAtTheDevicePixelRatio)
     EXPECT_EQ(bar.image.size(), QSize(120, 44));
     EXPECT_DOUBLE_EQ(bar.image.devicePixelRatio(), 2);
     EXPECT_DOUBLE_EQ(bar.layout.contentWidth, 59.88);
-    EXPECT_TRUE(isColour(bar.image, 20, 22, kIconColour));
+    EXPECT_TRUE(isColor(bar.image, 20, 22, kIconColor));
 }
 
 TEST(StatusBarImage, RaisesTheStrokeToOnePoint)
@@ -105,7 +105,7 @@ TEST(StatusBarImage, CentresAWideIconVertically)
     EXPECT_EQ(bar.layout.icons.value(0), QRectF(0, 6.1875, 38.5, 9.625));
     EXPECT_FALSE(bar.layout.openingBracket);
     EXPECT_FALSE(bar.isTemplate);
-    EXPECT_TRUE(isColour(bar.image, 20, 11, kIconColour));
+    EXPECT_TRUE(isColor(bar.image, 20, 11, kIconColor));
     EXPECT_EQ(alphaAt(bar.image, 20, 2), 0);
     EXPECT_EQ(alphaAt(bar.image, 20, 19), 0);
 }
@@ -118,14 +118,14 @@ TEST(StatusBarImage, KeepsNarrowContentToTheLeftOfAnImageAsWideAsHigh)
     EXPECT_DOUBLE_EQ(plain.layout.imageWidth, 22);
     EXPECT_EQ(plain.image.size(), QSize(22, 22));
     EXPECT_EQ(plain.layout.icons.value(0), QRectF(0, 0, 4.4, 22));
-    EXPECT_TRUE(isColour(plain.image, 2, 11, kIconColour));
+    EXPECT_TRUE(isColor(plain.image, 2, 11, kIconColor));
     EXPECT_EQ(alphaAt(plain.image, 10, 11), 0);
 
     // With brackets the right one stands at W - s = 16.3, not at the image's right edge.
     const StatusBarImage framed = makeBarImage({icon(10, 50)}, settings(22, true), 1, kLabel);
     EXPECT_DOUBLE_EQ(framed.layout.contentWidth, 18.28);
     EXPECT_EQ(framed.image.size(), QSize(22, 22));
-    EXPECT_TRUE(isColour(framed.image, 17, 11, kLabel));
+    EXPECT_TRUE(isColor(framed.image, 17, 11, kLabel));
     EXPECT_EQ(alphaAt(framed.image, 20, 11), 0);
 }
 

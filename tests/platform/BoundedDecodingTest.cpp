@@ -18,7 +18,7 @@
 namespace nookly {
 namespace {
 
-using imagedecoding::maxDecodedSide;
+using imageDecoding::maxDecodedSide;
 using namespace test::hostile;
 
 QImage solid(QSize size, QColor colour)
@@ -179,7 +179,7 @@ TEST_F(BoundedDecodingTest, AFrameOnAHugeScreenIsPlacedWhereTheReaderWouldPutIt)
         const QByteArray gif = gifWithFrame(QSize(1024, 768), QRect(300, 200, 200, 100), 2, transparent);
         const QImage whole = QImage::fromData(gif).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ASSERT_EQ(whole.size(), QSize(1024, 768));
-        const imagedecoding::Decoded decoded = imagedecoding::decodeBitmap(gif, {}, maxDecodedSide);
+        const imageDecoding::Decoded decoded = imageDecoding::decodeBitmap(gif, {}, maxDecodedSide);
         ASSERT_EQ(decoded.natural, QSize(1024, 768));
         ASSERT_EQ(decoded.picture.size(), QSize(512, 384));
         for (const QPoint at : {QPoint(5, 5), QPoint(200, 125), QPoint(400, 300), QPoint(149, 99)}) {

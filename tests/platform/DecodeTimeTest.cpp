@@ -20,7 +20,7 @@
 namespace nookly {
 namespace {
 
-using vectorexamination::Verdict;
+using vectorExamination::Verdict;
 
 QByteArray progressiveJpeg(QSize size)
 {
@@ -58,7 +58,7 @@ TEST(DecodeTimeTest, AJpegIsRefusedFromItsScansBeforeItIsDecodedAndOnlyThen)
         SCOPED_TRACE(row.label);
         QElapsedTimer clock;
         clock.start();
-        const imagedecoding::Decoded decoded = imagedecoding::decodeBitmap(row.bytes, QStringLiteral("jpg"));
+        const imageDecoding::Decoded decoded = imageDecoding::decodeBitmap(row.bytes, QStringLiteral("jpg"));
         const qint64 elapsed = clock.elapsed();
         std::printf("%s: %s in %lld ms\n", row.label, decoded.picture.isNull() ? "refused" : "shown",
                     elapsed);
@@ -74,8 +74,8 @@ TEST(DecodeTimeTest, AJpegIsRefusedFromItsScansBeforeItIsDecodedAndOnlyThen)
 TEST(DecodeTimeTest, TheScanWorkOfAJpegIsBoundedFromAboveWhateverStandsInIt)
 {
     const QByteArray bomb = test::hostile::progressiveScanBomb(300);
-    EXPECT_EQ(bitmapheaders::jpegScanBlocks(bomb), qint64(300) * 700 * 700);
-    EXPECT_EQ(bitmapheaders::jpegScanBlocks(QByteArray("GIF89a")), std::nullopt);
+    EXPECT_EQ(bitmapHeaders::jpegScanBlocks(bomb), qint64(300) * 700 * 700);
+    EXPECT_EQ(bitmapHeaders::jpegScanBlocks(QByteArray("GIF89a")), std::nullopt);
     // A frame of 4:2:0 colour: four luma blocks and two chroma blocks per 16 × 16 MCU.
     QImage colour(33, 17, QImage::Format_RGB32);
     colour.fill(Qt::red);
@@ -83,16 +83,16 @@ TEST(DecodeTimeTest, TheScanWorkOfAJpegIsBoundedFromAboveWhateverStandsInIt)
     QBuffer buffer(&baseline);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(colour.save(&buffer, "jpeg"));
-    EXPECT_EQ(bitmapheaders::jpegScanBlocks(baseline), qint64(3 * 2) * 6);
+    EXPECT_EQ(bitmapHeaders::jpegScanBlocks(baseline), qint64(3 * 2) * 6);
     // A start-of-scan hidden in a comment after the frame still counts; before the frame, the
     // reader has no frame yet, and the file no work.
     const qsizetype frame = bomb.indexOf("\xFF\xC2");
     QByteArray hidden = bomb;
     hidden.insert(frame + 13, QByteArray("\xFF\xFE\x00\x04\xFF\xDA", 6));
-    EXPECT_EQ(bitmapheaders::jpegScanBlocks(hidden), qint64(301) * 700 * 700);
+    EXPECT_EQ(bitmapHeaders::jpegScanBlocks(hidden), qint64(301) * 700 * 700);
     QByteArray early = bomb;
     early.insert(2, QByteArray("\xFF\xDA", 2));
-    EXPECT_EQ(bitmapheaders::jpegScanBlocks(early), 0);
+    EXPECT_EQ(bitmapHeaders::jpegScanBlocks(early), 0);
 }
 
 // A stand-in for the decoder program: says it is ready, runs `work` (shell commands) and then
@@ -123,7 +123,7 @@ const QByteArray kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" 
 
 QByteArray goodAnswer()
 {
-    return vectorexamination::encodeAnswer({Verdict::svg, QSizeF(20, 10), kSvg, QByteArray("%PDF-1.4")});
+    return vectorExamination::encodeAnswer({Verdict::svg, QSizeF(20, 10), kSvg, QByteArray("%PDF-1.4")});
 }
 
 // Keeps every core busy while it lives.
@@ -180,7 +180,7 @@ TEST(DecoderVerdictTest, TheLimitCountsTheDecodersProcessorTimeSoLoadChangesNoVe
             DecoderProcess::Failure failure = DecoderProcess::Failure::none;
             QElapsedTimer clock;
             clock.start();
-            const std::optional<vectorexamination::Examination> answer =
+            const std::optional<vectorExamination::Examination> answer =
                 decoder.examine(kSvg, QStringLiteral("svg"), &failure);
             std::printf("%s%s: %lld ms\n", row.label, busy ? " (busy)" : "", clock.elapsed());
             ASSERT_TRUE(answer);
@@ -210,7 +210,7 @@ TEST(DecoderVerdictTest, ATimeOutIsTriedOnceMoreAloneAndACrashIsRefusedAtOnce)
         SCOPED_TRACE(row.label);
         DecoderPool pool(2, row.decoder.program(), limits);
         for (int again = 0; again < 3; ++again) {
-            const std::optional<vectorexamination::Examination> answer =
+            const std::optional<vectorExamination::Examination> answer =
                 pool.examine(kSvg, QStringLiteral("svg"));
             ASSERT_TRUE(answer);
             EXPECT_EQ(answer->verdict, Verdict::rejected); // every time
@@ -221,7 +221,7 @@ TEST(DecoderVerdictTest, ATimeOutIsTriedOnceMoreAloneAndACrashIsRefusedAtOnce)
     // A load cancelled by then gets no second try: its answer is thrown away.
     DecoderPool pool(2, endless.program(), limits);
     const std::atomic<bool> cancelled{true};
-    const std::optional<vectorexamination::Examination> answer =
+    const std::optional<vectorExamination::Examination> answer =
         pool.examine(kSvg, QStringLiteral("svg"), &cancelled);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->verdict, Verdict::rejected);
@@ -235,7 +235,7 @@ TEST(DecoderVerdictTest, AClosedPoolEndsItsDecodersAtOnceAndAnswersNothing)
     limits.answerTimeoutMs = 60000;
     const FakeDecoder endless("while :; do :; done", goodAnswer());
     DecoderPool pool(2, endless.program(), limits);
-    std::optional<vectorexamination::Examination> answer = vectorexamination::Examination{};
+    std::optional<vectorExamination::Examination> answer = vectorExamination::Examination{};
     std::thread examining([&] { answer = pool.examine(kSvg, QStringLiteral("svg")); });
     std::this_thread::sleep_for(std::chrono::milliseconds(500)); // at work on the file by now
     QElapsedTimer clock;

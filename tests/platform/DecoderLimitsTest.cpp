@@ -17,8 +17,8 @@
 namespace nookly {
 namespace {
 
-using vectorexamination::Examination;
-using vectorexamination::Verdict;
+using vectorExamination::Examination;
+using vectorExamination::Verdict;
 
 long maxResidentKilobytes()
 {
@@ -58,7 +58,7 @@ TEST(DecoderLimitsTest, AnAnswerWithASizeThatIsNoNumberOrAHugeBlockGivesNothingA
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double infinity = std::numeric_limits<double>::infinity();
     const auto answer = [](Verdict verdict, double width, double height) {
-        return vectorexamination::encodeAnswer(
+        return vectorExamination::encodeAnswer(
             Examination{verdict, QSizeF(width, height), verdict == Verdict::svg ? kSvg : QByteArray(),
                         verdict == Verdict::svg ? std::optional<QByteArray>("%PDF-1.4") : std::nullopt});
     };
@@ -102,10 +102,10 @@ TEST(DecoderLimitsTest, ACompressedSvgUnpacksTo64MegabytesAndNotOneByteMore)
 {
     // Almost all of it one comment, which is dropped from the copy that is drawn: only the
     // limit on unpacking can refuse it.
-    EXPECT_TRUE(svgsanitizer::sanitized(test::hostile::gzipBombSvg(63)));
+    EXPECT_TRUE(svgSanitizer::sanitized(test::hostile::gzipBombSvg(63)));
     const QByteArray justPast = test::hostile::gzipBombSvg(64); // 64 MB of comment and the tags
-    EXPECT_FALSE(svgsanitizer::sanitized(justPast));
-    EXPECT_EQ(vectorexamination::examine(justPast, QStringLiteral("svg")).verdict, Verdict::rejected);
+    EXPECT_FALSE(svgSanitizer::sanitized(justPast));
+    EXPECT_EQ(vectorExamination::examine(justPast, QStringLiteral("svg")).verdict, Verdict::rejected);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ struct BitmapCase {
 
 std::vector<BitmapCase> bitmapCases()
 {
-    const QImage picture = test::twoColourPicture();
+    const QImage picture = test::twoColorPicture();
     return {
         {"png", [=] { return test::encoded(picture, "png"); }, false},
         {"jpg", [=] { return test::encoded(picture, "jpg"); }, true},
@@ -144,7 +144,7 @@ TEST_F(ImageDecodingTest, SvgNotRecognisedByItsStartIsStillAVectorSource)
 
 TEST_F(ImageDecodingTest, ContentDecidesOverTheExtension)
 {
-    const QImage picture = test::twoColourPicture();
+    const QImage picture = test::twoColorPicture();
     EXPECT_EQ(Image::fromFile(write(QStringLiteral("really-jpeg.png"), test::encoded(picture, "jpg")))
                   .naturalPixelSize(),
               QSize(24, 16));

@@ -26,7 +26,7 @@ int countWhere(const QImage &image, const std::function<bool(QRgb)> &test)
 TEST(ImageFiltersTest, BlurKeepsTheInteriorAndLetsAlphaFallAtTheBorder)
 {
     const QImage image = filled(QSize(40, 30), QColor(200, 100, 50));
-    const QImage blurred = imagefilters::gaussianBlur(image, 2.0);
+    const QImage blurred = imageFilters::gaussianBlur(image, 2.0);
     ASSERT_EQ(blurred.size(), image.size());
     EXPECT_EQ(blurred.pixel(20, 15), image.pixel(20, 15)); // farther than 3 sigma from every edge
     const QRgb edge = blurred.pixel(0, 15);
@@ -42,7 +42,7 @@ TEST(ImageFiltersTest, BlurSpreadsAPixelSymmetricallyKeepingItsWeight)
 {
     QImage image = filled(QSize(21, 21), Qt::transparent);
     image.setPixel(10, 10, qRgba(255, 255, 255, 255));
-    const QImage blurred = imagefilters::gaussianBlur(image, 1.5);
+    const QImage blurred = imageFilters::gaussianBlur(image, 1.5);
     EXPECT_EQ(blurred.pixel(8, 10), blurred.pixel(12, 10));
     EXPECT_EQ(blurred.pixel(10, 7), blurred.pixel(7, 10));
     EXPECT_GT(qAlpha(blurred.pixel(10, 10)), qAlpha(blurred.pixel(11, 10)));
@@ -52,7 +52,7 @@ TEST(ImageFiltersTest, BlurSpreadsAPixelSymmetricallyKeepingItsWeight)
             total += qAlpha(blurred.pixel(x, y));
     EXPECT_NEAR(total, 255, 20); // rounding of each pixel only
     for (const double none : {0.0, -1.0, std::nan("")})
-        EXPECT_EQ(imagefilters::gaussianBlur(image, none), image);
+        EXPECT_EQ(imageFilters::gaussianBlur(image, none), image);
 }
 
 TEST(ImageFiltersTest, ABlurredPixelFollowsTheGaussianAsFarAsItsTailIsVisible)
@@ -63,7 +63,7 @@ TEST(ImageFiltersTest, ABlurredPixelFollowsTheGaussianAsFarAsItsTailIsVisible)
     constexpr double sigma = 1.5;
     QImage image = filled(QSize(21, 21), Qt::transparent);
     image.setPixel(10, 10, qRgba(255, 255, 255, 255));
-    const QImage blurred = imagefilters::gaussianBlur(image, sigma);
+    const QImage blurred = imageFilters::gaussianBlur(image, sigma);
     const auto g = [&](int d) {
         return std::exp(-d * d / (2 * sigma * sigma)) / (std::sqrt(2 * M_PI) * sigma);
     };
@@ -84,20 +84,20 @@ TEST(ImageFiltersTest, MinimumGrowsADarkPixelIntoADiscOverWhite)
     image.setPixel(7, 7, qRgba(0, 0, 0, 255));
     for (const auto &[radius, discPixels] : {std::pair{1, 5}, {2, 13}, {3, 29}, {5, 81}}) {
         SCOPED_TRACE(radius);
-        const QImage grown = imagefilters::morphologyMinimum(image, radius);
+        const QImage grown = imageFilters::morphologyMinimum(image, radius);
         EXPECT_EQ(countWhere(grown, [](QRgb p) { return qRed(p) == 0; }), discPixels);
         EXPECT_EQ(countWhere(grown, [](QRgb p) { return p == qRgba(255, 255, 255, 255); }), 225 - discPixels);
         EXPECT_EQ(qRed(grown.pixel(7 + radius, 7)), 0);
         EXPECT_EQ(qRed(grown.pixel(7 + radius - 1, 8)), 0);
         EXPECT_EQ(qRed(grown.pixel(7 + radius, 8)), 255); // r² + 1 is beyond the disc
     }
-    EXPECT_EQ(imagefilters::morphologyMinimum(image, 0), image);
+    EXPECT_EQ(imageFilters::morphologyMinimum(image, 0), image);
 }
 
 TEST(ImageFiltersTest, MaximumShrinksDarkAreasAndWhitensTheBorderFromBeyondTheEdge)
 {
     const QImage black = filled(QSize(20, 12), Qt::black);
-    const QImage thinned = imagefilters::morphologyMaximum(black, 2);
+    const QImage thinned = imageFilters::morphologyMaximum(black, 2);
     // Only pixels farther than the radius from every edge stay black.
     EXPECT_EQ(countWhere(thinned, [](QRgb p) { return qRed(p) == 0; }), (20 - 4) * (12 - 4));
     EXPECT_EQ(qRed(thinned.pixel(2, 2)), 0);
@@ -106,7 +106,7 @@ TEST(ImageFiltersTest, MaximumShrinksDarkAreasAndWhitensTheBorderFromBeyondTheEd
     QImage mixed = filled(QSize(9, 9), QColor(0, 0, 0));
     mixed.setPixel(4, 4, qRgb(255, 0, 0));
     mixed.setPixel(5, 4, qRgb(0, 0, 255));
-    const QImage maxed = imagefilters::morphologyMaximum(mixed, 1);
+    const QImage maxed = imageFilters::morphologyMaximum(mixed, 1);
     EXPECT_EQ(maxed.pixel(4, 4), qRgb(255, 0, 255));
 }
 

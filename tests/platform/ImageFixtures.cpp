@@ -58,7 +58,7 @@ QByteArray pngChunk(const char *type, const QByteArray &payload)
 
 } // namespace
 
-QImage twoColourPicture()
+QImage twoColorPicture()
 {
     QImage picture(24, 16, QImage::Format_ARGB32);
     picture.fill(Qt::blue);

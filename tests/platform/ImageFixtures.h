@@ -11,7 +11,7 @@
 namespace nookly::test {
 
 // A 24 × 16 picture: opaque red on the left half, opaque blue on the right.
-QImage twoColourPicture();
+QImage twoColorPicture();
 
 // `picture` encoded by Qt's writer for `format` ("png", "jpg", "bmp", "tiff", "webp", "ico").
 QByteArray encoded(const QImage &picture, const char *format);

@@ -118,7 +118,7 @@ TEST(ImageRenderTest, RenderOfNullOrEmptyGivesNullBitmap)
 TEST(ImageRenderTest, OneImageRendersFromManyThreadsAtOnce)
 {
     const std::vector<Image> images{vectorImage(Image::Kind::Svg), vectorImage(Image::Kind::Pdf),
-                                    Image::fromBitmap(test::twoColourPicture())};
+                                    Image::fromBitmap(test::twoColorPicture())};
     const std::vector<QSize> sizes{QSize(16, 16), QSize(33, 21), QSize(64, 64)};
     std::vector<std::vector<QImage>> expected;
     for (const Image &image : images) {
@@ -169,10 +169,10 @@ TEST(ImageRenderTest, RepaintsReuseTheDrawingInsteadOfParsingAgain)
         };
         paint();
         const QImage first = canvas;
-        const quint64 parsed = vectorrendering::parseCount();
+        const quint64 parsed = vectorRendering::parseCount();
         for (int i = 0; i < 5; ++i)
             paint();
-        EXPECT_EQ(vectorrendering::parseCount(), parsed);
+        EXPECT_EQ(vectorRendering::parseCount(), parsed);
         EXPECT_EQ(canvas, first);
     }
 }

@@ -33,11 +33,11 @@ TEST(PanelTint, ReadsThePanelWhereThePictureLetsItShow)
 {
     for (const QColor panel : {QColor(40, 44, 52), QColor(216, 216, 216)}) {
         const Docked item = docked(panel);
-        EXPECT_EQ(panelColourBehind(item.shot, item.picture), panel);
+        EXPECT_EQ(panelColorBehind(item.shot, item.picture), panel);
     }
     // A picture larger than the window is scaled down to fit; what is left still shows the panel.
     const Docked large = docked(QColor(40, 44, 52), {40, 40});
-    EXPECT_EQ(panelColourBehind(large.shot, large.picture), QColor(40, 44, 52));
+    EXPECT_EQ(panelColorBehind(large.shot, large.picture), QColor(40, 44, 52));
 }
 
 TEST(PanelTint, AnswersNothingWhenThePictureCoversTheWindow)
@@ -46,8 +46,8 @@ TEST(PanelTint, AnswersNothingWhenThePictureCoversTheWindow)
     picture.fill(Qt::white);
     QImage shot(20, 32, QImage::Format_ARGB32);
     shot.fill(Qt::white);
-    EXPECT_FALSE(panelColourBehind(shot, picture));
-    EXPECT_FALSE(panelColourBehind(QImage(), picture));
+    EXPECT_FALSE(panelColorBehind(shot, picture));
+    EXPECT_FALSE(panelColorBehind(QImage(), picture));
 }
 
 TEST(PanelTint, IsLightOnDarkPanelsAndDarkOnLightOnes)
@@ -64,10 +64,10 @@ TEST(PanelTint, BelievesOnlyAGrabThatShowsThePictureWhereItWasDrawn)
     const Docked item = docked(QColor(216, 216, 216));
     QImage elsewhere = item.shot;
     elsewhere.fill(QColor(30, 30, 30));
-    EXPECT_FALSE(panelColourBehind(elsewhere, item.picture));
+    EXPECT_FALSE(panelColorBehind(elsewhere, item.picture));
 }
 
-TEST(PanelTint, ReadsThePanelAroundAPointFromItsCommonestColour)
+TEST(PanelTint, ReadsThePanelAroundAPointFromItsCommonestColor)
 {
     QImage shot(66, 66, QImage::Format_ARGB32);
     // A gentle gradient, with two items drawn on it.
@@ -78,7 +78,7 @@ TEST(PanelTint, ReadsThePanelAroundAPointFromItsCommonestColour)
     painter.fillRect(QRect(4, 22, 20, 22), Qt::white);
     painter.fillRect(QRect(30, 22, 30, 10), Qt::red);
     painter.end();
-    const std::optional<QColor> panel = panelColourAround(shot);
+    const std::optional<QColor> panel = panelColorAround(shot);
     ASSERT_TRUE(panel);
     EXPECT_NEAR(panel->red(), 41, 2);
     EXPECT_EQ(panel->blue(), 52);
@@ -87,7 +87,7 @@ TEST(PanelTint, ReadsThePanelAroundAPointFromItsCommonestColour)
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
             shot.setPixelColor(x, y, QColor((x * 37) % 256, (y * 91) % 256, (x * y) % 256));
-    EXPECT_FALSE(panelColourAround(shot));
+    EXPECT_FALSE(panelColorAround(shot));
 }
 
 } // namespace

@@ -30,8 +30,8 @@ using Swap = int (*)(const QString &, const QString &, QString &);
 // The exchange in one step, and the two renames that stand in for it where a file system
 // cannot exchange: both must give the same outcome.
 const std::pair<const char *, Swap> swaps[] = {
-    {"exchange", &pathswap::swapIntoPlace},
-    {"two renames", &pathswap::swapIntoPlaceByRenames},
+    {"exchange", &pathSwap::swapIntoPlace},
+    {"two renames", &pathSwap::swapIntoPlaceByRenames},
 };
 
 TEST(PathSwapTest, TheFreshFolderTakesThePlaceOfWhateverStoodThereWhichStaysWholeElsewhere)
@@ -110,8 +110,8 @@ TEST(PathSwapTest, HiddenSiblingsAreNewFoldersBesideThePath)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Star.imageset"));
     int error = -1;
-    const QString first = pathswap::makeHiddenSibling(path, error);
-    const QString second = pathswap::makeHiddenSibling(path, error);
+    const QString first = pathSwap::makeHiddenSibling(path, error);
+    const QString second = pathSwap::makeHiddenSibling(path, error);
     EXPECT_EQ(error, 0);
     for (const QString &sibling : {first, second}) {
         EXPECT_EQ(QFileInfo(sibling).absolutePath(), dir.path());
@@ -120,7 +120,7 @@ TEST(PathSwapTest, HiddenSiblingsAreNewFoldersBesideThePath)
     }
     EXPECT_NE(first, second);
     EXPECT_TRUE(
-        pathswap::makeHiddenSibling(dir.filePath(QStringLiteral("missing/Star.imageset")), error).isEmpty());
+        pathSwap::makeHiddenSibling(dir.filePath(QStringLiteral("missing/Star.imageset")), error).isEmpty());
     EXPECT_EQ(error, ENOENT);
 }
 

@@ -90,7 +90,7 @@ TEST(ResamplingTest, AnOpaqueShapeOnTransparencyStaysAValidPremultipliedPicture)
     EXPECT_EQ(qAlpha(big.pixel(32, 32)), 255);
 }
 
-TEST(ResamplingTest, AntialiasedEdgesOfAColourShapeKeepItsColour)
+TEST(ResamplingTest, AntialiasedEdgesOfAColorShapeKeepItsColor)
 {
     // A disc of one colour with soft edges on transparency: every edge pixel is that colour at
     // part strength. Filtering the colour as if it were not premultiplied weights it by alpha

@@ -76,7 +76,7 @@ TEST(SvgSanitizerTest, KeepsOnlyReferencesInsideTheDocument)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
-        const std::optional<QByteArray> out = svgsanitizer::sanitized(row.input);
+        const std::optional<QByteArray> out = svgSanitizer::sanitized(row.input);
         ASSERT_TRUE(out);
         for (const QByteArray &kept : row.kept)
             EXPECT_TRUE(out->contains(kept)) << out->constData();
@@ -87,8 +87,8 @@ TEST(SvgSanitizerTest, KeepsOnlyReferencesInsideTheDocument)
 
 TEST(SvgSanitizerTest, RefusesMalformedXml)
 {
-    EXPECT_FALSE(svgsanitizer::sanitized("<svg><rect></svg>"));
-    EXPECT_FALSE(svgsanitizer::sanitized("\x1F\x8B not gzip"));
+    EXPECT_FALSE(svgSanitizer::sanitized("<svg><rect></svg>"));
+    EXPECT_FALSE(svgSanitizer::sanitized("\x1F\x8B not gzip"));
 }
 
 TEST(SvgSanitizerTest, EmbeddedPicturesAreKeptOnlyAsBitmapsTheirOwnBytesProve)
@@ -128,7 +128,7 @@ TEST(SvgSanitizerTest, EmbeddedPicturesAreKeptOnlyAsBitmapsTheirOwnBytesProve)
         const QByteArray input = svg("<g><defs><g><image width=\"5\" height=\"5\" xlink:href=\"" + row.href +
                                      "\"/></g></defs></g><use href=\"" + row.href +
                                      "\"/><rect style=\"fill:url(" + row.href.trimmed() + ")\"/>");
-        const std::optional<QByteArray> out = svgsanitizer::sanitized(input);
+        const std::optional<QByteArray> out = svgSanitizer::sanitized(input);
         ASSERT_TRUE(out);
         EXPECT_FALSE(out->contains(innerBase64)) << out->constData();
         EXPECT_FALSE(out->contains("svg+xml")) << out->constData();

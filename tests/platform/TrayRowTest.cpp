@@ -75,7 +75,7 @@ TEST(TrayRow, CutsEachPieceAsWideAsItIsAndAsHighAsTheBar)
     }
 }
 
-TEST(TrayRow, TintsTemplatesAndTheMarksOfARowInOwnColours)
+TEST(TrayRow, TintsTemplatesAndTheMarksOfARowInOwnColors)
 {
     const QColor panel(230, 240, 250);
     TrayRow row = strip(1);
@@ -199,7 +199,7 @@ TEST(TrayRow, PadsPicturesToWholePointsAtAWholePixelRatio)
     EXPECT_DOUBLE_EQ(row.itemWidth(1), 22);
 }
 
-TEST(TrayRow, OutlinesTintedPicturesForAPanelOfUnknownColour)
+TEST(TrayRow, OutlinesTintedPicturesForAPanelOfUnknownColor)
 {
     TrayRow row = strip(1);
     row.isTemplate = true;

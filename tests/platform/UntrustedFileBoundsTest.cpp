@@ -58,7 +58,7 @@ TEST(UntrustedFileBoundsTest, EmbeddedBitmapsAreJudgedByTheirHeaderWhateverTheAt
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
         const std::optional<QByteArray> out =
-            svgsanitizer::sanitized(svgWithImageAttribute(row.attribute, row.png));
+            svgSanitizer::sanitized(svgWithImageAttribute(row.attribute, row.png));
         ASSERT_TRUE(out);
         EXPECT_EQ(out->contains("<image"), row.kept) << out->constData();
         EXPECT_TRUE(out->contains("<rect")) << out->constData();
@@ -71,7 +71,7 @@ TEST(UntrustedFileBoundsTest, EmbeddedBitmapsAreJudgedByTheirHeaderWhateverTheAt
     const QByteArray two =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><image href=\"data:image/png;base64," +
         half.toBase64() + "\"/><image href=\"data:image/png;base64," + half.toBase64() + "\"/></svg>";
-    const std::optional<QByteArray> out = svgsanitizer::sanitized(two);
+    const std::optional<QByteArray> out = svgSanitizer::sanitized(two);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->count("<image"), 1) << out->constData();
 }
@@ -124,7 +124,7 @@ TEST(UntrustedFileBoundsTest, ADecodeReservesItsWholeDecodedSizeNotOnlyItsScaled
     std::atomic<bool> done{false};
     QSize decoded;
     std::thread decode([&] {
-        decoded = imagedecoding::decodeBitmap(png, QStringLiteral("png")).picture.size();
+        decoded = imageDecoding::decodeBitmap(png, QStringLiteral("png")).picture.size();
         done = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

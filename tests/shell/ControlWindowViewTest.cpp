@@ -276,7 +276,7 @@ TEST_F(ControlWindowViewTest, ACommittedTraceBecomesAVectorisedCandidateAfterIts
 
 // The colour scheme can change while the window is open (the desktop switches to dark): the
 // texts and glyphs of every column that were given a colour take the new scheme's.
-TEST_F(ControlWindowViewTest, TheColumnsFollowAChangeOfColourScheme)
+TEST_F(ControlWindowViewTest, TheColumnsFollowAChangeOfColorScheme)
 {
     const QPalette before = QApplication::palette();
     QPalette dark = before;

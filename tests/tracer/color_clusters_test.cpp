@@ -58,7 +58,7 @@ std::vector<std::uint32_t> areas_of_output(const ClustersView &view)
     return areas;
 }
 
-TEST(ColorClusters, OneColourEndsAsOneLayer)
+TEST(ColorClusters, OneColorEndsAsOneLayer)
 {
     BuilderImpl impl = builder_for(settings(paint({"aaaa", "aaaa", "aaaa"}, {{'a', grey}}), 0));
     // Small batches: the division of the work must not change the result.
@@ -84,7 +84,7 @@ TEST(ColorClusters, OneColourEndsAsOneLayer)
     EXPECT_EQ(bounds(only, view.pixel_links, view.width), (mirelund::Rect{0, 0, 4, 3}));
 }
 
-TEST(ColorClusters, ColourSumsCarryPastThirtyTwoBits)
+TEST(ColorClusters, ColorSumsCarryPastThirtyTwoBits)
 {
     mirelund::color_clusters::cluster::ColorSum sum;
     sum.add(Color{255, 1, 0, 255});
@@ -243,7 +243,7 @@ TEST(ColorClusters, NeighbourOrderKey)
     EXPECT_EQ(pairs.front(), (NeighbourPair{9, 1}));
 }
 
-TEST(ColorClusters, SameColourShiftAndRefusedPrecision)
+TEST(ColorClusters, SameColorShiftAndRefusedPrecision)
 {
     mirelund::color_clusters::builder::SameColorTest same{2, 1};
     EXPECT_TRUE(same({255, 0, 0, 0}, {248, 7, 0, 255})); // 63 vs 62, 0 vs 1: alpha ignored

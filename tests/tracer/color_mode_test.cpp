@@ -23,7 +23,7 @@ using Outcome = tracer_test::TraceOutcome;
 using Params = tracer_test::TraceParams;
 
 // Clustered colours, speckles under 2 x 2 pixels dropped, polygon outlines, three decimals.
-constexpr Params kColour{.filter_speckle = 2, .path_precision = 3, .mode = 1, .binary = false};
+constexpr Params kColor{.filter_speckle = 2, .path_precision = 3, .mode = 1, .binary = false};
 
 void fill_rect(ColorImage &image, std::size_t left, std::size_t top, std::size_t size, Color colour)
 {
@@ -51,7 +51,7 @@ TEST(ColorTrace, LayersAreWrittenLastDecidedFirst)
     for (const Case &c : cases) {
         ColorImage image = filled(6, 6, {100, 100, 100, 255});
         fill_rect(image, 1, 1, 3, c.square);
-        EXPECT_EQ(trace(image, kColour).svg, svg_document(6, 6, c.paths));
+        EXPECT_EQ(trace(image, kColor).svg, svg_document(6, 6, c.paths));
     }
 }
 
@@ -61,7 +61,7 @@ TEST(ColorTrace, KeyingDecidesWhichPixelsAreClustered)
     // One transparent pixel is below the threshold: not keyed, clustered by its colour.
     ColorImage few = filled(10, 10, {255, 255, 255, 255});
     few.set_pixel(4, 4, {0, 0, 0, 0});
-    Params p = kColour;
+    Params p = kColor;
     p.filter_speckle = 0;
     EXPECT_NE(trace(few, p).svg.value_or("").find(black), std::string::npos);
 
@@ -130,7 +130,7 @@ TEST(ColorTrace, SameInputGivesTheSameBytesAlsoFromManyThreads)
     for (const ColorImage *image : {&plain, &keyed})
         for (const std::uint8_t mode : {0, 1, 2})
             for (const bool binary : {false, true}) {
-                Params p = kColour;
+                Params p = kColor;
                 p.mode = mode;
                 p.binary = binary;
                 p.path_precision = 0;

@@ -196,7 +196,7 @@ TEST(Keying, TransparentPixelsOnFiveSampledRows)
     }
 }
 
-TEST(Keying, KeyColourIsTheFirstUnusedCandidate)
+TEST(Keying, KeyColorIsTheFirstUnusedCandidate)
 {
     using ombrel::converter::find_unused_color_in_image;
     const Color primaries[] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
@@ -245,7 +245,7 @@ TEST(ColorTrace, FullyTransparentImageHasNoPaths)
     EXPECT_EQ(trace(pixels.data(), 6, 5, p).svg, std::optional<std::string>(svg_document(6, 5, "")));
 }
 
-TEST(ColorTrace, EveryTwelveColoursTakenIsAnError)
+TEST(ColorTrace, EveryTwelveColorsTakenIsAnError)
 {
     // The random candidates cannot be foreseen from outside, so only an image that holds every
     // colour surely rejects all twelve: 4096 x 4096 pixels, each of a different colour.

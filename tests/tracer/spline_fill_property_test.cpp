@@ -21,7 +21,7 @@ using tracer_test::Mask;
 using Colour = std::array<std::uint8_t, 3>;
 
 constexpr tracer_test::TraceParams kBinarySpline{.mode = 0};
-constexpr tracer_test::TraceParams kColourSpline{.mode = 0, .binary = false};
+constexpr tracer_test::TraceParams kColorSpline{.mode = 0, .binary = false};
 
 struct Agreement {
     std::size_t pixels = 0;
@@ -114,7 +114,7 @@ TEST(SplineFillProperty, GlyphsAreReproduced)
 
 // Stacks shapes of clearly different colours on a background and checks the top-most layer's
 // colour at every pixel centre.
-TEST(SplineFillProperty, ColourLayersAreReproduced)
+TEST(SplineFillProperty, ColorLayersAreReproduced)
 {
     static constexpr Colour palette[] = {{240, 236, 220}, {200, 40, 40}, {30, 90, 200},
                                          {30, 160, 60},   {250, 200, 0}, {40, 30, 40}};
@@ -141,7 +141,7 @@ TEST(SplineFillProperty, ColourLayersAreReproduced)
         std::vector<std::uint8_t> rgba;
         for (int i : index)
             rgba.insert(rgba.end(), {palette[i][0], palette[i][1], palette[i][2], 255});
-        const auto outcome = tracer_test::trace(rgba.data(), side, side, kColourSpline);
+        const auto outcome = tracer_test::trace(rgba.data(), side, side, kColorSpline);
         ASSERT_TRUE(outcome.svg) << outcome.error.value_or("");
         const auto shapes = tracer_test::filled_shapes(*outcome.svg);
         const Agreement a = compare(

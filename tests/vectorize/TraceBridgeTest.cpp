@@ -14,8 +14,8 @@
 namespace nookly {
 namespace {
 
-using tracebridge::canvasSide;
-using tracebridge::componentByte;
+using traceBridge::canvasSide;
+using traceBridge::componentByte;
 
 Image bitmap(QSize size, QColor colour = Qt::black)
 {

@@ -23,7 +23,7 @@
 namespace nookly {
 namespace {
 
-TEST(PaletteTest, WindowSchemeFollowsTheLightnessOfTheWindowColour)
+TEST(PaletteTest, WindowSchemeFollowsTheLightnessOfTheWindowColor)
 {
     QPalette light;
     light.setColor(QPalette::Window, QColor(236, 236, 236));
@@ -116,7 +116,7 @@ TEST(ElidedLabelTest, ElidesInTheMiddleAndCopiesTheWholeText)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), path);
 }
 
-TEST(SymbolsTest, EveryGlyphDrawsInTheAskedColour)
+TEST(SymbolsTest, EveryGlyphDrawsInTheAskedColor)
 {
     for (int s = 0; s <= static_cast<int>(Symbol::xmark); ++s) {
         const QImage image = symbolPixmap(static_cast<Symbol>(s), 16, QColor(255, 0, 0), 2).toImage();
@@ -136,7 +136,7 @@ TEST(SymbolsTest, EveryGlyphDrawsInTheAskedColour)
 }
 
 // A disabled glyph fades with its button's title, also where it is drawn white on an accent fill.
-TEST(SymbolsTest, ADisabledGlyphTakesTheColourOfDisabledButtonText)
+TEST(SymbolsTest, ADisabledGlyphTakesTheColorOfDisabledButtonText)
 {
     const QColor disabled = QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText);
     for (const QColor &tint : {QColor(Qt::white), QColor(Qt::black)}) {

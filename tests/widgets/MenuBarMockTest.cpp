@@ -35,7 +35,7 @@ TEST(MenuBarMockTest, DrawsTheIconAtItsMenuBarSizeCentredOnTheStripOfEitherSchem
             ASSERT_EQ(image.height(), 24);
             EXPECT_EQ(mock.iconRect(), QRectF(39, 1, 22, 22));
 
-            const QRgb strip = menuBarStripColour(scheme).rgb();
+            const QRgb strip = menuBarStripColor(scheme).rgb();
             EXPECT_EQ(image.pixel(0, 0), strip);
             EXPECT_EQ(image.pixel(38, 12), strip);
             EXPECT_EQ(image.pixel(61, 12), strip);
@@ -51,8 +51,8 @@ TEST(MenuBarMockTest, DrawsTheIconAtItsMenuBarSizeCentredOnTheStripOfEitherSchem
                 EXPECT_GT(inside.lightnessF(), 0.75) << "and light on a dark bar";
         }
     }
-    EXPECT_EQ(menuBarStripColour(ColorScheme::light).rgb(), qRgb(237, 237, 237));
-    EXPECT_EQ(menuBarStripColour(ColorScheme::dark).rgb(), qRgb(0, 0, 0));
+    EXPECT_EQ(menuBarStripColor(ColorScheme::light).rgb(), qRgb(237, 237, 237));
+    EXPECT_EQ(menuBarStripColor(ColorScheme::dark).rgb(), qRgb(0, 0, 0));
 }
 
 TEST(MenuBarMockTest, SizesComeFromTheMenuBarRuleAndTallIconsAreCutOff)

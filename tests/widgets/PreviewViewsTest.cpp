@@ -151,7 +151,7 @@ TEST(CheckerboardTest, SquaresOfZeroOrLessDrawTheBaseOnly)
     EXPECT_EQ(canvas.pixel(3, 3), checkerboardBase(ColorScheme::light).rgb());
 }
 
-TEST(RenderedIconTest, TemplateTakesTheTintAndColourKeepsItsOwn)
+TEST(RenderedIconTest, TemplateTakesTheTintAndColorKeepsItsOwn)
 {
     const IconCandidate red = bitmapCandidate({44, 44}, Qt::red);
     const QColor darkText = Palette::of(ColorScheme::light).primary;
@@ -218,7 +218,7 @@ TEST(RenderedIconTest, CandidateIconsAreDrawnOncePerSizeRatioAndTint)
     EXPECT_NE(candidateIconPixmap(svg, {22, 22}, false, black, 2).cacheKey(), first);
 }
 
-TEST(CapsuleViewsTest, TagAndBadgeShowTheirTextsOnTheirColours)
+TEST(CapsuleViewsTest, TagAndBadgeShowTheirTextsOnTheirColors)
 {
     MetadataTag tag(QStringLiteral("44×44 px"));
     EXPECT_EQ(tag.text(), "44×44 px");

@@ -1,4 +1,4 @@
-#include "widgets/ColourContrast.h"
+#include "widgets/ColorContrast.h"
 #include "widgets/KitStyle.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/SegmentedPicker.h"
@@ -47,7 +47,7 @@ std::vector<Scheme> schemes()
 }
 
 // Of a rendered segment, the colour most of it shows: the fill, not the title or the border.
-QColor commonestColour(const QImage &image, const QRect &area)
+QColor commonestColor(const QImage &image, const QRect &area)
 {
     QHash<QRgb, int> counts;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -88,7 +88,7 @@ TEST(SchemeContrastTest, TheChosenSegmentStandsApartFromItsNeighboursInEverySche
                 const QRect segment =
                     picker->findChild<QToolButton *>(QStringLiteral("segment%1").arg(i))->geometry();
                 const QRect inside(segment.topLeft() * ratio, segment.size() * ratio);
-                fills.append(commonestColour(picture, inside.adjusted(3, 3, -3, -3)));
+                fills.append(commonestColor(picture, inside.adjusted(3, 3, -3, -3)));
             }
             for (int i = 0; i < 3; ++i) {
                 if (i == chosen)
@@ -98,7 +98,7 @@ TEST(SchemeContrastTest, TheChosenSegmentStandsApartFromItsNeighboursInEverySche
                     << " against " << fills[i].name().toStdString();
             }
             // The chosen segment's title reads on it.
-            const SegmentColours colours = segmentColours(picker->palette());
+            const SegmentColors colours = segmentColors(picker->palette());
             EXPECT_EQ(fills[chosen].rgb(), colours.chosen.rgb()) << scheme.name;
             EXPECT_GE(contrastRatio(colours.chosenText, colours.chosen), 4.5) << scheme.name;
         }
@@ -156,16 +156,16 @@ TEST(SchemeContrastTest, AnUncheckedCheckBoxShowsItsBorderInEveryScheme)
     }
 }
 
-TEST(SchemeContrastTest, AMovedColourKeepsItsHueAndStopsAtTheRatio)
+TEST(SchemeContrastTest, AMovedColorKeepsItsHueAndStopsAtTheRatio)
 {
     const QColor dark(41, 44, 48);
-    const QColor moved = contrastingColour(QColor(40, 60, 90), dark, 3.0);
+    const QColor moved = contrastingColor(QColor(40, 60, 90), dark, 3.0);
     EXPECT_GE(contrastRatio(moved, dark), 3.0);
     EXPECT_LT(contrastRatio(moved, dark), 3.6); // no further than needed
-    EXPECT_EQ(contrastingColour(QColor(61, 174, 233), dark, 3.0), QColor(61, 174, 233));
-    EXPECT_GE(contrastRatio(contrastingColour(QColor(200, 200, 200), Qt::white, 3.0), Qt::white), 3.0);
-    EXPECT_EQ(textColourOn(QColor(20, 20, 20)), QColor(Qt::white));
-    EXPECT_EQ(textColourOn(QColor(240, 240, 240)), QColor(Qt::black));
+    EXPECT_EQ(contrastingColor(QColor(61, 174, 233), dark, 3.0), QColor(61, 174, 233));
+    EXPECT_GE(contrastRatio(contrastingColor(QColor(200, 200, 200), Qt::white, 3.0), Qt::white), 3.0);
+    EXPECT_EQ(textColorOn(QColor(20, 20, 20)), QColor(Qt::white));
+    EXPECT_EQ(textColorOn(QColor(240, 240, 240)), QColor(Qt::black));
 }
 
 } // namespace

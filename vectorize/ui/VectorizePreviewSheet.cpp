@@ -180,7 +180,7 @@ void VectorizePreviewSheet::showEvent(QShowEvent *event)
 void VectorizePreviewSheet::beginPreview()
 {
     // The square the sheet shows is drawn like the trace canvas, at the resolution's side.
-    sourceRaster_ = tracebridge::drawnOnWhite(source_.image, params_.resolution);
+    sourceRaster_ = traceBridge::drawnOnWhite(source_.image, params_.resolution);
     preview_->setSourceRaster(sourceRaster_);
     startTrace();
 }

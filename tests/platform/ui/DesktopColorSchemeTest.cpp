@@ -1,5 +1,5 @@
 #include "platform/ui/DesktopColorScheme.h"
-#include "platform/ui/DesktopPanelColour.h"
+#include "platform/ui/DesktopPanelColor.h"
 #include "platform/ui/StatusNotifierHost.h"
 
 #include "support/TestEnvironment.h"
@@ -53,7 +53,7 @@ TEST_F(DesktopColorSchemeTest, ReadsTheGtkPreferenceWhenNoPortalAnswers)
     EXPECT_EQ(DesktopColorScheme().scheme(), Scheme::noPreference);
 }
 
-TEST(DesktopPanelColour, ReadsThePanelColourOfAStylesheet)
+TEST(DesktopPanelColor, ReadsThePanelColorOfAStylesheet)
 {
     struct Case {
         const char *value;
@@ -69,10 +69,10 @@ TEST(DesktopPanelColour, ReadsThePanelColourOfAStylesheet)
         {"url(background.svg)", std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(desktopPanel::stylesheetColour(QString::fromLatin1(c.value)), c.expected) << c.value;
+        EXPECT_EQ(desktopPanel::stylesheetColor(QString::fromLatin1(c.value)), c.expected) << c.value;
 }
 
-TEST(DesktopPanelColour, ReadsLxqtsThemeForItsPanelAndKdesColours)
+TEST(DesktopPanelColor, ReadsLxqtsThemeForItsPanelAndKdesColors)
 {
     const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
     const QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
@@ -105,7 +105,7 @@ TEST(DesktopPanelColour, ReadsLxqtsThemeForItsPanelAndKdesColours)
     EXPECT_FALSE(desktopPanel::fromKdeGlobals());
 }
 
-TEST(DesktopColorScheme, ReadsThePortalsColourSchemeCodes)
+TEST(DesktopColorScheme, ReadsThePortalsColorSchemeCodes)
 {
     using Scheme = DesktopColorScheme::Scheme;
     // The portal answers a variant in a variant (or one variant, by version).
@@ -121,7 +121,7 @@ TEST(DesktopColorScheme, ReadsThePortalsColourSchemeCodes)
     EXPECT_EQ(DesktopColorScheme::fromPortal(QVariant(QStringLiteral("dark"))), Scheme::noPreference);
 }
 
-TEST(DesktopPanelColour, GnomeShellsTopBarIsDarkWhateverTheScheme)
+TEST(DesktopPanelColor, GnomeShellsTopBarIsDarkWhateverTheScheme)
 {
     const std::optional<desktopPanel::Answer> gnome =
         desktopPanel::fromGnomeShell(QStringLiteral("/usr/bin/gnome-shell"));

@@ -71,7 +71,7 @@ TEST_F(SystemTrayHostTest, ItemsShareTooltipAndGoTogether)
     EXPECT_TRUE(host.items().isEmpty());
 }
 
-TEST_F(SystemTrayHostTest, TintsTemplatesWithTheWindowTextColourAndAgainWhenItChanges)
+TEST_F(SystemTrayHostTest, TintsTemplatesWithTheWindowTextColorAndAgainWhenItChanges)
 {
     QPalette palette = original;
     palette.setColor(QPalette::WindowText, QColor(10, 20, 30));
@@ -90,7 +90,7 @@ TEST_F(SystemTrayHostTest, TintsTemplatesWithTheWindowTextColourAndAgainWhenItCh
     EXPECT_EQ(centreOf(host.items().back()), QColor(Qt::red));
 }
 
-TEST(SystemTrayHostTint, FollowsTheDesktopColourSchemeBeforeThePalette)
+TEST(SystemTrayHostTint, FollowsTheDesktopColorSchemeBeforeThePalette)
 {
     // No panel to read offscreen: the desktop's preference comes before the palette's text colour.
     const QString folder = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/gtk-3.0");

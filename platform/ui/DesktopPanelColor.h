@@ -45,7 +45,7 @@ QString watcherProcess(const QDBusConnection &bus);
 // The first colour named in a Qt stylesheet value ("#rgb", "#rrggbb", "rgb(...)", "rgba(...)"
 // with an alpha in 0-255 or percent, or the average of a gradient's stops); a translucent
 // colour is taken over black, as a panel without a compositor shows it.
-std::optional<QColor> stylesheetColour(const QString &value);
+std::optional<QColor> stylesheetColor(const QString &value);
 
 } // namespace desktopPanel
 } // namespace nookly

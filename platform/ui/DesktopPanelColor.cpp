@@ -1,4 +1,4 @@
-#include "platform/ui/DesktopPanelColour.h"
+#include "platform/ui/DesktopPanelColor.h"
 
 #include "platform/PanelTint.h"
 #include "platform/XSettings.h"
@@ -123,12 +123,12 @@ std::optional<Answer> fromXfconf(const QDBusConnection &bus)
     return std::nullopt;
 }
 
-std::optional<QColor> stylesheetColour(const QString &value)
+std::optional<QColor> stylesheetColor(const QString &value)
 {
-    static const QRegularExpression colourPattern(QStringLiteral(
+    static const QRegularExpression colorPattern(QStringLiteral(
         R"((#[0-9a-fA-F]{3,8})|rgba?\(\s*([0-9.]+)\s*,\s*([0-9.]+)\s*,\s*([0-9.]+)\s*(?:,\s*([0-9.]+)(%?))?\s*\))"));
     QList<QColor> colours;
-    for (auto it = colourPattern.globalMatch(value); it.hasNext();) {
+    for (auto it = colorPattern.globalMatch(value); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         QColor colour;
         if (!m.captured(1).isEmpty()) {
@@ -182,7 +182,7 @@ std::optional<Answer> fromLxqtTheme(const QString &hostProcess)
             R"(LXQtPanel\s+#BackgroundWidget\s*\{[^}]*?background(?:-color)?\s*:\s*([^;}]+))"));
         const QRegularExpressionMatch m = rule.match(QString::fromUtf8(sheet.readAll()));
         if (m.hasMatch())
-            if (const std::optional<QColor> colour = stylesheetColour(m.captured(1)))
+            if (const std::optional<QColor> colour = stylesheetColor(m.captured(1)))
                 return answerFor(*colour);
     }
     // Nothing to read: the name is the last guess.

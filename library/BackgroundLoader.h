@@ -21,14 +21,14 @@ namespace nookly {
 // owning thread as soon as it and every file before it are done, a few milliseconds' worth per
 // turn of the event loop; `finished` follows the last file. Files that give no candidate are
 // passed over, as load() says.
-class CandidateLoader : public QObject {
+class BackgroundLoader : public QObject {
     Q_OBJECT
 
   public:
-    explicit CandidateLoader(QObject *parent = nullptr);
+    explicit BackgroundLoader(QObject *parent = nullptr);
     // Stops a run without calling its callbacks. It never waits for the files being loaded:
     // their threads finish them into the forgotten run.
-    ~CandidateLoader() override;
+    ~BackgroundLoader() override;
 
     // Whether any loading thread of the process is still at work on a file (also one of a
     // cancelled run or a destroyed loader). The threads are never joined; a process that ends

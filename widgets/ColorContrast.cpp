@@ -1,4 +1,4 @@
-#include "widgets/ColourContrast.h"
+#include "widgets/ColorContrast.h"
 
 #include "widgets/ProminentButton.h"
 
@@ -6,7 +6,7 @@
 
 namespace nookly {
 
-QColor mixedColour(const QColor &a, const QColor &b, double t)
+QColor mixedColor(const QColor &a, const QColor &b, double t)
 {
     const QColor from = a.toRgb();
     const QColor to = b.toRgb();
@@ -15,7 +15,7 @@ QColor mixedColour(const QColor &a, const QColor &b, double t)
                   channel(from.blue(), to.blue()));
 }
 
-QColor contrastingColour(const QColor &colour, const QColor &against, double ratio)
+QColor contrastingColor(const QColor &colour, const QColor &against, double ratio)
 {
     const QColor start = colour.toRgb();
     if (contrastRatio(start, against) >= ratio)
@@ -26,14 +26,14 @@ QColor contrastingColour(const QColor &colour, const QColor &against, double rat
     constexpr int steps = 40;
     QColor moved = start;
     for (int step = 1; step <= steps; ++step) {
-        moved = mixedColour(start, end, double(step) / steps);
+        moved = mixedColor(start, end, double(step) / steps);
         if (contrastRatio(moved, against) >= ratio)
             break;
     }
     return moved;
 }
 
-QColor textColourOn(const QColor &fill)
+QColor textColorOn(const QColor &fill)
 {
     return contrastRatio(Qt::white, fill) >= contrastRatio(Qt::black, fill) ? QColor(Qt::white)
                                                                             : QColor(Qt::black);

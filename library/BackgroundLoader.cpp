@@ -1,4 +1,4 @@
-#include "library/CandidateLoader.h"
+#include "library/BackgroundLoader.h"
 
 #include "library/CandidateLoading.h"
 #include "platform/DecoderPool.h"
@@ -41,14 +41,14 @@ QThreadPool &loadingPool()
 } // namespace
 
 // How the loading threads reach the loader while it exists.
-struct CandidateLoader::Link {
+struct BackgroundLoader::Link {
     std::mutex mutex;
-    CandidateLoader *owner = nullptr;
+    BackgroundLoader *owner = nullptr;
 };
 
 // Shared by the owning thread and the workers; a worker of a cancelled run still finishes its
 // file into it, and nobody reads that.
-struct CandidateLoader::Run {
+struct BackgroundLoader::Run {
     std::shared_ptr<Link> link;
     std::function<void(IconCandidate)> deliver;
     std::function<void()> finished;
@@ -71,12 +71,12 @@ struct CandidateLoader::Run {
     size_t last() const { return std::min(end, results.size()); }
 };
 
-CandidateLoader::CandidateLoader(QObject *parent) : QObject(parent), link_(std::make_shared<Link>())
+BackgroundLoader::BackgroundLoader(QObject *parent) : QObject(parent), link_(std::make_shared<Link>())
 {
     link_->owner = this;
 }
 
-CandidateLoader::~CandidateLoader()
+BackgroundLoader::~BackgroundLoader()
 {
     if (run_)
         run_->cancelled = true;
@@ -85,13 +85,13 @@ CandidateLoader::~CandidateLoader()
     link_->owner = nullptr;
 }
 
-bool CandidateLoader::threadsBusy()
+bool BackgroundLoader::threadsBusy()
 {
     return loadingPool().activeThreadCount() > 0;
 }
 
-void CandidateLoader::start(const QList<QUrl> &urls, std::function<void(IconCandidate)> deliver,
-                            std::function<void()> finished)
+void BackgroundLoader::start(const QList<QUrl> &urls, std::function<void(IconCandidate)> deliver,
+                             std::function<void()> finished)
 {
     if (run_)
         cancel();
@@ -103,7 +103,7 @@ void CandidateLoader::start(const QList<QUrl> &urls, std::function<void(IconCand
     loadingPool().start([run, urls] { expand(run, urls); });
 }
 
-void CandidateLoader::expand(const std::shared_ptr<Run> &run, const QList<QUrl> &urls)
+void BackgroundLoader::expand(const std::shared_ptr<Run> &run, const QList<QUrl> &urls)
 {
     for (const QUrl &url : urls) {
         if (run->cancelled)
@@ -142,7 +142,7 @@ void CandidateLoader::expand(const std::shared_ptr<Run> &run, const QList<QUrl> 
     announce(run);
 }
 
-void CandidateLoader::loadFile(const std::shared_ptr<Run> &run, qsizetype index, const QUrl &file)
+void BackgroundLoader::loadFile(const std::shared_ptr<Run> &run, qsizetype index, const QUrl &file)
 {
     std::optional<IconCandidate> candidate;
     if (!run->cancelled)
@@ -157,7 +157,7 @@ void CandidateLoader::loadFile(const std::shared_ptr<Run> &run, qsizetype index,
 
 // From any thread: one delivery pass is queued on the owning thread, however many files finish
 // before it runs.
-void CandidateLoader::announce(const std::shared_ptr<Run> &run)
+void BackgroundLoader::announce(const std::shared_ptr<Run> &run)
 {
     {
         const std::lock_guard lock(run->mutex);
@@ -167,7 +167,7 @@ void CandidateLoader::announce(const std::shared_ptr<Run> &run)
     }
     // A loader destroyed since has taken its posted events with it.
     const std::lock_guard lock(run->link->mutex);
-    CandidateLoader *const owner = run->link->owner;
+    BackgroundLoader *const owner = run->link->owner;
     if (!owner)
         return;
     QMetaObject::invokeMethod(
@@ -183,7 +183,7 @@ void CandidateLoader::announce(const std::shared_ptr<Run> &run)
         Qt::QueuedConnection);
 }
 
-void CandidateLoader::deliverReady(const std::shared_ptr<Run> &run, qint64 budgetMs)
+void BackgroundLoader::deliverReady(const std::shared_ptr<Run> &run, qint64 budgetMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -218,7 +218,7 @@ void CandidateLoader::deliverReady(const std::shared_ptr<Run> &run, qint64 budge
     Q_EMIT progressed();
 }
 
-void CandidateLoader::cancel()
+void BackgroundLoader::cancel()
 {
     if (!run_)
         return;
@@ -236,7 +236,7 @@ void CandidateLoader::cancel()
     deliverReady(run, -1);
 }
 
-void CandidateLoader::finish()
+void BackgroundLoader::finish()
 {
     // Cleared before the callback, which may start the next run.
     const std::shared_ptr<Run> run = std::move(run_);
@@ -245,7 +245,7 @@ void CandidateLoader::finish()
         run->finished();
 }
 
-qint64 CandidateLoader::doneCount() const
+qint64 BackgroundLoader::doneCount() const
 {
     if (!run_)
         return 0;
@@ -253,7 +253,7 @@ qint64 CandidateLoader::doneCount() const
     return run_->done;
 }
 
-qint64 CandidateLoader::totalCount() const
+qint64 BackgroundLoader::totalCount() const
 {
     if (!run_)
         return 0;
