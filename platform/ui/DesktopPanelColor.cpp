@@ -31,13 +31,6 @@ Answer answerFor(const QColor &colour)
     return {isDarkPanel(colour), colour};
 }
 
-QVariant plain(QVariant value)
-{
-    while (value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
-}
-
 std::optional<QVariant> xfconfProperty(const QDBusConnection &bus, const QString &property)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kXfconf, QStringLiteral("/org/xfce/Xfconf"), kXfconf,
@@ -47,23 +40,6 @@ std::optional<QVariant> xfconfProperty(const QDBusConnection &bus, const QString
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
     return plain(reply.arguments().constFirst());
-}
-
-// An xfconf array arrives as a D-Bus array of variants.
-QVariantList xfconfArray(const QVariant &value)
-{
-    if (value.userType() != qMetaTypeId<QDBusArgument>())
-        return value.toList();
-    QVariantList list;
-    const QDBusArgument argument = value.value<QDBusArgument>();
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QDBusVariant item;
-        argument >> item;
-        list << plain(item.variant());
-    }
-    argument.endArray();
-    return list;
 }
 
 QColor over(const QColor &colour, const QColor &below)
@@ -93,6 +69,30 @@ xcb_atom_t atom(xcb_connection_t *connection, const QByteArray &name)
 }
 
 } // namespace
+
+QVariant plain(QVariant value)
+{
+    while (value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value;
+}
+
+// An xfconf array arrives as a D-Bus array of variants.
+QVariantList xfconfArray(const QVariant &value)
+{
+    if (value.userType() != qMetaTypeId<QDBusArgument>())
+        return value.toList();
+    QVariantList list;
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QDBusVariant item;
+        argument >> item;
+        list << plain(item.variant());
+    }
+    argument.endArray();
+    return list;
+}
 
 std::optional<Answer> fromXfconf(const QDBusConnection &bus)
 {

@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -41,6 +42,11 @@ std::optional<Answer> fromKdeGlobals();
 // The program (its path as started) that owns the StatusNotifier watcher on `bus`; empty when
 // none.
 QString watcherProcess(const QDBusConnection &bus);
+
+// A D-Bus value with its variant wrappers taken off.
+QVariant plain(QVariant value);
+// An xfconf array, which arrives as a D-Bus array of variants.
+QVariantList xfconfArray(const QVariant &value);
 
 // The first colour named in a Qt stylesheet value ("#rgb", "#rrggbb", "rgb(...)", "rgba(...)"
 // with an alpha in 0-255 or percent, or the average of a gradient's stops); a translucent

@@ -24,29 +24,6 @@ constexpr int kGnomePanelIconSize = 16;
 constexpr int kLxqtIconSize = 22;
 constexpr int kLxqtPanelSize = 32;
 
-QVariant plain(QVariant value)
-{
-    while (value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
-}
-
-QVariantList xfconfArray(const QVariant &value)
-{
-    if (value.userType() != qMetaTypeId<QDBusArgument>())
-        return value.toList();
-    QVariantList list;
-    const QDBusArgument argument = value.value<QDBusArgument>();
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QDBusVariant item;
-        argument >> item;
-        list << plain(item.variant());
-    }
-    argument.endArray();
-    return list;
-}
-
 // The settings of xfce's systray plugin(s) under "/plugins", keys relative to the plugin.
 std::optional<QVariantMap> xfceTraySettings(const QDBusConnection &bus)
 {
@@ -61,13 +38,13 @@ std::optional<QVariantMap> xfceTraySettings(const QDBusConnection &bus)
     QVariantMap properties;
     reply.arguments().constFirst().value<QDBusArgument>() >> properties;
     for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-        if (plain(it.value()).toString() != QLatin1String("systray"))
+        if (desktopPanel::plain(it.value()).toString() != QLatin1String("systray"))
             continue;
         QVariantMap tray;
         const QString prefix = it.key() + QLatin1Char('/');
         for (auto setting = properties.cbegin(); setting != properties.cend(); ++setting)
             if (setting.key().startsWith(prefix))
-                tray.insert(setting.key().mid(prefix.size()), plain(setting.value()));
+                tray.insert(setting.key().mid(prefix.size()), desktopPanel::plain(setting.value()));
         return tray;
     }
     return std::nullopt;
@@ -161,7 +138,7 @@ std::optional<QStringList> xfceKnownItems(const QDBusConnection &bus)
     if (!tray)
         return std::nullopt;
     QStringList known;
-    for (const QVariant &id : xfconfArray(tray->value(QStringLiteral("known-items"))))
+    for (const QVariant &id : desktopPanel::xfconfArray(tray->value(QStringLiteral("known-items"))))
         known << id.toString();
     return known;
 }
