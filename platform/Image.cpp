@@ -306,15 +306,7 @@ Image Image::withDetailFor(int longSide) const
     QImage sharper = redecoded(d_->file->path, d_->file->identity, d_->file->formatHint, wanted);
     if (sharper.isNull())
         return *this;
-    auto data = std::make_shared<Data>();
-    data->kind = Kind::Bitmap;
-    data->size = d_->size;
-    data->naturalPixelSize = d_->naturalPixelSize;
-    data->pictureSize = sharper.size();
-    data->bitmap = std::move(sharper);
-    Image image;
-    image.d_ = std::move(data);
-    return image;
+    return withPicture(std::move(sharper));
 }
 
 Image Image::held() const
@@ -324,12 +316,17 @@ Image Image::held() const
     QImage kept = picture();
     if (kept.isNull())
         return {};
+    return withPicture(std::move(kept));
+}
+
+Image Image::withPicture(QImage picture) const
+{
     auto data = std::make_shared<Data>();
     data->kind = Kind::Bitmap;
     data->size = d_->size;
     data->naturalPixelSize = d_->naturalPixelSize;
-    data->pictureSize = kept.size();
-    data->bitmap = std::move(kept);
+    data->pictureSize = picture.size();
+    data->bitmap = std::move(picture);
     Image image;
     image.d_ = std::move(data);
     return image;

@@ -115,6 +115,8 @@ class Image {
     static Image bitmapFromData(const QByteArray &bytes, const QString &formatHint,
                                 const std::optional<FileSource> &file);
     QImage picture() const;
+    // A bitmap of this image's sizes around `picture`, bound to no file.
+    Image withPicture(QImage picture) const;
 
     struct Data;
     std::shared_ptr<const Data> d_;

@@ -83,4 +83,25 @@ inline void killIfRunning(QProcess &process)
     }
 }
 
+// The folder panel, titled in the interface's language (English where the system's is not
+// Chinese).
+inline QStringList folderPanels()
+{
+    return visibleWindowsTitled(QStringLiteral("选择图标文件夹")) +
+           visibleWindowsTitled(QStringLiteral("Choose Icon Folder"));
+}
+
+// "添加文件夹…" from its shortcut; the folder's path typed into the panel.
+inline void chooseFolder(const QString &window, const QString &folder)
+{
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+shift+o")});
+    ASSERT_TRUE(waitFor([] { return folderPanels().size() == 1; })) << "no folder panel appeared";
+    const QString panel = folderPanels().first();
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), panel});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), folder});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(waitFor([] { return folderPanels().isEmpty(); })) << "the folder panel stayed";
+}
+
 } // namespace nookly::test

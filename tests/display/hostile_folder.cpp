@@ -32,14 +32,6 @@ using namespace nookly::test::hostile;
 // The time from sending a request on the instance socket to the application closing the
 // connection, which it does on its GUI thread once it has read the request; -1 when it did not
 // within 10 s.
-// The folder panel, titled in the interface's language (English where the system's is not
-// Chinese).
-QStringList folderPanels()
-{
-    return visibleWindowsTitled(QStringLiteral("选择图标文件夹")) +
-           visibleWindowsTitled(QStringLiteral("Choose Icon Folder"));
-}
-
 qint64 requestMilliseconds(const QString &socketPath)
 {
     QLocalSocket socket;
@@ -80,19 +72,6 @@ QStringList recordedSession(const QString &home)
     for (const QJsonValue &path : sessions.first().toObject().value(QStringLiteral("files")).toArray())
         files.append(path.toString());
     return files;
-}
-
-// "添加文件夹…" from its shortcut; the folder's path typed into the panel.
-void chooseFolder(const QString &window, const QString &folder)
-{
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+shift+o")});
-    ASSERT_TRUE(waitFor([] { return folderPanels().size() == 1; })) << "no folder panel appeared";
-    const QString panel = folderPanels().first();
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), panel});
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), folder});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_TRUE(waitFor([] { return folderPanels().isEmpty(); })) << "the folder panel stayed";
 }
 
 TEST(HostileFolderTest, TheWindowAnswersWhileAHostileFolderLoadsAndOnlyWhatLoadedIsRecorded)

@@ -26,12 +26,6 @@ using namespace nookly::test;
 using namespace nookly::test::model;
 using namespace nookly::test::hostile;
 
-QStringList folderPanels()
-{
-    return visibleWindowsTitled(QStringLiteral("选择图标文件夹")) +
-           visibleWindowsTitled(QStringLiteral("Choose Icon Folder"));
-}
-
 // The process ids of a process's children (its decoders).
 QList<qint64> childrenOf(qint64 pid)
 {
@@ -85,16 +79,9 @@ TEST_P(PromptQuitTest, QuittingFourSecondsIntoAHostileLoadEndsTheProcessWithinAS
         << "no main window appeared";
     const QString window = visibleWindowsTitled(QStringLiteral("Nookly")).first();
 
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+shift+o")});
-    ASSERT_TRUE(waitFor([] { return folderPanels().size() == 1; })) << "no folder panel appeared";
-    const QString panel = folderPanels().first();
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), panel});
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), folder});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_NO_FATAL_FAILURE(chooseFolder(window, folder));
     QElapsedTimer sinceLoad;
     sinceLoad.start();
-    ASSERT_TRUE(waitFor([] { return folderPanels().isEmpty(); })) << "the folder panel stayed";
 
     waitFor([&] { return sinceLoad.elapsed() >= 4000; }, 10000, 20);
     const QList<qint64> decoders = childrenOf(app.processId());
