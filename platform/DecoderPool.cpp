@@ -28,39 +28,24 @@ int DecoderPool::defaultSize()
     return std::clamp(QThread::idealThreadCount(), 2, 4);
 }
 
-DecoderProcess *DecoderPool::acquire(bool alone)
+DecoderProcess *DecoderPool::acquire()
 {
     std::unique_lock lock(mutex_);
-    if (alone) {
-        // Second tries go before first ones, so a stream of new files cannot hold one back.
-        ++aloneWaiting_;
-        idleChanged_.wait(lock, [this] { return closed_ || (busy_ == 0 && !aloneRunning_); });
-        --aloneWaiting_;
-        if (closed_)
-            return nullptr;
-        aloneRunning_ = true;
-    } else {
-        idleChanged_.wait(
-            lock, [this] { return closed_ || (aloneWaiting_ == 0 && !aloneRunning_ && !idle_.empty()); });
-        if (closed_)
-            return nullptr;
-    }
+    idleChanged_.wait(lock, [this] { return closed_ || !idle_.empty(); });
+    if (closed_)
+        return nullptr;
     DecoderProcess *decoder = idle_.back();
     idle_.pop_back();
-    ++busy_;
     return decoder;
 }
 
-void DecoderPool::release(DecoderProcess *decoder, bool alone)
+void DecoderPool::release(DecoderProcess *decoder)
 {
     {
         const std::lock_guard lock(mutex_);
         idle_.push_back(decoder);
-        --busy_;
-        if (alone)
-            aloneRunning_ = false;
     }
-    idleChanged_.notify_all();
+    idleChanged_.notify_one();
 }
 
 std::optional<vectorExamination::Examination>
@@ -68,12 +53,12 @@ DecoderPool::examine(const QByteArray &bytes, const QString &formatHint, const s
 {
     std::optional<vectorExamination::Examination> answer;
     DecoderProcess::Failure failure = DecoderProcess::Failure::none;
-    for (const bool alone : {false, true}) {
-        DecoderProcess *decoder = acquire(alone);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DecoderProcess *decoder = acquire();
         if (!decoder)
             return std::nullopt;
         answer = decoder->examine(bytes, formatHint, &failure);
-        release(decoder, alone);
+        release(decoder);
         if (failure != DecoderProcess::Failure::timedOut || (cancelled && *cancelled))
             break;
     }

@@ -25,9 +25,10 @@ class DecoderPool {
     static int defaultSize();
 
     // DecoderProcess::examine on an idle decoder. A file that runs past its processor time is
-    // examined once more alone (no other file is examined meanwhile, and none starts), so that
-    // it is refused for what it costs rather than for what its neighbours cost; a crash counts
-    // at once. `cancelled`, when set by then, skips the second try: its load is thrown away.
+    // examined once more before it is refused. The limit counts the decoder's own processor
+    // time and a decoder vets one file at a time, so the files vetted beside it change nothing
+    // and need not wait meanwhile. A crash counts at once. `cancelled`, when set by then, skips the second
+    // try: its load is thrown away.
     std::optional<vectorExamination::Examination> examine(const QByteArray &bytes, const QString &formatHint,
                                                           const std::atomic<bool> *cancelled = nullptr);
 
@@ -40,16 +41,13 @@ class DecoderPool {
     int starts() const;
 
   private:
-    DecoderProcess *acquire(bool alone);
-    void release(DecoderProcess *decoder, bool alone);
+    DecoderProcess *acquire();
+    void release(DecoderProcess *decoder);
 
     std::vector<std::unique_ptr<DecoderProcess>> decoders_;
     std::mutex mutex_;
     std::condition_variable idleChanged_;
     std::vector<DecoderProcess *> idle_;
-    int busy_ = 0;
-    int aloneWaiting_ = 0; // second tries waiting for the others to finish
-    bool aloneRunning_ = false;
     bool closed_ = false;
 };
 

@@ -112,16 +112,15 @@ Image Image::fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf, 
     if (!vectorExamination::needsVetting(*bytes, hint))
         return bitmapFromData(*bytes, hint, file);
 
+    const auto examine = [&] { return DecoderPool::shared().examine(*bytes, hint, vetting.cancelled); };
     const std::optional<vectorExamination::Examination> examined =
-        DecoderPool::shared().examine(*bytes, hint, vetting.cancelled);
+        vetting.refused ? vetting.refused->vet(file.identity, examine) : examine();
     if (!examined)
         return {}; // no decoder could be started: nothing is known about the file
     switch (examined->verdict) {
     case Verdict::rejected:
-        // It did not draw, or it crashed the decoder, ran out of its memory or (twice, the
-        // second time alone) past its processor time.
-        if (vetting.refused)
-            vetting.refused->add(file.identity);
+        // It did not draw, or it crashed the decoder, ran out of its memory or (twice) past its processor
+        // time.
         return {};
     case Verdict::bitmap:
         return bitmapFromData(*bytes, hint, file);

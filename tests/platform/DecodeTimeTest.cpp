@@ -2,6 +2,7 @@
 #include "platform/DecoderPool.h"
 #include "platform/DecoderProcess.h"
 #include "platform/ImageDecoding.h"
+#include "platform/RefusedFiles.h"
 #include "platform/VectorExamination.h"
 #include "tests/library/HostileFiles.h"
 
@@ -191,7 +192,7 @@ TEST(DecoderVerdictTest, TheLimitCountsTheDecodersProcessorTimeSoLoadChangesNoVe
     }
 }
 
-TEST(DecoderVerdictTest, ATimeOutIsTriedOnceMoreAloneAndACrashIsRefusedAtOnce)
+TEST(DecoderVerdictTest, ATimeOutIsTriedOnceMoreAndACrashIsRefusedAtOnce)
 {
     DecoderProcess::Limits limits;
     limits.cpuTimeoutMs = 300;
@@ -226,6 +227,40 @@ TEST(DecoderVerdictTest, ATimeOutIsTriedOnceMoreAloneAndACrashIsRefusedAtOnce)
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->verdict, Verdict::rejected);
     EXPECT_EQ(pool.starts(), 1);
+}
+
+TEST(DecoderVerdictTest, AFileGivenTwiceAtOnceIsVettedOnceAndGetsOneVerdict)
+{
+    const FileIdentity file{1, 2, 3, 4, 5};
+    constexpr int copies = 4;
+    for (const Verdict verdict : {Verdict::rejected, Verdict::svg}) {
+        SCOPED_TRACE(int(verdict));
+        RefusedFiles load;
+        std::atomic<int> asked{0};
+        std::atomic<int> examinations{0};
+        const auto examine = [&]() -> std::optional<vectorExamination::Examination> {
+            ++examinations;
+            // Every copy asks while this one is vetted.
+            while (asked < copies)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            vectorExamination::Examination answer;
+            answer.verdict = verdict;
+            return answer;
+        };
+        std::vector<Verdict> verdicts(copies, Verdict::bitmap);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < copies; ++i)
+            threads.emplace_back([&, i] {
+                ++asked;
+                verdicts[i] = load.vet(file, examine)->verdict;
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+        EXPECT_EQ(examinations, 1);
+        EXPECT_EQ(verdicts, std::vector<Verdict>(copies, verdict));
+        EXPECT_EQ(load.contains(file), verdict == Verdict::rejected);
+    }
 }
 
 TEST(DecoderVerdictTest, AClosedPoolEndsItsDecodersAtOnceAndAnswersNothing)
