@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth trayer tint2 x11-utils xdotool desktop-file-utils
   dbus-daemon dbus-bin openbox xfce4-panel xfconf lxqt-panel lxpanel polybar
+  sway waybar qt6-wayland
   fonts-noto-cjk
   potrace
 )
