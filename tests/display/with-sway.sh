@@ -26,6 +26,11 @@ as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   chown -R nobody:nogroup "$home"
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  # A build below a folder closed to others cannot run as nobody: skipped (CTest's code 77).
+  if ! "${as_user[@]}" test -x "$1"; then
+    echo "with-sway.sh: $1 cannot run as nobody; skipped" >&2
+    exit 77
+  fi
 fi
 
 # The compositor goes with the bus: dbus-run-session ends when the command does.
