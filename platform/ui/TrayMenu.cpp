@@ -20,6 +20,8 @@ namespace {
 // How long a window that was asked to show may take to be shown by the compositor.
 constexpr int kWindowWaitMs = 3000;
 constexpr int kWindowCheckMs = 20;
+// Checks in a row that must find it at the same size.
+constexpr int kStillChecks = 5;
 
 bool onWayland()
 {
@@ -106,11 +108,17 @@ void popUpOn(QMenu *menu, QWidget *window)
     menu->popup(window->mapToGlobal(QPoint(x, 0)));
 }
 
-void waitForWindow(QPointer<QMenu> menu, int waited)
+// A window just shown is sized by the compositor after it first appears (a tiling one fills
+// the screen with it): the menu waits until the window has kept its size for a moment, so that
+// it opens at the corner where the window ends up.
+void waitForWindow(QPointer<QMenu> menu, int waited, QSize lastSize, int stillChecks)
 {
     if (!menu)
         return;
-    if (QWidget *window = shownWindow()) {
+    QWidget *window = shownWindow();
+    const QSize size = window ? window->size() : QSize();
+    stillChecks = window && size == lastSize ? stillChecks + 1 : 0;
+    if (window && (stillChecks >= kStillChecks || waited >= kWindowWaitMs)) {
         popUpOn(menu, window);
         return;
     }
@@ -118,8 +126,9 @@ void waitForWindow(QPointer<QMenu> menu, int waited)
         menu->deleteLater();
         return;
     }
-    QTimer::singleShot(kWindowCheckMs, menu,
-                       [menu, waited] { waitForWindow(menu, waited + kWindowCheckMs); });
+    QTimer::singleShot(kWindowCheckMs, menu, [menu, waited, size, stillChecks] {
+        waitForWindow(menu, waited + kWindowCheckMs, size, stillChecks);
+    });
 }
 
 } // namespace
@@ -141,7 +150,7 @@ void popUpTrayMenu(std::unique_ptr<QMenu> menu, QPoint at, const std::function<v
     }
     if (showWindow)
         showWindow();
-    waitForWindow(shown, 0);
+    waitForWindow(shown, 0, QSize(), 0);
 }
 
 } // namespace nookly

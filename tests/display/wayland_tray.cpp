@@ -24,6 +24,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace nookly {
@@ -176,8 +177,17 @@ TEST_F(WaylandTrayTest, ContextMenuPopsUpAMenuAndOpensNoWindowOfItsOwn)
         QMenu *menu = shownMenu();
         ASSERT_TRUE(menu) << "the menu closed at once";
         EXPECT_EQ(menu->windowHandle()->transientParent(), mainWindow.windowHandle());
+        // Its submenu too.
+        const QList<QAction *> actions = menu->actions();
+        const auto withSubmenu =
+            std::find_if(actions.cbegin(), actions.cend(), [](const QAction *a) { return a->menu(); });
+        ASSERT_NE(withSubmenu, actions.cend());
+        menu->setActiveAction(*withSubmenu);
+        ASSERT_TRUE(waitFor([&] { return (*withSubmenu)->menu()->isVisible(); })) << "no submenu";
+        runFor(300);
+        EXPECT_TRUE((*withSubmenu)->menu()->isVisible()) << "the submenu closed at once";
         const QList<View> views = compositorViews();
-        ASSERT_EQ(views.size(), 1) << "the menu opened as a window";
+        ASSERT_EQ(views.size(), 1) << "the menu or its submenu opened as a window";
         EXPECT_EQ(views.front().title, mainWindow.windowTitle());
         if (qEnvironmentVariableIsSet("NOOKLY_SCREENSHOTS"))
             QProcess::execute(QStringLiteral("grim"),
