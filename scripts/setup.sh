@@ -10,8 +10,9 @@ packages=(
   libheif-dev libstb-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth trayer tint2 x11-utils xdotool desktop-file-utils
+  xvfb xauth trayer tint2 x11-utils x11-xserver-utils xdotool desktop-file-utils
   dbus-daemon dbus-bin openbox xfce4-panel xfconf lxqt-panel lxpanel polybar
+  sway waybar qt6-wayland
   fonts-noto-cjk
   potrace
 )

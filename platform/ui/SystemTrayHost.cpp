@@ -3,6 +3,7 @@
 #include "platform/PanelTint.h"
 #include "platform/TrayPlacement.h"
 #include "platform/ui/DesktopPanelColor.h"
+#include "platform/ui/TrayMenu.h"
 #include "platform/ui/X11Tray.h"
 
 #include <QDBusVariant>
@@ -510,13 +511,9 @@ void SystemTrayHost::popUpMenu(QPoint at)
 {
     if (!makeMenu_)
         return;
-    std::unique_ptr<QMenu> menu = makeMenu_();
-    if (!menu)
-        return;
-    QMenu *shown = menu.release();
-    // Deleted once closed; a chosen action has been triggered by then, as QMenu hides first.
-    connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
-    shown->popup(at);
+    // A copy: showing the window may replace the row, and with it activated_.
+    const std::function<void()> showWindow = activated_;
+    popUpTrayMenu(makeMenu_(), at, showWindow);
 }
 
 } // namespace nookly

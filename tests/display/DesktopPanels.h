@@ -48,7 +48,7 @@ class DesktopPanel {
         return kind_ == Kind::xfce || kind_ == Kind::lxqt || kind_ == Kind::gnome;
     }
     Kind kind() const { return kind_; }
-    // The tray's icon size: NOOKLY_TRAY_ICON_SIZE, 22 by default.
+    // The tray's icon size (polybar: its tray-maxsize): NOOKLY_TRAY_ICON_SIZE, 22 by default.
     static int iconSize()
     {
         const int size = qEnvironmentVariableIntValue("NOOKLY_TRAY_ICON_SIZE");
@@ -139,9 +139,9 @@ class DesktopPanel {
                   QStringLiteral(
                       "[bar/main]\nwidth = 100%\nheight = 32\nbottom = false\nbackground = %1\n"
                       "foreground = #888888\nfont-0 = fixed:pixelsize=10\nmodules-left = title\n"
-                      "tray-position = right\ntray-maxsize = 22\ntray-padding = 2\n"
+                      "tray-position = right\ntray-maxsize = %2\ntray-padding = 2\n"
                       "tray-background = %1\n\n[module/title]\ntype = custom/text\ncontent = \" \"\n")
-                      .arg(hex));
+                      .arg(hex, QString::number(iconSize())));
             process_.start(QStringLiteral("polybar"),
                            {QStringLiteral("-c"), config + QStringLiteral("/polybar/config.ini"),
                             QStringLiteral("main")});

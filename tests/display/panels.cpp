@@ -126,10 +126,12 @@ class PanelsTest : public ::testing::Test {
     }
 
     // How much the panel shrinks the row: a StatusNotifier host draws every picture at its own
-    // icon size, and a bar higher than that cannot fit.
+    // icon size, and polybar's slots are no higher than its tray-maxsize; a bar higher than
+    // that cannot fit.
     double hostScale() const
     {
-        if (!panel->speaksStatusNotifier() || panel->iconSize() >= pointSize())
+        const bool sized = panel->speaksStatusNotifier() || panel->kind() == DesktopPanel::Kind::polybar;
+        if (!sized || panel->iconSize() >= pointSize())
             return 1;
         return double(panel->iconSize()) / pointSize();
     }

@@ -429,7 +429,8 @@ TEST_F(TrayItemsTest, SplitsAWideIconAcrossSquareSlotsLargerThanTheBarWithOnlyTh
 TEST_F(TrayItemsTest, ShowsTheRowPixelForPixelAtTwiceTheScale)
 {
     if (QGuiApplication::primaryScreen()->devicePixelRatio() != 2)
-        GTEST_SKIP() << "needs a screen scale of 2";
+        GTEST_SKIP() << "needs a screen scale of 2, not "
+                     << QGuiApplication::primaryScreen()->devicePixelRatio();
     startPanel(Panel::Kind::trayer, kLightPanel, 48);
     test::addAndWait(model, urls);
     expectRow(22, true);
