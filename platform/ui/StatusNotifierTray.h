@@ -5,7 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
-#include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -91,6 +91,8 @@ class StatusNotifierTray : public QObject {
     void checkRow(const QStringList &listed);
     void restartRegistration();
     bool listedIn(const QStringList &entries, const StatusNotifierItem &item) const;
+    // The ids the host shows, left to right, where that can be known.
+    std::optional<QStringList> shownNow() const;
     void forgetQueue();
 
     QString busAddress_;
@@ -109,10 +111,13 @@ class StatusNotifierTray : public QObject {
     quint64 round_ = 0;
     bool waiting_ = false;  // for the host to take item queue_[next_]
     bool listed_ = false;   // the watcher lists that item
+    bool answered_ = false; // the watcher answered its registration without an error
     bool checking_ = false; // the row is through and what the host shows is being read
     int checks_ = 0;        // rounds of registering again for this row
     QTimer takeTimeout_;
-    QElapsedTimer watcherSince_; // since a watcher took its name
+    // When a host first read each item's properties (by service name), in the order of reads.
+    QHash<QString, quint64> firstRead_;
+    quint64 reads_ = 0;
     DBusMenuExporter::MenuFactory makeMenu_;
     StatusNotifierItem::Actions actions_;
     std::function<HostRules()> hostRules_;
