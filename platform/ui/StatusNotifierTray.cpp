@@ -251,8 +251,11 @@ void StatusNotifierTray::registerNext()
     if (!watcherPresent())
         return;
     StatusNotifierItem &item = *items_[static_cast<size_t>(queue_[next_])];
-    firstRead_.remove(item.serviceName());
-    item.publish();
+    // An item registered again while on the bus keeps the read the host made of it.
+    if (!item.isOnBus()) {
+        firstRead_.remove(item.serviceName());
+        item.publish();
+    }
     waiting_ = true;
     listed_ = false;
     answered_ = false;
