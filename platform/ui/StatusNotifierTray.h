@@ -27,9 +27,12 @@ namespace nookly {
 // ids asynchronously and a save cancels the one before). So items register one at a time, in
 // the order the host needs (StatusNotifierOrder), each once the host has taken the one before:
 // the watcher lists it and the host has read its pictures, or, where the host's own list of
-// what it shows can be read, that list holds it. An item the host does not take in time does
-// not hold back the rest. Once the row is through, what the host shows is read again, and
-// whatever is missing or out of place is registered anew. When a watcher comes (back), the row
+// what it shows can be read, that list holds it, or, on GNOME, the watcher has answered (its
+// extension answers once it has placed the item). An item goes on the bus only as it
+// registers, so that a host looking for items by itself cannot take several at once. An item
+// the host does not take in time does not hold back the rest. Once the row is through, what the
+// host shows is read again (on GNOME: the order of its first reads, backwards), and whatever is
+// missing or out of place is registered anew. When a watcher comes (back), the row
 // registers again. Nothing here polls: the watcher's name, its signals and the host's change
 // notifications say when to look.
 class StatusNotifierTray : public QObject {
