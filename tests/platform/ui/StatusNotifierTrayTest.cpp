@@ -460,7 +460,9 @@ TEST_F(StatusNotifierTrayTest, AHostThatPutsNewItemsAtTheLeftShowsTheRowInOrder)
                 << "items on the bus before they register";
             EXPECT_EQ(watcher.listedAtCall, (QList<int>{0, 1, 2, 3}));
         }
-        EXPECT_EQ(watcher.placed, tray.serviceNames()) << late;
+        EXPECT_EQ(watcher.placed.join(QLatin1Char(' ')).toStdString(),
+                  tray.serviceNames().join(QLatin1Char(' ')).toStdString())
+            << "taken late: call " << late;
     }
 }
 
