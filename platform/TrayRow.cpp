@@ -55,18 +55,30 @@ std::pair<int, int> TrayRow::pixelColumns(qsizetype index) const
     int last = clampedColumn(onGrid(std::ceil(right * dpr), unit, std::ceil), width);
     // Where items stand side by side without spacing of the panel's, the pieces meet in the
     // middle of the gap between them, so the gaps of the bar show whole; in square slots the
-    // panel spaces its items, and a piece keeps to its own extent.
+    // panel spaces its items, and a piece keeps to its own extent. There a column that a
+    // neighbour less than a pixel away draws in too, mostly empty between them (a bracket
+    // mark's tips and the first icon's antialiased edge), goes to neither: in a slot of its own,
+    // a sliver of the neighbour would stand apart from it as a faint line, and a mark's tint
+    // would recolour it.
     const bool meet = slotPixels <= 0;
     if (index > 0) {
         const Piece &before = pieces[index - 1];
-        const int middle = clampedColumn(
-            onGrid(std::round((before.x + before.width + left) / 2 * dpr), unit, std::round), width);
+        const double beforeRight = before.x + before.width;
+        const int middle =
+            clampedColumn(onGrid(std::round((beforeRight + left) / 2 * dpr), unit, std::round), width);
         first = meet ? middle : std::max(first, middle);
+        const int shared = clampedColumn(onGrid(std::ceil(beforeRight * dpr - 1e-6), unit, std::ceil), width);
+        if (!meet && shared > first && 2 * (left - beforeRight) * dpr >= unit)
+            first = shared;
     }
     if (index + 1 < pieces.size()) {
-        const int middle = clampedColumn(
-            onGrid(std::round((right + pieces[index + 1].x) / 2 * dpr), unit, std::round), width);
+        const double nextLeft = pieces[index + 1].x;
+        const int middle =
+            clampedColumn(onGrid(std::round((right + nextLeft) / 2 * dpr), unit, std::round), width);
         last = meet ? middle : std::min(last, middle);
+        const int shared = clampedColumn(onGrid(std::floor(nextLeft * dpr + 1e-6), unit, std::floor), width);
+        if (!meet && shared < last && 2 * (nextLeft - right) * dpr >= unit)
+            last = shared;
     }
     return {first, std::max(first, last)};
 }

@@ -14,13 +14,9 @@ packages=(
   dbus-daemon dbus-bin openbox xfce4-panel xfconf lxqt-panel lxpanel polybar
   sway waybar qt6-wayland
   fonts-noto-cjk
+  gnome-shell gnome-shell-extension-appindicator
   potrace
 )
-# GNOME Shell's top bar is checked only on request (cmake -DNOOKLY_GNOME_PANEL_CHECKS=ON): its row
-# order is not yet right every time, and the shell is a large install.
-if [ "${NOOKLY_GNOME_PANEL_CHECKS:-OFF}" = ON ]; then
-  packages+=(gnome-shell gnome-shell-extension-appindicator)
-fi
 
 missing=()
 for p in "${packages[@]}"; do

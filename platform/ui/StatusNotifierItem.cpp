@@ -29,24 +29,38 @@ StatusNotifierItem::StatusNotifierItem(const QString &busAddress, int serial, co
       id_(id), title_(title), menu_(std::move(makeMenu)), actions_(std::move(actions))
 {
     registerStatusNotifierTypes();
-    if (!connection_.isConnected())
-        return;
-    constexpr auto exported = QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots |
-                              QDBusConnection::ExportAllSignals;
-    onBus_ = connection_.registerObject(kItemPath, this, exported) &&
-             connection_.registerObject(kMenuPath, &menu_, exported) &&
-             connection_.registerService(serviceName_);
 }
 
 StatusNotifierItem::~StatusNotifierItem()
 {
-    if (connection_.isConnected()) {
-        // Released at once, so the watcher drops the item before a new row registers.
-        connection_.unregisterService(serviceName_);
-        connection_.unregisterObject(kMenuPath);
-        connection_.unregisterObject(kItemPath);
-    }
+    // Released at once, so the watcher drops the item before a new row registers.
+    withdraw();
     QDBusConnection::disconnectFromBus(connectionName_);
+}
+
+bool StatusNotifierItem::publish()
+{
+    if (onBus_ || !connection_.isConnected())
+        return onBus_;
+    picturesRead_ = false;
+    // The name first: a host that finds the object on the bus by itself then knows it by the
+    // name it is registered under, and takes it once.
+    constexpr auto exported = QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots |
+                              QDBusConnection::ExportAllSignals;
+    onBus_ = connection_.registerService(serviceName_) &&
+             connection_.registerObject(kMenuPath, &menu_, exported) &&
+             connection_.registerObject(kItemPath, this, exported);
+    return onBus_;
+}
+
+void StatusNotifierItem::withdraw()
+{
+    if (!connection_.isConnected())
+        return;
+    connection_.unregisterService(serviceName_);
+    connection_.unregisterObject(kMenuPath);
+    connection_.unregisterObject(kItemPath);
+    onBus_ = false;
 }
 
 QDBusObjectPath StatusNotifierItem::menu() const

@@ -15,8 +15,10 @@ namespace nookly {
 
 // One org.kde.StatusNotifierItem on the session bus, with its menu over dbusmenu. Every item has
 // a connection and a bus name of its own, since a connection serves one item at the
-// conventional path and every host accepts a bus name. The item is on the bus from
-// construction until it is destroyed; it is shown once registered with the watcher.
+// conventional path and every host accepts a bus name. The connection opens at construction;
+// the name and the objects are published only when the item is about to register, since a
+// host that looks for items on the bus by itself (GNOME's extension does, when it starts) takes
+// every item it finds at once, in an order of its own.
 class StatusNotifierItem : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
@@ -50,7 +52,10 @@ class StatusNotifierItem : public QObject {
                        DBusMenuExporter::MenuFactory makeMenu, Actions actions, QObject *parent = nullptr);
     ~StatusNotifierItem() override;
 
-    // Whether the connection is up and the object and the name are ours.
+    // Puts the name and the objects on the bus (again), as unread; whether they are ours.
+    bool publish();
+    // Takes them off the bus; the connection stays.
+    void withdraw();
     bool isOnBus() const { return onBus_; }
     QString serviceName() const { return serviceName_; }
     // The connection's unique name, which watchers may list instead of the service name.

@@ -21,7 +21,6 @@ const QString kIdPrefix = QStringLiteral("nookly-");
 constexpr int kTakeTimeoutMs = 2000;
 // Rounds of registering again what the host does not show, or shows out of place, per row.
 constexpr int kChecks = 3;
-constexpr int kShellSettleMs = 2000;
 
 int serialCounter = 0;
 
@@ -49,10 +48,12 @@ StatusNotifierTray::StatusNotifierTray(const QString &busAddress, QObject *paren
                 taken_.clear();
                 if (newOwner.isEmpty()) {
                     forgetQueue();
+                    // The next watcher finds on the bus only the items registered with it.
+                    for (auto &item : items_)
+                        item->withdraw();
                     Q_EMIT watcherLeft();
                     return;
                 }
-                watcherSince_.start();
                 restartRegistration();
                 Q_EMIT watcherArrived();
             });
@@ -98,8 +99,11 @@ std::unique_ptr<StatusNotifierItem> StatusNotifierTray::makeItem(const QString &
         [this] { return makeMenu_ ? makeMenu_() : nullptr; }, forward);
     item->setPictures(pictures_.value(position));
     item->setToolTip(toolTip_);
-    item->onPicturesRead([this] { checkTaken(); });
-    item->onMenuRead([this] { checkTaken(); });
+    StatusNotifierItem *read = item.get();
+    item->onPicturesRead([this, read] {
+        firstRead_.insert(read->serviceName(), ++reads_);
+        checkTaken();
+    });
     return item;
 }
 
@@ -143,6 +147,11 @@ void StatusNotifierTray::placeRow()
     }
     items_ = std::move(next);
     order_ = plan.order;
+    QHash<QString, quint64> reads;
+    for (const auto &item : items_)
+        if (firstRead_.contains(item->serviceName()))
+            reads.insert(item->serviceName(), firstRead_.value(item->serviceName()));
+    firstRead_ = std::move(reads);
     // Items the host has taken are not registered again: a registration still on its way when
     // the item goes would leave the watcher listing an item that is gone.
     forgetQueue();
@@ -186,6 +195,7 @@ void StatusNotifierTray::hideAll()
     forgetQueue();
     order_.clear();
     taken_.clear();
+    firstRead_.clear();
     items_.clear();
     pictures_.clear();
     makeMenu_ = {};
@@ -216,6 +226,8 @@ void StatusNotifierTray::restartRegistration()
     // differently from the one before.
     checks_ = 0;
     taken_.clear();
+    for (auto &item : items_)
+        item->withdraw();
     placeRow();
 }
 
@@ -238,21 +250,15 @@ void StatusNotifierTray::registerNext()
     }
     if (!watcherPresent())
         return;
-    // GNOME Shell's extension takes its watcher's name while the shell is still building its
-    // top bar, and items it places then do not stand where it puts later ones: the row waits
-    // until the shell has settled.
-    if (rules_.order == HostOrder::prepends && watcherSince_.isValid() &&
-        watcherSince_.elapsed() < kShellSettleMs) {
-        const quint64 round = round_;
-        QTimer::singleShot(kShellSettleMs - static_cast<int>(watcherSince_.elapsed()), this, [this, round] {
-            if (round == round_)
-                registerNext();
-        });
-        return;
-    }
     StatusNotifierItem &item = *items_[static_cast<size_t>(queue_[next_])];
+    // An item registered again while on the bus keeps the read the host made of it.
+    if (!item.isOnBus()) {
+        firstRead_.remove(item.serviceName());
+        item.publish();
+    }
     waiting_ = true;
     listed_ = false;
+    answered_ = false;
     takeTimeout_.start();
     const quint64 round = round_;
     QDBusMessage call = QDBusMessage::createMethodCall(kWatcher, kWatcherPath, kWatcher,
@@ -261,8 +267,10 @@ void StatusNotifierTray::registerNext()
     auto *pending = new QDBusPendingCallWatcher(item.connection().asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this, round](QDBusPendingCallWatcher *done) {
         done->deleteLater();
-        if (round == round_ && waiting_)
-            lookAtWatcher();
+        if (round != round_ || !waiting_)
+            return;
+        answered_ = !done->isError();
+        lookAtWatcher();
     });
 }
 
@@ -308,9 +316,10 @@ void StatusNotifierTray::checkTaken()
     if (!waiting_ || !listed_ || next_ >= queue_.size())
         return;
     const StatusNotifierItem &item = *items_[static_cast<size_t>(queue_[next_])];
-    // GNOME's extension reads an item's properties before it places it, and its menu as it
-    // does.
-    bool taken = item.picturesRead() && (rules_.order != HostOrder::prepends || item.menuRead());
+    // GNOME's extension answers a registration only once it has put the item into its box
+    // (its properties are still on their way then); other hosts place an item once they have
+    // read its pictures.
+    bool taken = rules_.order == HostOrder::prepends ? answered_ : item.picturesRead();
     if (rules_.shown)
         // The host's own list says it has the item, its save finished.
         if (const std::optional<QStringList> shown = rules_.shown())
@@ -339,7 +348,7 @@ void StatusNotifierTray::checkRow(const QStringList &listed)
     for (int i = 0; i < static_cast<int>(items_.size()); ++i)
         if (!listedIn(listed, *items_[static_cast<size_t>(i)]))
             missing << i;
-    std::optional<QStringList> shown = rules_.shown ? rules_.shown() : std::nullopt;
+    std::optional<QStringList> shown = shownNow();
     const bool inPlace = missing.isEmpty() && (!shown || shownInOrder(*shown, rowIds));
     if (inPlace || ++checks_ > kChecks) {
         Q_EMIT registered();
@@ -353,9 +362,23 @@ void StatusNotifierTray::checkRow(const QStringList &listed)
     // where it orders by when it learnt them, so do those that must stand after them.
     QList<int> again;
     const int count = static_cast<int>(items_.size());
-    if (!missing.isEmpty()) {
-        const int first = *std::min_element(missing.cbegin(), missing.cend());
-        const int last = *std::max_element(missing.cbegin(), missing.cend());
+    // Where the host puts each new item at the left, the items that already stand at the
+    // right end of the row, in order, stay; all before them come again.
+    int placedAtRight = 0;
+    if (rules_.order == HostOrder::prepends && shown) {
+        QStringList ours;
+        for (const QString &id : *shown)
+            if (rowIds.contains(id))
+                ours << id;
+        while (placedAtRight < std::min(ours.size(), rowIds.size()) &&
+               ours[ours.size() - 1 - placedAtRight] == rowIds[rowIds.size() - 1 - placedAtRight])
+            ++placedAtRight;
+    }
+    if (!missing.isEmpty() || placedAtRight < count) {
+        const int first = missing.isEmpty() ? count : *std::min_element(missing.cbegin(), missing.cend());
+        const int last =
+            std::max(missing.isEmpty() ? -1 : *std::max_element(missing.cbegin(), missing.cend()),
+                     rules_.order == HostOrder::prepends ? count - 1 - placedAtRight : -1);
         for (int i = 0; i < count; ++i)
             if ((rules_.order == HostOrder::appends && i >= first) ||
                 (rules_.order == HostOrder::prepends && i <= last) ||
@@ -378,6 +401,26 @@ void StatusNotifierTray::checkRow(const QStringList &listed)
         if (again.contains(position))
             queue_ << position;
     registerNext();
+}
+
+std::optional<QStringList> StatusNotifierTray::shownNow() const
+{
+    if (rules_.shown)
+        return rules_.shown();
+    if (rules_.order != HostOrder::prepends)
+        return std::nullopt;
+    // GNOME's extension builds its button for an item right after it asks for the item's
+    // properties, and puts each new button at the left of the ones before: the order of the
+    // first reads, backwards, is the order it shows. An item never read is not shown.
+    QList<std::pair<quint64, QString>> reads;
+    for (const auto &item : items_)
+        if (const auto read = firstRead_.constFind(item->serviceName()); read != firstRead_.cend())
+            reads.append({*read, item->id()});
+    std::sort(reads.begin(), reads.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList shown;
+    for (const auto &read : reads)
+        shown << read.second;
+    return shown;
 }
 
 bool StatusNotifierTray::listedIn(const QStringList &entries, const StatusNotifierItem &item) const

@@ -5,7 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
-#include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -27,9 +27,12 @@ namespace nookly {
 // ids asynchronously and a save cancels the one before). So items register one at a time, in
 // the order the host needs (StatusNotifierOrder), each once the host has taken the one before:
 // the watcher lists it and the host has read its pictures, or, where the host's own list of
-// what it shows can be read, that list holds it. An item the host does not take in time does
-// not hold back the rest. Once the row is through, what the host shows is read again, and
-// whatever is missing or out of place is registered anew. When a watcher comes (back), the row
+// what it shows can be read, that list holds it, or, on GNOME, the watcher has answered (its
+// extension answers once it has placed the item). An item goes on the bus only as it
+// registers, so that a host looking for items by itself cannot take several at once. An item
+// the host does not take in time does not hold back the rest. Once the row is through, what the
+// host shows is read again (on GNOME: the order of its first reads, backwards), and whatever is
+// missing or out of place is registered anew. When a watcher comes (back), the row
 // registers again. Nothing here polls: the watcher's name, its signals and the host's change
 // notifications say when to look.
 class StatusNotifierTray : public QObject {
@@ -91,6 +94,8 @@ class StatusNotifierTray : public QObject {
     void checkRow(const QStringList &listed);
     void restartRegistration();
     bool listedIn(const QStringList &entries, const StatusNotifierItem &item) const;
+    // The ids the host shows, left to right, where that can be known.
+    std::optional<QStringList> shownNow() const;
     void forgetQueue();
 
     QString busAddress_;
@@ -109,10 +114,13 @@ class StatusNotifierTray : public QObject {
     quint64 round_ = 0;
     bool waiting_ = false;  // for the host to take item queue_[next_]
     bool listed_ = false;   // the watcher lists that item
+    bool answered_ = false; // the watcher answered its registration without an error
     bool checking_ = false; // the row is through and what the host shows is being read
     int checks_ = 0;        // rounds of registering again for this row
     QTimer takeTimeout_;
-    QElapsedTimer watcherSince_; // since a watcher took its name
+    // When a host first read each item's properties (by service name), in the order of reads.
+    QHash<QString, quint64> firstRead_;
+    quint64 reads_ = 0;
     DBusMenuExporter::MenuFactory makeMenu_;
     StatusNotifierItem::Actions actions_;
     std::function<HostRules()> hostRules_;

@@ -228,7 +228,8 @@ class PanelsTest : public ::testing::Test {
     // template icons keep their contrast.
     void expectClickKeepsTint(const QList<QRect> &icons)
     {
-        if (!panel->speaksStatusNotifier() || dark)
+        // GNOME's top bar is dark in either theme.
+        if (!panel->speaksStatusNotifier() || lightness(panel->colour()) < 128)
             return;
         // The desktop below the panel: a dark window from just under it to the bottom.
         QWidget desktop(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);

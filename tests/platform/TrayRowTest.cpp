@@ -1,6 +1,7 @@
 #include "platform/TrayRow.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTransform>
 #include <gtest/gtest.h>
 
@@ -116,6 +117,34 @@ TEST(TrayRow, GivesEachColumnToOnePieceWithItsAntialiasedEdges)
         for (qsizetype i = 0; i < 4; ++i)
             EXPECT_EQ(row.pixelColumns(i), c.expected[i]) << "dpr " << c.dpr << ", piece " << i;
         EXPECT_DOUBLE_EQ(row.itemWidth(1), c.firstIconWidth);
+    }
+}
+
+TEST(TrayRow, InSquareSlotsAMarkTakesNothingOfTheIconLessThanAPixelAway)
+{
+    // "[" at 22 points, its tips ending at 6.16, and the first icon from 6.94, both antialiased:
+    // column 6 holds a little of each. In a slot of its own the mark shows only itself, the
+    // bar's two columns in the icon's rows; the icon's edge does not stand beside the mark.
+    QImage image(60, 22, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(QRectF(0, 0, 1.98, 22), Qt::blue);
+        painter.fillRect(QRectF(0, 0, 6.16, 1.98), Qt::blue);
+        painter.fillRect(QRectF(0, 20.02, 6.16, 1.98), Qt::blue);
+        painter.fillRect(QRectF(6.94, 6, 22, 10), Qt::red);
+    }
+    for (const bool isTemplate : {false, true}) {
+        TrayRow row{image, isTemplate, {{Kind::openingMark, 0, 6.16}, {Kind::icon, 6.94, 22}}};
+        row.slotPixels = 22;
+        row.fillSlots = true;
+        const QImage mark = row.itemImage(0, Qt::white);
+        ASSERT_FALSE(mark.isNull());
+        int inked = 0;
+        for (int x = 0; x < mark.width(); ++x)
+            inked += qAlpha(mark.pixel(x, 10)) > 0 ? 1 : 0;
+        EXPECT_EQ(inked, 2) << "template " << isTemplate;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,7 @@ class FakeWatcher : public QObject, protected QDBusContext {
     {
         connect(&names_, &QDBusServiceWatcher::serviceUnregistered, this, [this](const QString &name) {
             items_.removeAll(name);
+            placed.removeAll(name);
             names_.removeWatchedService(name);
         });
         connection_.registerObject(QStringLiteral("/StatusNotifierWatcher"), this,
@@ -59,29 +61,58 @@ class FakeWatcher : public QObject, protected QDBusContext {
 
     QStringList calls;       // the names registered, in the order of the calls
     QList<int> listedAtCall; // how many items the list held at each call
+    QList<int> onBusAtCall;  // how many items were on the bus at each call
     int ignoredCall = -1;    // a call whose item is never listed
     // Like xfce's tray: every id learnt, the newest first, which the host shows in this order.
     QStringList known;
+    // Like GNOME's extension: answers a registration only once the item is placed, at the left
+    // of the others (`placed`: what it shows); `lateCall` is taken 2.5 s late.
+    bool answersWhenPlaced = false;
+    QStringList placed;
+    int lateCall = -1;
 
   public Q_SLOTS:
     void RegisterStatusNotifierItem(const QString &service)
     {
         calls << service;
         listedAtCall << static_cast<int>(items_.size());
-        if (calls.size() - 1 == ignoredCall)
+        const QStringList names = connection_.interface()->registeredServiceNames().value();
+        onBusAtCall << static_cast<int>(std::count_if(names.cbegin(), names.cend(), [](const QString &name) {
+            return name.startsWith(QLatin1String("org.kde.StatusNotifierItem-"));
+        }));
+        const int call = static_cast<int>(calls.size()) - 1;
+        if (call == ignoredCall)
             return;
+        QDBusMessage answer;
+        if (answersWhenPlaced) {
+            // Listed at once, placed (and answered) once read.
+            setDelayedReply(true);
+            answer = message().createReply();
+            items_ << service;
+            names_.addWatchedService(service);
+        }
         // As a host: reads the item, then lists it.
-        QTimer::singleShot(40, this, [this, service] {
+        QTimer::singleShot(call == lateCall ? 2500 : 40, this, [this, service, answer] {
             QDBusMessage getAll = QDBusMessage::createMethodCall(
                 service, QStringLiteral("/StatusNotifierItem"),
                 QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
             getAll << QStringLiteral("org.kde.StatusNotifierItem");
             auto *pending = new QDBusPendingCallWatcher(connection_.asyncCall(getAll), this);
             connect(pending, &QDBusPendingCallWatcher::finished, this,
-                    [this, service](QDBusPendingCallWatcher *done) {
+                    [this, service, answer](QDBusPendingCallWatcher *done) {
                         done->deleteLater();
                         const QDBusPendingReply<QVariantMap> reply = *done;
-                        if (!reply.isValid() || items_.contains(service))
+                        if (!reply.isValid())
+                            return;
+                        if (answersWhenPlaced) {
+                            if (items_.contains(service)) {
+                                placed.prepend(service);
+                                connection_.send(answer);
+                                Q_EMIT StatusNotifierItemRegistered(service);
+                            }
+                            return;
+                        }
+                        if (items_.contains(service))
                             return;
                         const QString id = reply.value().value(QStringLiteral("Id")).toString();
                         if (!known.contains(id))
@@ -405,6 +436,33 @@ TEST_F(StatusNotifierTrayTest, AHostThatRemembersIdsShowsRowsOfChangingLengthInO
         EXPECT_TRUE(shownInOrder(watcher.known, ids))
             << count << ": " << qPrintable(watcher.known.join(QLatin1Char(' ')));
         EXPECT_EQ(watcher.registeredItems().size(), count);
+    }
+}
+
+// GNOME's extension: each item placed at the left of the others, the registration answered
+// once it is; it also takes by itself whatever items it finds on the bus, so an item is on the
+// bus only once it registers. One item taken late (after the tray gave up waiting for it) stands
+// out of place until the row is checked and registered again.
+TEST_F(StatusNotifierTrayTest, AHostThatPutsNewItemsAtTheLeftShowsTheRowInOrder)
+{
+    for (const int late : {-1, 1}) {
+        FakeWatcher watcher(address);
+        watcher.answersWhenPlaced = true;
+        watcher.lateCall = late;
+        StatusNotifierTray tray(address);
+        tray.setHostRules([] { return StatusNotifierTray::HostRules{HostOrder::prepends, {}}; });
+        bool through = false;
+        QObject::connect(&tray, &StatusNotifierTray::registered, [&] { through = true; });
+        tray.showRow(pictures(4), QStringLiteral("tip"), {}, {});
+        ASSERT_TRUE(waitFor([&] { return through; }, 20000)) << late;
+        if (late < 0) {
+            EXPECT_EQ(watcher.onBusAtCall, (QList<int>{1, 2, 3, 4}))
+                << "items on the bus before they register";
+            EXPECT_EQ(watcher.listedAtCall, (QList<int>{0, 1, 2, 3}));
+        }
+        EXPECT_EQ(watcher.placed.join(QLatin1Char(' ')).toStdString(),
+                  tray.serviceNames().join(QLatin1Char(' ')).toStdString())
+            << "taken late: call " << late;
     }
 }
 
