@@ -166,16 +166,6 @@ DBusMenuLayoutItem DBusMenuExporter::layoutOf(int id, int depth, const QStringLi
 uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QStringList &propertyNames,
                                  DBusMenuLayoutItem &layout)
 {
-    if (!layoutRead_) {
-        layoutRead_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (layoutReadHandler_)
-                    layoutReadHandler_();
-            },
-            Qt::QueuedConnection);
-    }
     ensureBuilt();
     layout = layoutOf(parentId, recursionDepth, propertyNames);
     return revision_;

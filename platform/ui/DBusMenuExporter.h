@@ -36,10 +36,6 @@ class DBusMenuExporter : public QObject {
 
     // Drops the menu built so far and tells the hosts, which ask again before they show it.
     void invalidate();
-    // Whether a host has asked for the layout; `handler` is called (from the event loop) the
-    // first time one does.
-    bool layoutRead() const { return layoutRead_; }
-    void onLayoutRead(std::function<void()> handler) { layoutReadHandler_ = std::move(handler); }
 
     uint version() const { return 3; }
     QString textDirection() const { return QStringLiteral("ltr"); }
@@ -64,8 +60,6 @@ class DBusMenuExporter : public QObject {
     void ItemActivationRequested(int id, uint timestamp);
 
   private:
-    bool layoutRead_ = false;
-    std::function<void()> layoutReadHandler_;
     void build();
     void ensureBuilt();
     void number(QMenu *menu);

@@ -80,9 +80,6 @@ class StatusNotifierItem : public QObject {
     bool picturesRead() const { return picturesRead_; }
     // Called (from the event loop) when a host first reads the pictures.
     void onPicturesRead(std::function<void()> handler) { picturesReadHandler_ = std::move(handler); }
-    // Whether a host has read the menu's layout, and when it first does.
-    bool menuRead() const { return menu_.layoutRead(); }
-    void onMenuRead(std::function<void()> handler) { menu_.onLayoutRead(std::move(handler)); }
     QList<SniPixmap> noPixmaps() const { return {}; }
     SniToolTip toolTip() const { return {QString(), {}, toolTip_, QString()}; }
     bool itemIsMenu() const { return false; }
