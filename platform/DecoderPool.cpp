@@ -63,8 +63,10 @@ void DecoderPool::release(DecoderProcess *decoder, bool alone)
     idleChanged_.notify_all();
 }
 
-std::optional<vectorExamination::Examination>
-DecoderPool::examine(const QByteArray &bytes, const QString &formatHint, const std::atomic<bool> *cancelled)
+std::optional<vectorExamination::Examination> DecoderPool::examine(const QByteArray &bytes,
+                                                                   const QString &formatHint,
+                                                                   const std::atomic<bool> *cancelled,
+                                                                   quint64 workingBytes)
 {
     std::optional<vectorExamination::Examination> answer;
     DecoderProcess::Failure failure = DecoderProcess::Failure::none;
@@ -72,7 +74,7 @@ DecoderPool::examine(const QByteArray &bytes, const QString &formatHint, const s
         DecoderProcess *decoder = acquire(alone);
         if (!decoder)
             return std::nullopt;
-        answer = decoder->examine(bytes, formatHint, &failure);
+        answer = decoder->examine(bytes, formatHint, &failure, workingBytes);
         release(decoder, alone);
         if (failure != DecoderProcess::Failure::timedOut || (cancelled && *cancelled))
             break;

@@ -28,8 +28,10 @@ class DecoderPool {
     // examined once more alone (no other file is examined meanwhile, and none starts), so that
     // it is refused for what it costs rather than for what its neighbours cost; a crash counts
     // at once. `cancelled`, when set by then, skips the second try: its load is thrown away.
+    // `workingBytes` as for DecoderProcess::examine.
     std::optional<vectorExamination::Examination> examine(const QByteArray &bytes, const QString &formatHint,
-                                                          const std::atomic<bool> *cancelled = nullptr);
+                                                          const std::atomic<bool> *cancelled = nullptr,
+                                                          quint64 workingBytes = 0);
 
     // From any thread, at quit: every decoder ends at once and none starts again; examinations
     // under way and to come give no answer.

@@ -33,6 +33,19 @@ DecodeAllowance &fileBytesInFlight()
     return allowance;
 }
 
+// A decoder's working memory for a file, beyond what it holds idle: a little to open and draw
+// any icon, and some per byte of SVG or PDF text (parsed, an SVG of 100,000 shapes takes about
+// sixteen times its text). It is all the file may take there: a PDF whose page tree fans out
+// without end runs out of it and is refused, the same on any machine.
+constexpr qint64 minVettingBytes = qint64(8) << 20;
+constexpr qint64 vettingBytesPerByte = 16;
+// An SVG's embedded bitmaps (svgSanitizer::maxEmbeddedPixels), decoded to draw it and written
+// again into its PDF.
+constexpr qint64 embeddedBitmapBytes = 3 * 4 * svgSanitizer::maxEmbeddedPixels;
+// Qt's PDF writer, which makes an SVG's PDF, maps a buffer of this size that it never fills:
+// address space the decoder needs, not memory.
+constexpr qint64 pdfWriterBufferBytes = qint64(33) << 20;
+
 quint64 nextSerial()
 {
     static std::atomic<quint64> serial{0};
@@ -112,8 +125,26 @@ Image Image::fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf, 
     if (!vectorExamination::needsVetting(*bytes, hint))
         return bitmapFromData(*bytes, hint, file);
 
-    const std::optional<vectorExamination::Examination> examined =
-        DecoderPool::shared().examine(*bytes, hint, vetting.cancelled);
+    // What the decoder will hold while it parses is reserved beside the bitmap decodes, so the
+    // decoders and the loading threads together hold a bounded amount; a gzip stream that
+    // unpacks beyond what a decoder may parse is refused here, by counting.
+    const std::optional<qint64> text = svgSanitizer::unpackedSize(*bytes);
+    if (!text) {
+        if (vetting.refused)
+            vetting.refused->add(file.identity);
+        return {};
+    }
+    std::optional<vectorExamination::Examination> examined;
+    {
+        const bool svg = imageDecoding::sniff(*bytes, hint) == imageDecoding::Content::Svg || hint == u"svg";
+        // A "data:" spelled otherwise (by character references) finds less room, and is refused.
+        const bool mayEmbed = svg && (bytes->startsWith("\x1F\x8B") || bytes->toLower().contains("data:"));
+        const qint64 working =
+            minVettingBytes + vettingBytesPerByte * *text + (mayEmbed ? embeddedBitmapBytes : 0);
+        const DecodeAllowance::Grant parsing(DecodeAllowance::shared(), working);
+        examined = DecoderPool::shared().examine(*bytes, hint, vetting.cancelled,
+                                                 quint64(working + (svg ? pdfWriterBufferBytes : 0)));
+    }
     if (!examined)
         return {}; // no decoder could be started: nothing is known about the file
     switch (examined->verdict) {
