@@ -7,6 +7,7 @@
 #include "platform/ImageDecoding.h"
 #include "platform/RefusedFiles.h"
 #include "platform/RegularFile.h"
+#include "platform/ScreenDrawings.h"
 #include "platform/SvgSanitizer.h"
 #include "platform/VectorExamination.h"
 #include "platform/VectorRendering.h"
@@ -394,7 +395,7 @@ void Image::draw(QPainter &painter, const QRectF &target) const
         const QSize pixels = roundedPixels(onDevice.size());
         if (axisAligned && engine && engine->type() == QPaintEngine::Raster &&
             imageDecoding::fitsAllocationLimit(pixels)) {
-            const QImage drawing = render(pixels);
+            const QImage drawing = vectorDrawing(painter.device(), pixels);
             if (drawing.isNull())
                 return;
             painter.save();
@@ -436,13 +437,24 @@ void Image::draw(QPainter &painter, const QRectF &target) const
         const double factor = std::sqrt(double(imageDecoding::allocationLimitBytes()) / area);
         pixels = QSize(std::max(1, int(pixels.width() * factor)), std::max(1, int(pixels.height() * factor)));
     }
-    const QImage page = render(pixels);
+    const QImage page = vectorDrawing(painter.device(), pixels);
     if (page.isNull())
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, page);
     painter.restore();
+}
+
+QImage Image::vectorDrawing(const QPaintDevice *device, const QSize &pixels) const
+{
+    if (!ScreenDrawings::takes(device, pixels))
+        return render(pixels);
+    const DrawingCache::Key key{d_->serial, pixels, 1.0, std::nullopt};
+    if (QImage kept = DrawingCache::shared().find(key); !kept.isNull())
+        return kept;
+    ScreenDrawings::shared().request(key, [image = *this, pixels] { return image.render(pixels); });
+    return {};
 }
 
 QImage Image::render(const QSize &pixels) const
