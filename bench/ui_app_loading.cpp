@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -66,7 +67,15 @@ long statusKilobytes(long pid, const char *field)
     return 0;
 }
 
-// The processes this one started (the decoders and the PDF module), by their ids.
+// Whether `pid` still runs this program: a child between its fork and its exec shares the
+// application's memory, and its figures are the application's own.
+bool runsThisProgram(long pid)
+{
+    static const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == self;
+}
+
+// The processes this one started (the decoders), by their ids, once they run their own program.
 std::vector<long> children()
 {
     std::vector<long> pids;
@@ -76,7 +85,7 @@ std::vector<long> children()
         if (!file.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray &pid : file.readAll().simplified().split(' ')) {
-            if (!pid.isEmpty())
+            if (!pid.isEmpty() && !runsThisProgram(pid.toLong()))
                 pids.push_back(pid.toLong());
         }
     }

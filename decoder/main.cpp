@@ -44,6 +44,10 @@ int main(int argc, char **argv)
     // hang on the thread timing of the moment, and four decoders held 427 MB together over a
     // folder of 3,000 files.
     ::mallopt(M_ARENA_MAX, 1);
+    // Large blocks (a file's text, its parsed copy) are mapped and given back when freed. By
+    // default the threshold rises to the largest block freed, up to 32 MB, and later blocks of
+    // that size stay in the heap after a file is done.
+    ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     endWithTheApplication(STDIN_FILENO);
     if (argc > 1) {
         const unsigned long long bytes = std::strtoull(argv[1], nullptr, 10);

@@ -48,8 +48,10 @@ void DecoderPool::release(DecoderProcess *decoder)
     idleChanged_.notify_one();
 }
 
-std::optional<vectorExamination::Examination>
-DecoderPool::examine(const QByteArray &bytes, const QString &formatHint, const std::atomic<bool> *cancelled)
+std::optional<vectorExamination::Examination> DecoderPool::examine(const QByteArray &bytes,
+                                                                   const QString &formatHint,
+                                                                   const std::atomic<bool> *cancelled,
+                                                                   quint64 workingBytes)
 {
     std::optional<vectorExamination::Examination> answer;
     DecoderProcess::Failure failure = DecoderProcess::Failure::none;
@@ -57,7 +59,7 @@ DecoderPool::examine(const QByteArray &bytes, const QString &formatHint, const s
         DecoderProcess *decoder = acquire();
         if (!decoder)
             return std::nullopt;
-        answer = decoder->examine(bytes, formatHint, &failure);
+        answer = decoder->examine(bytes, formatHint, &failure, workingBytes);
         release(decoder);
         if (failure != DecoderProcess::Failure::timedOut || (cancelled && *cancelled))
             break;

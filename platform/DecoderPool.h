@@ -29,8 +29,10 @@ class DecoderPool {
     // time and a decoder vets one file at a time, so the files vetted beside it change nothing
     // and need not wait meanwhile. A crash counts at once. `cancelled`, when set by then, skips the second
     // try: its load is thrown away.
+    // `workingBytes` as for DecoderProcess::examine.
     std::optional<vectorExamination::Examination> examine(const QByteArray &bytes, const QString &formatHint,
-                                                          const std::atomic<bool> *cancelled = nullptr);
+                                                          const std::atomic<bool> *cancelled = nullptr,
+                                                          quint64 workingBytes = 0);
 
     // From any thread, at quit: every decoder ends at once and none starts again; examinations
     // under way and to come give no answer.

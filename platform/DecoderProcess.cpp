@@ -15,6 +15,7 @@
 
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,20 @@ qint64 now()
         return t;
     }();
     return clock.elapsed();
+}
+
+// The decoder's private writable memory in bytes (its heap and anonymous mappings, not the
+// libraries and fonts it maps from files), as now; 0 when it cannot be read.
+quint64 dataBytes(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmData:"))
+            return line.mid(7).trimmed().split(' ').first().toULongLong() * 1024;
+    }
+    return 0;
 }
 
 } // namespace
@@ -220,8 +235,9 @@ std::optional<vectorExamination::Examination> DecoderProcess::readAnswer(qint64 
     return answer;
 }
 
-std::optional<vectorExamination::Examination>
-DecoderProcess::examine(const QByteArray &bytes, const QString &formatHint, Failure *failure)
+std::optional<vectorExamination::Examination> DecoderProcess::examine(const QByteArray &bytes,
+                                                                      const QString &formatHint,
+                                                                      Failure *failure, quint64 workingBytes)
 {
     const vectorExamination::Examination refused;
     const std::lock_guard lock(mutex_);
@@ -250,6 +266,15 @@ DecoderProcess::examine(const QByteArray &bytes, const QString &formatHint, Fail
     const QByteArray request = vectorExamination::encodeRequest(bytes, formatHint);
     qint64 deadline = 0;
     const auto begin = [&] {
+        // The file may take `workingBytes` of memory beyond what the idle decoder holds (a soft
+        // limit on its data; the address-space limit stays the backstop); without a figure, any.
+        rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+        if (::prlimit(pid_, RLIMIT_DATA, nullptr, &limit) == 0) {
+            const quint64 held = workingBytes > 0 ? dataBytes(pid_) : 0;
+            limit.rlim_cur =
+                held > 0 ? std::min<rlim_t>(held + workingBytes, limit.rlim_max) : limit.rlim_max;
+            ::prlimit(pid_, RLIMIT_DATA, &limit, nullptr);
+        }
         deadline = now() + limits_.answerTimeoutMs;
         cpuAtRequest_ = cpuNanoseconds();
     };

@@ -61,9 +61,12 @@ class DecoderProcess {
     // runs it out of memory is `rejected` like one that does not draw; the decoder is started
     // anew for the next file. None when the file could not be put to a decoder at all (it could
     // not be started): the file itself is then not to blame.
-    // `failure`, when given, tells why a file was refused without an answer.
+    // `failure`, when given, tells why a file was refused without an answer. `workingBytes`,
+    // when given, is the memory the file may take beyond what the idle decoder holds: more runs
+    // the decoder out of memory, which refuses the file.
     std::optional<vectorExamination::Examination> examine(const QByteArray &bytes, const QString &formatHint,
-                                                          Failure *failure = nullptr);
+                                                          Failure *failure = nullptr,
+                                                          quint64 workingBytes = 0);
 
     // From any thread: ends the decoder at once and starts none again, so that an application
     // that quits waits for no file. An examination under way ends refused.

@@ -7,6 +7,7 @@
 #include "platform/ImageDecoding.h"
 #include "platform/RefusedFiles.h"
 #include "platform/RegularFile.h"
+#include "platform/ScreenDrawings.h"
 #include "platform/SvgSanitizer.h"
 #include "platform/VectorExamination.h"
 #include "platform/VectorRendering.h"
@@ -32,6 +33,19 @@ DecodeAllowance &fileBytesInFlight()
     static DecodeAllowance allowance(iconBytesInFlight);
     return allowance;
 }
+
+// A decoder's working memory for a file, beyond what it holds idle: a little to open and draw
+// any icon, and some per byte of SVG or PDF text (parsed, an SVG of 100,000 shapes takes about
+// sixteen times its text). It is all the file may take there: a PDF whose page tree fans out
+// without end runs out of it and is refused, the same on any machine.
+constexpr qint64 minVettingBytes = qint64(8) << 20;
+constexpr qint64 vettingBytesPerByte = 16;
+// An SVG's embedded bitmaps (svgSanitizer::maxEmbeddedPixels), decoded to draw it and written
+// again into its PDF.
+constexpr qint64 embeddedBitmapBytes = 3 * 4 * svgSanitizer::maxEmbeddedPixels;
+// Qt's PDF writer, which makes an SVG's PDF, maps a buffer of this size that it never fills:
+// address space the decoder needs, not memory.
+constexpr qint64 pdfWriterBufferBytes = qint64(33) << 20;
 
 quint64 nextSerial()
 {
@@ -112,15 +126,30 @@ Image Image::fromFile(const QString &path, std::optional<QByteArray> *svgAsPdf, 
     if (!vectorExamination::needsVetting(*bytes, hint))
         return bitmapFromData(*bytes, hint, file);
 
-    const auto examine = [&] { return DecoderPool::shared().examine(*bytes, hint, vetting.cancelled); };
+    const auto examine = [&]() -> std::optional<vectorExamination::Examination> {
+        // What the decoder will hold while it parses is reserved beside the bitmap decodes, so
+        // the decoders and the loading threads together hold a bounded amount; a gzip stream
+        // that unpacks beyond what a decoder may parse is refused here, by counting.
+        const std::optional<qint64> text = svgSanitizer::unpackedSize(*bytes);
+        if (!text)
+            return vectorExamination::Examination{};
+        const bool svg = imageDecoding::sniff(*bytes, hint) == imageDecoding::Content::Svg || hint == u"svg";
+        // A "data:" spelled otherwise (by character references) finds less room, and is refused.
+        const bool mayEmbed = svg && (bytes->startsWith("\x1F\x8B") || bytes->toLower().contains("data:"));
+        const qint64 working =
+            minVettingBytes + vettingBytesPerByte * *text + (mayEmbed ? embeddedBitmapBytes : 0);
+        const DecodeAllowance::Grant parsing(DecodeAllowance::shared(), working);
+        return DecoderPool::shared().examine(*bytes, hint, vetting.cancelled,
+                                             quint64(working + (svg ? pdfWriterBufferBytes : 0)));
+    };
     const std::optional<vectorExamination::Examination> examined =
         vetting.refused ? vetting.refused->vet(file.identity, examine) : examine();
     if (!examined)
         return {}; // no decoder could be started: nothing is known about the file
     switch (examined->verdict) {
     case Verdict::rejected:
-        // It did not draw, or it crashed the decoder, ran out of its memory or (twice) past its processor
-        // time.
+        // It did not draw, or it crashed the decoder, ran out of its memory or (twice) past its
+        // processor time.
         return {};
     case Verdict::bitmap:
         return bitmapFromData(*bytes, hint, file);
@@ -362,7 +391,7 @@ void Image::draw(QPainter &painter, const QRectF &target) const
         const QSize pixels = roundedPixels(onDevice.size());
         if (axisAligned && engine && engine->type() == QPaintEngine::Raster &&
             imageDecoding::fitsAllocationLimit(pixels)) {
-            const QImage drawing = render(pixels);
+            const QImage drawing = vectorDrawing(painter.device(), pixels);
             if (drawing.isNull())
                 return;
             painter.save();
@@ -404,13 +433,24 @@ void Image::draw(QPainter &painter, const QRectF &target) const
         const double factor = std::sqrt(double(imageDecoding::allocationLimitBytes()) / area);
         pixels = QSize(std::max(1, int(pixels.width() * factor)), std::max(1, int(pixels.height() * factor)));
     }
-    const QImage page = render(pixels);
+    const QImage page = vectorDrawing(painter.device(), pixels);
     if (page.isNull())
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, page);
     painter.restore();
+}
+
+QImage Image::vectorDrawing(const QPaintDevice *device, const QSize &pixels) const
+{
+    if (!ScreenDrawings::takes(device, pixels))
+        return render(pixels);
+    const DrawingCache::Key key{d_->serial, pixels, 1.0, std::nullopt};
+    if (QImage kept = DrawingCache::shared().find(key); !kept.isNull())
+        return kept;
+    ScreenDrawings::shared().request(key, [image = *this, pixels] { return image.render(pixels); });
+    return {};
 }
 
 QImage Image::render(const QSize &pixels) const

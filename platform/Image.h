@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QPaintDevice;
 class QPainter;
 class QRectF;
 class QString;
@@ -101,7 +102,8 @@ class Image {
     // PDF drawn larger than the allocation limit allows is rasterised at the largest size
     // within it and scaled up. On a pixel device, without rotation, vector drawings come from
     // the shared DrawingCache, so a file is parsed once per size; on a vector device (a PDF)
-    // an SVG is drawn as vectors.
+    // an SVG is drawn as vectors. A window's painting never draws a vector source itself: its
+    // drawing is made off the window's thread (ScreenDrawings), and the icon is blank until then.
     void draw(QPainter &painter, const QRectF &target) const;
     // Renders the whole image stretched into a transparent ARGB32_Premultiplied bitmap of
     // `pixels`. Downscaling a large bitmap is area-averaged, so it does not alias. A null
@@ -115,6 +117,9 @@ class Image {
     static Image bitmapFromData(const QByteArray &bytes, const QString &formatHint,
                                 const std::optional<FileSource> &file);
     QImage picture() const;
+    // A vector source's drawing of `pixels`: for a window's painting, made off its thread
+    // (ScreenDrawings) and null until then; made here otherwise.
+    QImage vectorDrawing(const QPaintDevice *device, const QSize &pixels) const;
     // A bitmap of this image's sizes around `picture`, bound to no file.
     Image withPicture(QImage picture) const;
 

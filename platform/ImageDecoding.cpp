@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -57,6 +58,46 @@ QImage normalised(QImage image, const QSize &target)
     return image;
 }
 
+// Shrinks a frame decoded in a narrow format (indexed, 24-bit, grey) to `target` without a
+// 32-bit copy of the whole, which may be four times the decoded frame: a band of rows at a
+// time is converted and shrunk across into a strip of the target's width, which is then shrunk
+// down. Each pass averages the pixels it covers, as one smooth scale of the whole would.
+QImage shrunkInBands(const QImage &image, const QSize &target)
+{
+    QImage across(target.width(), image.height(), QImage::Format_ARGB32_Premultiplied);
+    if (across.isNull())
+        return {};
+    constexpr int bandRows = 64;
+    for (int y = 0; y < image.height(); y += bandRows) {
+        const int rows = std::min(bandRows, image.height() - y);
+        const QImage band =
+            image.copy(0, y, image.width(), rows)
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                .scaled(target.width(), rows, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (band.size() != QSize(target.width(), rows))
+            return {};
+        for (int row = 0; row < rows; ++row)
+            std::memcpy(across.scanLine(y + row), band.constScanLine(row), size_t(target.width()) * 4);
+    }
+    across.setColorSpace(image.colorSpace());
+    return across.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Bits a pixel takes in `format`; a format not known ahead counts as 32 (a reader may answer
+// anything for a damaged file).
+int bitsPerPixel(QImage::Format format)
+{
+    return format <= QImage::Format_Invalid || format >= QImage::NImageFormats
+               ? 32
+               : std::max(1, int(QImage::toPixelFormat(format).bitsPerPixel()));
+}
+
+qint64 bytesIn(const QSize &pixels, QImage::Format format)
+{
+    const qint64 line = (qint64(std::max(pixels.width(), 0)) * bitsPerPixel(format) + 31) / 32 * 4;
+    return line * qint64(std::max(pixels.height(), 0));
+}
+
 QSize transposed(const QSize &size)
 {
     return QSize(size.height(), size.width());
@@ -87,22 +128,35 @@ Decoded readWith(const QByteArray &bytes, const QByteArray &format, int maxSide,
         return {};
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     QSize storedTarget;
+    // A reader that cannot scale as it decodes has the whole frame scaled by QImageReader, in
+    // 32 bits; a frame it decodes narrower (an indexed BMP is a quarter of that) is scaled here
+    // in bands instead.
+    const QImage::Format decodedFormat = reader.imageFormat();
+    const bool narrow = bitsPerPixel(decodedFormat) < 32;
+    const bool scalesItself = reader.supportsOption(QImageIOHandler::ScaledSize);
     if (stored.isValid()) {
         storedTarget = boundedSize(stored, maxSide);
-        if (storedTarget != stored && !declaredScreen.isValid())
+        if (storedTarget != stored && !declaredScreen.isValid() && (scalesItself || !narrow))
             reader.setScaledSize(storedTarget);
     }
+    const bool shrinks = stored.isValid() && storedTarget != stored;
     // JPEG decodes at a fraction of its size; the rest are decoded whole, then scaled. Without a
     // size from the header, the most a decode may take.
-    const bool reducesWhileDecoding = storedTarget != stored && reader.format() == "jpeg";
-    const qint64 working = !stored.isValid()      ? allocationLimitBytes()
-                           : reducesWhileDecoding ? 4 * bytesOf(storedTarget)
-                                                  : bytesOf(stored) + bytesOf(storedTarget);
+    const bool reducesWhileDecoding = shrinks && reader.format() == "jpeg";
+    const qint64 inBands =
+        bytesIn(stored, decodedFormat) + 4 * qint64(storedTarget.width()) * stored.height();
+    const qint64 working = !stored.isValid()                    ? allocationLimitBytes()
+                           : reducesWhileDecoding               ? 4 * bytesOf(storedTarget)
+                           : shrinks && narrow && !scalesItself ? inBands + bytesOf(storedTarget)
+                                                                : bytesOf(stored) + bytesOf(storedTarget);
     QImage image;
     {
         const DecodeAllowance::Grant grant(DecodeAllowance::shared(), working);
         if (!reader.read(&image))
             return {};
+        const QSize upright = turned ? transposed(stored) : stored;
+        if (shrinks && !scalesItself && narrow && image.size() == upright && image.depth() < 32)
+            image = shrunkInBands(image, turned ? transposed(storedTarget) : storedTarget);
     }
     // What was decoded tells the size when the header did not, or when nothing was scaled.
     QSize natural = stored.isValid() ? (turned ? transposed(stored) : stored) : image.size();

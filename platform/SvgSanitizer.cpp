@@ -23,15 +23,17 @@ bool isGzip(const QByteArray &bytes)
     return bytes.startsWith("\x1F\x8B");
 }
 
-std::optional<QByteArray> gunzip(const QByteArray &bytes)
+// Unpacks gzip into `out`, or only counts what it unpacks to when `out` is null. False when
+// the stream is broken or unpacks beyond maxUnpackedBytes.
+bool gunzipInto(const QByteArray &bytes, QByteArray *out, qint64 *unpacked)
 {
     z_stream stream{};
     // 16 + MAX_WBITS: a gzip header and trailer, not a raw zlib stream.
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        return std::nullopt;
+        return false;
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
     stream.avail_in = uInt(bytes.size());
-    QByteArray out;
+    qint64 total = 0;
     char chunk[64 * 1024];
     int status = Z_OK;
     while (status != Z_STREAM_END) {
@@ -41,16 +43,26 @@ std::optional<QByteArray> gunzip(const QByteArray &bytes)
         if (status != Z_OK && status != Z_STREAM_END)
             break;
         const qsizetype produced = qsizetype(sizeof chunk - stream.avail_out);
-        if (out.size() + produced > maxUnpackedBytes) {
+        if (total + produced > maxUnpackedBytes) {
             status = Z_MEM_ERROR;
             break;
         }
-        out.append(chunk, produced);
+        total += produced;
+        if (out)
+            out->append(chunk, produced);
         if (status == Z_OK && produced == 0 && stream.avail_in == 0)
             break; // truncated stream
     }
     inflateEnd(&stream);
-    if (status != Z_STREAM_END)
+    if (unpacked)
+        *unpacked = total;
+    return status == Z_STREAM_END;
+}
+
+std::optional<QByteArray> gunzip(const QByteArray &bytes)
+{
+    QByteArray out;
+    if (!gunzipInto(bytes, &out, nullptr))
         return std::nullopt;
     return out;
 }
@@ -211,6 +223,16 @@ bool isHref(const QXmlStreamAttribute &attribute)
 }
 
 } // namespace
+
+std::optional<qint64> unpackedSize(const QByteArray &svg)
+{
+    if (!isGzip(svg))
+        return svg.size();
+    qint64 unpacked = 0;
+    if (!gunzipInto(svg, nullptr, &unpacked))
+        return std::nullopt;
+    return unpacked;
+}
 
 std::optional<QString> keptReference(QStringView target)
 {

@@ -10,9 +10,10 @@
 namespace nookly::svgSanitizer {
 
 // The most bytes a compressed SVG may unpack to. Icons are kilobytes; an SVG with embedded
-// bitmaps a few megabytes. Anything beyond is refused rather than unpacked (a 1 MB gzip
-// bomb unpacks to a gigabyte).
-inline constexpr qsizetype maxUnpackedBytes = qsizetype(64) << 20;
+// bitmaps (maxEmbeddedPixels at most) a few megabytes. Anything beyond is refused rather than
+// unpacked (a 1 MB gzip bomb unpacks to a gigabyte): parsing takes the decoder some seven times
+// the text in memory, so 16 MB of text is about as much as one decode may take.
+inline constexpr qsizetype maxUnpackedBytes = qsizetype(16) << 20;
 
 // The most pixels the bitmaps embedded in one SVG may declare, all together. The renderer decodes
 // them whole whenever it parses the document, once per size drawn, on whichever thread draws
@@ -30,6 +31,10 @@ inline constexpr qint64 maxEmbeddedPixels = qint64(2) << 20;
 // namespace declared on the root, the one form the renderer draws; "href" wins where both stand. None when
 // the bytes are not well-formed XML or unpack beyond maxUnpackedBytes.
 std::optional<QByteArray> sanitized(const QByteArray &svg);
+
+// The bytes of text an SVG holds: its size, or what its gzip stream unpacks to, counted without
+// keeping it. None when the stream is broken or unpacks beyond maxUnpackedBytes.
+std::optional<qint64> unpackedSize(const QByteArray &svg);
 
 // What becomes of `target` (an href value or the inside of url(...)), leading and trailing
 // spaces ignored: a "#fragment" stays as it is; a "data:" URL stays only when its bytes (base64

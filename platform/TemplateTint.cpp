@@ -2,6 +2,7 @@
 
 #include "platform/DrawingCache.h"
 #include "platform/Image.h"
+#include "platform/ScreenDrawings.h"
 
 #include <QPainter>
 
@@ -48,13 +49,14 @@ QImage templateTinted(const Image &image, const QSizeF &size, double devicePixel
         return buffer;
     buffer.fill(Qt::transparent);
     buffer.setDevicePixelRatio(dpr);
+    const ScreenDrawings::Watch drawing; // a drawing still being made is not kept blank
     {
         QPainter painter(&buffer);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         image.draw(painter, QRectF(QPointF(0, 0), size));
     }
     fillSourceIn(buffer, tint);
-    if (key.image != 0)
+    if (key.image != 0 && drawing.complete())
         DrawingCache::shared().insert(key, buffer);
     return buffer;
 }

@@ -2,6 +2,7 @@
 
 #include "library/NooklyModel.h"
 #include "platform/LinkOpener.h"
+#include "platform/ScreenDrawings.h"
 #include "platform/Text.h"
 #include "platform/ui/WindowFront.h"
 #include "shell/AboutPanel.h"
@@ -65,6 +66,14 @@ void AppDelegate::applicationDidFinishLaunching()
                 self->showAboutPanel();
         });
     statusBar_->startObserving();
+
+    // Vector icons are drawn off the window's thread; the windows paint again once they are.
+    QObject::connect(&ScreenDrawings::shared(), &ScreenDrawings::arrived, this, [] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                window->update();
+        }
+    });
 
     // The main window, with the bar the platform would give it: the application menu and an
     // empty Help menu.

@@ -2,6 +2,7 @@
 
 #include "library/NooklyModel.h"
 #include "library/StatusBarImage.h"
+#include "platform/ScreenDrawings.h"
 #include "platform/Text.h"
 #include "platform/ui/TrayHost.h"
 
@@ -59,8 +60,13 @@ void StatusBarController::startObserving()
 {
     // A pass later: the announcement comes before the write. Once for a burst: a folder loading
     // announces every icon it appends, and each refresh walks the whole library.
-    if (!observing_)
+    if (!observing_) {
         connect(&model_, &NooklyModel::objectWillChange, this, [this] { refreshSoon_.schedule(); });
+        connect(&ScreenDrawings::shared(), &ScreenDrawings::arrived, this, [this] {
+            if (itemShown_ && lastSignature_.isEmpty())
+                refreshSoon_.schedule();
+        });
+    }
     observing_ = true;
     refresh();
 }
@@ -85,10 +91,14 @@ void StatusBarController::refresh()
     lastToolTip_ = toolTip;
     lastSignature_ = signature;
     const QColor label = QGuiApplication::palette().color(QPalette::WindowText);
+    // Vector icons are drawn off this thread; a row shown without one is drawn again when it is.
+    const ScreenDrawings::Scope drawing;
     const StatusBarImage bar = makeBarImage(shown, model_.settings(), screenPixelRatio(), label);
     TrayRow row = trayRow(bar);
     // StatusNotifier hosts that draw larger pick the sharper picture.
     row.sharper = makeBarImage(shown, model_.settings(), 2 * screenPixelRatio(), label).image;
+    if (!drawing.complete())
+        lastSignature_.clear();
     host_.showRow(
         row, toolTip, [this] { return makeStatusMenu(); },
         [this] {

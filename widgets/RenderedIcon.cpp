@@ -2,6 +2,7 @@
 
 #include "library/IconCandidate.h"
 #include "platform/Palette.h"
+#include "platform/ScreenDrawings.h"
 #include "platform/TemplateTint.h"
 
 #include <QEvent>
@@ -34,8 +35,15 @@ int devicePixels(double points, double ratio)
 } // namespace
 
 QPixmap renderedIconPixmap(const Image &image, QSizeF size, bool isTemplate, const QColor &tint,
-                           double devicePixelRatio)
+                           double devicePixelRatio, bool *complete)
 {
+    // For the screen: a vector icon is drawn off the window's thread, and blank until then.
+    const ScreenDrawings::Scope drawing;
+    const auto finish = [&](QPixmap pixmap) {
+        if (complete)
+            *complete = drawing.complete();
+        return pixmap;
+    };
     const double ratio = drawableRatio(devicePixelRatio);
     const int width = devicePixels(size.width(), ratio);
     const int height = devicePixels(size.height(), ratio);
@@ -56,7 +64,7 @@ QPixmap renderedIconPixmap(const Image &image, QSizeF size, bool isTemplate, con
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         image.draw(painter, QRectF(QPointF(0, 0), points));
     }
-    return QPixmap::fromImage(std::move(picture));
+    return finish(QPixmap::fromImage(std::move(picture)));
 }
 
 QPixmap candidateIconPixmap(const IconCandidate &candidate, QSizeF size, bool isTemplate, const QColor &tint,
@@ -72,8 +80,9 @@ QPixmap candidateIconPixmap(const IconCandidate &candidate, QSizeF size, bool is
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    pixmap = renderedIconPixmap(candidate.image, size, isTemplate, tint, devicePixelRatio);
-    if (!pixmap.isNull())
+    bool complete = true;
+    pixmap = renderedIconPixmap(candidate.image, size, isTemplate, tint, devicePixelRatio, &complete);
+    if (!pixmap.isNull() && complete)
         QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
@@ -106,13 +115,18 @@ void RenderedIcon::changeEvent(QEvent *event)
 void RenderedIcon::paintEvent(QPaintEvent *)
 {
     const double ratio = devicePixelRatioF();
-    if (cached_.isNull() || cached_.devicePixelRatio() != ratio)
-        cached_ = renderedIconPixmap(image_, size_, isTemplate_, Palette::of(palette()).primary, ratio);
-    if (cached_.isNull())
+    QPixmap drawn = cached_;
+    if (drawn.isNull() || drawn.devicePixelRatio() != ratio) {
+        bool complete = true;
+        drawn =
+            renderedIconPixmap(image_, size_, isTemplate_, Palette::of(palette()).primary, ratio, &complete);
+        cached_ = complete ? drawn : QPixmap();
+    }
+    if (drawn.isNull())
         return;
     // At its own size: one pixmap pixel on one device pixel.
     QPainter painter(this);
-    painter.drawPixmap(QPointF(0, 0), cached_);
+    painter.drawPixmap(QPointF(0, 0), drawn);
 }
 
 } // namespace nookly

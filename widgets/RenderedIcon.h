@@ -13,9 +13,10 @@ struct IconCandidate;
 
 // An icon drawn at exactly `size` points: a template image takes the tint, any other keeps its
 // own colours. Sizes that are not positive finite numbers, or absurdly large, give an empty or
-// bounded pixmap rather than a huge allocation.
+// bounded pixmap rather than a huge allocation. A vector icon is drawn for the screen, off the
+// window's thread (ScreenDrawings): until it is, `complete` says false and the pixmap lacks it.
 QPixmap renderedIconPixmap(const Image &image, QSizeF size, bool isTemplate, const QColor &tint,
-                           double devicePixelRatio);
+                           double devicePixelRatio, bool *complete = nullptr);
 
 // The same for a candidate, kept in the pixmap cache under the candidate's id, the size, the
 // ratio, the template flag and the tint: candidates never change, so a vector source is drawn

@@ -137,9 +137,23 @@ TEST(HostileFolderTest, TheWindowAnswersWhileAHostileFolderLoadsAndOnlyWhatLoade
 }
 
 // SVGs each embedding a PNG of 5600 × 5600 (all zero, a 125 MB picture in 130 KB), half through
-// SVG 2's href, half through xlink:href: they load, and drawing them at every size the window
-// shows never holds the window.
-TEST(HostileFolderTest, TheWindowAnswersWhileSvgsEmbeddingHugeBitmapsLoadAndShow)
+// An SVG of `count` small rectangles: it passes vetting, and each drawing of it takes a tenth
+// of a second and more.
+QByteArray manyRectanglesSvg(int count)
+{
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"22\" height=\"22\" "
+                     "viewBox=\"0 0 1000 1000\">\n";
+    for (int i = 0; i < count; ++i) {
+        svg += "<rect x=\"" + QByteArray::number(i * 7 % 1000) + "\" y=\"" +
+               QByteArray::number(i * 13 % 1000) + "\" width=\"" + QByteArray::number(1 + i % 9) +
+               "\" height=\"" + QByteArray::number(1 + i % 7) + "\"/>\n";
+    }
+    return svg + "</svg>";
+}
+
+// SVG 2's href, half through xlink:href, and an SVG of many shapes: they load, and drawing them at
+// every size the window shows never holds the window.
+TEST(HostileFolderTest, TheWindowAnswersWhileCostlySvgsLoadAndShow)
 {
     QTemporaryDir home;
     QTemporaryDir icons;
@@ -149,6 +163,7 @@ TEST(HostileFolderTest, TheWindowAnswersWhileSvgsEmbeddingHugeBitmapsLoadAndShow
     for (int i = 0; i < 10; ++i)
         expected.append(writeFile(folder + QStringLiteral("/embedded%1.svg").arg(i, 2, 10, QLatin1Char('0')),
                                   embeddedPngSvg(i % 2 ? "href" : "xlink:href")));
+    expected.append(writeFile(folder + QStringLiteral("/shapes.svg"), manyRectanglesSvg(50000)));
     std::sort(expected.begin(), expected.end());
 
     const QProcessEnvironment environment = isolatedEnvironment(home.path());

@@ -4,6 +4,7 @@
 #include "tests/library/HostileFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -98,14 +99,37 @@ TEST(DecoderLimitsTest, AnAnswerWithASizeThatIsNoNumberOrAHugeBlockGivesNothingA
     }
 }
 
-TEST(DecoderLimitsTest, ACompressedSvgUnpacksTo64MegabytesAndNotOneByteMore)
+TEST(DecoderLimitsTest, ACompressedSvgUnpacksTo16MegabytesAndNotOneByteMore)
 {
     // Almost all of it one comment, which is dropped from the copy that is drawn: only the
-    // limit on unpacking can refuse it.
-    EXPECT_TRUE(svgSanitizer::sanitized(test::hostile::gzipBombSvg(63)));
-    const QByteArray justPast = test::hostile::gzipBombSvg(64); // 64 MB of comment and the tags
+    // limit on unpacking can refuse it. Counting what it unpacks to says the same, unkept.
+    const QByteArray within = test::hostile::gzipBombSvg(15);
+    EXPECT_TRUE(svgSanitizer::sanitized(within));
+    EXPECT_GT(svgSanitizer::unpackedSize(within).value_or(0), qint64(15) << 20);
+    const QByteArray justPast = test::hostile::gzipBombSvg(16); // 16 MB of comment and the tags
     EXPECT_FALSE(svgSanitizer::sanitized(justPast));
+    EXPECT_FALSE(svgSanitizer::unpackedSize(justPast));
     EXPECT_EQ(vectorExamination::examine(justPast, QStringLiteral("svg")).verdict, Verdict::rejected);
+}
+
+TEST(DecoderLimitsTest, AFileTakesNoMoreOfTheDecodersMemoryThanItIsGiven)
+{
+    DecoderProcess decoder(DecoderProcess::defaultProgram(), DecoderProcess::Limits());
+    const quint64 room = quint64(48) << 20;
+    DecoderProcess::Failure failure = DecoderProcess::Failure::none;
+    const std::optional<Examination> icon = decoder.examine(kSvg, QStringLiteral("svg"), &failure, room);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->verdict, Verdict::svg);
+    // A page tree that fans out without end grows until it has no more room: refused by its
+    // memory at once, not by its time.
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<Examination> fanOut =
+        decoder.examine(test::hostile::fanOutPdf(), QStringLiteral("pdf"), &failure, room);
+    ASSERT_TRUE(fanOut);
+    EXPECT_EQ(fanOut->verdict, Verdict::rejected);
+    EXPECT_EQ(failure, DecoderProcess::Failure::crashed);
+    EXPECT_LT(clock.elapsed(), DecoderProcess::Limits().cpuTimeoutMs);
 }
 
 } // namespace

@@ -9,12 +9,14 @@
 #include "platform/ImageFixtures.h"
 #include "platform/SvgSanitizer.h"
 #include "support/ResidentMemory.h"
+#include "tests/library/HostileFiles.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -133,6 +135,44 @@ TEST(UntrustedFileBoundsTest, ADecodeReservesItsWholeDecodedSizeNotOnlyItsScaled
     decode.join();
     EXPECT_EQ(decoded, QSize(512, 512));
     EXPECT_EQ(allowance.reserved(), 0);
+}
+
+TEST(UntrustedFileBoundsTest, AnIndexedBitmapIsShrunkInBandsAsAWholeScaleWouldShrinkIt)
+{
+    // Stripes and a gradient in 256 colours, 1500 × 900: the picture must match one smooth
+    // scale of the whole, with no seam where the bands meet.
+    QImage indexed(QSize(1500, 900), QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 256; ++i)
+        colours.append(qRgb(i, 255 - i, (i * 7) % 256));
+    indexed.setColorTable(colours);
+    for (int y = 0; y < indexed.height(); ++y) {
+        uchar *line = indexed.scanLine(y);
+        for (int x = 0; x < indexed.width(); ++x)
+            line[x] = uchar((x / 3 + y / 5) % 2 ? (x * 255) / 1500 : 255 - (y * 255) / 900);
+    }
+    const QByteArray bmp = test::encoded(indexed, "BMP");
+    const QImage expected = indexed.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                .scaled(QSize(512, 307), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const imageDecoding::Decoded decoded = imageDecoding::decodeBitmap(bmp, QStringLiteral("bmp"));
+    ASSERT_EQ(decoded.picture.size(), expected.size());
+    EXPECT_EQ(decoded.natural, indexed.size());
+    int worst = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb a = decoded.picture.pixel(x, y), b = expected.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    EXPECT_LE(worst, 2);
+
+    // 5600 × 5600 in 8 bits: 30 MB decoded, 120 MB as one 32-bit copy.
+    const long before = test::maxResidentKilobytes();
+    const imageDecoding::Decoded bomb =
+        imageDecoding::decodeBitmap(test::hostile::rleBmpBomb(), QStringLiteral("bmp"));
+    EXPECT_EQ(bomb.picture.size(), QSize(512, 512));
+    EXPECT_LT(test::maxResidentKilobytes() - before, 64 * 1024);
 }
 
 TEST(DrawingCacheTest, AReplacedDrawingIsCountedOnce)

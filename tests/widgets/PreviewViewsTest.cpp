@@ -1,6 +1,7 @@
 #include "library/IconCandidate.h"
 #include "platform/Image.h"
 #include "platform/Palette.h"
+#include "platform/ScreenDrawings.h"
 #include "platform/TemplateTint.h"
 #include "tests/views/SolidCandidate.h"
 #include "widgets/CheckerboardBackground.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -210,6 +212,20 @@ TEST(RenderedIconTest, CandidateIconsAreDrawnOncePerSizeRatioAndTint)
                                 "svg");
     ASSERT_FALSE(svg.image.isNull());
     const QColor black = Qt::black;
+    // Drawn off this thread: asked for the first time, the icon is left out and nothing is kept;
+    // once its drawing has arrived, it is drawn and kept.
+    QSignalSpy arrived(&ScreenDrawings::shared(), &ScreenDrawings::arrived);
+    bool complete = true;
+    const QPixmap pending = renderedIconPixmap(svg.image, {22, 22}, true, black, 2, &complete);
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(qAlpha(pending.toImage().pixel(22, 22)), 0);
+    EXPECT_NE(candidateIconPixmap(svg, {22, 22}, true, black, 2).cacheKey(),
+              candidateIconPixmap(svg, {22, 22}, true, black, 2).cacheKey());
+    ASSERT_TRUE(arrived.wait(5000));
+    EXPECT_EQ(
+        qAlpha(renderedIconPixmap(svg.image, {22, 22}, true, black, 2, &complete).toImage().pixel(22, 22)),
+        255);
+    EXPECT_TRUE(complete);
     const qint64 first = candidateIconPixmap(svg, {22, 22}, true, black, 2).cacheKey();
     EXPECT_EQ(candidateIconPixmap(svg, {22, 22}, true, black, 2).cacheKey(), first);
     EXPECT_NE(candidateIconPixmap(svg, {22, 22}, true, Qt::white, 2).cacheKey(), first);
