@@ -115,7 +115,16 @@ class WaylandTrayTest : public ::testing::Test {
     void showRow()
     {
         test::addAndWait(model, urls);
-        ASSERT_TRUE(waitFor([&] { return host.statusNotifierItems().size() >= 5; })) << "no row on the bus";
+        // Items go on the bus as they register, one after another.
+        ASSERT_TRUE(waitFor([&] { return rowOnBus(); })) << "no row on the bus";
+    }
+
+    bool rowOnBus() const
+    {
+        const QStringList items = host.statusNotifierItems();
+        return items.size() >= 5 && std::all_of(items.cbegin(), items.cend(), [](const QString &item) {
+                   return QDBusConnection::sessionBus().interface()->isServiceRegistered(item).value();
+               });
     }
 
     // Asks an item for its menu as a host that shows no dbusmenu does.
@@ -155,8 +164,7 @@ TEST_F(WaylandTrayTest, ShowsTheRowWithoutAnyXEmbedAttempt)
     ASSERT_TRUE(QProcess::startDetached(QStringLiteral("waybar"), {}));
     ASSERT_TRUE(
         waitFor([&] { return bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")); }));
-    EXPECT_TRUE(waitFor([&] { return host.statusNotifierItems().size() >= 5; }))
-        << "the row did not come back";
+    EXPECT_TRUE(waitFor([&] { return rowOnBus(); })) << "the row did not come back";
 }
 
 // A host that shows no dbusmenu asks for the menu with ContextMenu: it opens as a pop-up of the
