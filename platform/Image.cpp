@@ -449,8 +449,7 @@ QImage Image::vectorDrawing(const QPaintDevice *device, const QSize &pixels) con
     const DrawingCache::Key key{d_->serial, pixels, 1.0, std::nullopt};
     if (QImage kept = DrawingCache::shared().find(key); !kept.isNull())
         return kept;
-    ScreenDrawings::shared().request(key, [image = *this, pixels] { return image.render(pixels); });
-    return {};
+    return ScreenDrawings::shared().request(key, [image = *this, pixels] { return image.render(pixels); });
 }
 
 QImage Image::render(const QSize &pixels) const

@@ -1,19 +1,35 @@
 #include "platform/ScreenDrawings.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPaintDevice>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace nookly {
 
+namespace {
+
+struct Job {
+    DrawingCache::Key key;
+    bool done = false;
+    QImage made;
+};
+
+} // namespace
+
 struct ScreenDrawings::State {
     std::mutex mutex;
-    std::vector<DrawingCache::Key> underWay;
+    std::condition_variable finished;
+    std::vector<std::shared_ptr<Job>> underWay;
     // Drawings that came out empty are not asked for again at every paint.
     std::vector<DrawingCache::Key> empty;
     bool announcing = false;
@@ -27,9 +43,15 @@ struct ScreenDrawings::State {
 
 namespace {
 
+// How long the window's thread may wait for drawings in one turn of its event loop, in all:
+// a third of a frame.
+constexpr qint64 kWaitPerTurnNs = 5'000'000;
+
 // Of the application's thread alone.
 int scopes = 0;
 quint64 missing = 0;
+qint64 waitedThisTurnNs = 0;
+bool turnEndQueued = false;
 
 } // namespace
 
@@ -69,26 +91,49 @@ bool ScreenDrawings::takes(const QPaintDevice *device, const QSize &pixels)
            qint64(pixels.width()) * pixels.height() * 4 <= DrawingCache::defaultBudgetBytes / 4;
 }
 
-void ScreenDrawings::request(const DrawingCache::Key &key, std::function<QImage()> make)
+QImage ScreenDrawings::request(const DrawingCache::Key &key, std::function<QImage()> make)
 {
-    ++missing;
-    {
-        const std::lock_guard lock(state_->mutex);
-        if (std::ranges::find(state_->underWay, key) != state_->underWay.end() ||
-            std::ranges::find(state_->empty, key) != state_->empty.end())
-            return;
-        state_->underWay.push_back(key);
+    std::unique_lock lock(state_->mutex);
+    if (std::ranges::find(state_->empty, key) != state_->empty.end()) {
+        ++missing;
+        return {};
     }
-    state_->threads->start([this, key, make = std::move(make)] {
-        const bool made = !make().isNull();
-        {
-            const std::lock_guard lock(state_->mutex);
-            std::erase(state_->underWay, key);
-            if (!made)
-                state_->empty.push_back(key);
-        }
-        announce();
-    });
+    auto job = std::ranges::find_if(state_->underWay, [&](const auto &job) { return job->key == key; });
+    std::shared_ptr<Job> waitedFor = job != state_->underWay.end() ? *job : nullptr;
+    if (!waitedFor) {
+        waitedFor = std::make_shared<Job>(Job{key});
+        state_->underWay.push_back(waitedFor);
+        state_->threads->start([this, waitedFor, make = std::move(make)] {
+            QImage made = make();
+            {
+                const std::lock_guard lock(state_->mutex);
+                std::erase(state_->underWay, waitedFor);
+                if (made.isNull())
+                    state_->empty.push_back(waitedFor->key);
+                waitedFor->made = std::move(made);
+                waitedFor->done = true;
+            }
+            state_->finished.notify_all();
+            announce();
+        });
+    }
+
+    if (!turnEndQueued) {
+        turnEndQueued = true;
+        QTimer::singleShot(0, this, [] {
+            waitedThisTurnNs = 0;
+            turnEndQueued = false;
+        });
+    }
+    QElapsedTimer clock;
+    clock.start();
+    state_->finished.wait_for(
+        lock, std::chrono::nanoseconds(std::max<qint64>(0, kWaitPerTurnNs - waitedThisTurnNs)),
+        [&] { return waitedFor->done; });
+    waitedThisTurnNs += clock.nsecsElapsed();
+    if (waitedFor->made.isNull())
+        ++missing;
+    return waitedFor->made;
 }
 
 void ScreenDrawings::announce()

@@ -46,8 +46,11 @@ class ScreenDrawings : public QObject {
     };
 
     // Calls `make` on a background thread, which keeps the drawing of `key` in the cache, unless
-    // that is under way already (or came out empty before).
-    void request(const DrawingCache::Key &key, std::function<QImage()> make);
+    // that is under way already (or came out empty before). The window's thread waits for it a
+    // little, a few milliseconds per turn of the event loop in all: nearly every icon draws in a
+    // millisecond or two and so shows in this paint rather than after a blank frame. The drawing
+    // when it came in that time; a null image when the icon is to stay blank for now.
+    QImage request(const DrawingCache::Key &key, std::function<QImage()> make);
 
   Q_SIGNALS:
     // On the application's thread, once per turn however many drawings finished.

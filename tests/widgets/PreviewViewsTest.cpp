@@ -204,12 +204,15 @@ TEST(RenderedIconTest, APartlyCoveredDevicePixelIsCovered)
 
 TEST(RenderedIconTest, CandidateIconsAreDrawnOncePerSizeRatioAndTint)
 {
+    // Thousands of shapes: far longer to draw than a paint waits for a drawing.
+    QByteArray text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"22\" height=\"22\">";
+    for (int i = 0; i < 20000; ++i)
+        text += "<circle cx=\"11\" cy=\"11\" r=\"" + QByteArray::number(9 - i % 3) + "\"/>";
+    text += "</svg>";
     IconCandidate svg;
     svg.id = QUuid::createUuid();
     svg.derivation = Derivation::sourceVectorSVG;
-    svg.image = Image::fromData("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"22\" height=\"22\">"
-                                "<circle cx=\"11\" cy=\"11\" r=\"9\"/></svg>",
-                                "svg");
+    svg.image = Image::fromData(text, "svg");
     ASSERT_FALSE(svg.image.isNull());
     const QColor black = Qt::black;
     // Drawn off this thread: asked for the first time, the icon is left out and nothing is kept;
@@ -221,7 +224,7 @@ TEST(RenderedIconTest, CandidateIconsAreDrawnOncePerSizeRatioAndTint)
     EXPECT_EQ(qAlpha(pending.toImage().pixel(22, 22)), 0);
     EXPECT_NE(candidateIconPixmap(svg, {22, 22}, true, black, 2).cacheKey(),
               candidateIconPixmap(svg, {22, 22}, true, black, 2).cacheKey());
-    ASSERT_TRUE(arrived.wait(5000));
+    ASSERT_TRUE(arrived.wait(10000));
     EXPECT_EQ(
         qAlpha(renderedIconPixmap(svg.image, {22, 22}, true, black, 2, &complete).toImage().pixel(22, 22)),
         255);
