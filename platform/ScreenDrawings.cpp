@@ -136,6 +136,19 @@ QImage ScreenDrawings::request(const DrawingCache::Key &key, std::function<QImag
     return waitedFor->made;
 }
 
+bool ScreenDrawings::busy()
+{
+    State &state = *shared().state_;
+    {
+        // Asked for and not yet started, or started.
+        const std::lock_guard lock(state.mutex);
+        if (!state.underWay.empty())
+            return true;
+    }
+    // Finished and telling the windows.
+    return state.threads->activeThreadCount() > 0;
+}
+
 void ScreenDrawings::announce()
 {
     {

@@ -52,6 +52,10 @@ class ScreenDrawings : public QObject {
     // when it came in that time; a null image when the icon is to stay blank for now.
     QImage request(const DrawingCache::Key &key, std::function<QImage()> make);
 
+    // Whether a drawing is being made: the process must then end without its static
+    // destructors, which the drawing thread could still be using.
+    static bool busy();
+
   Q_SIGNALS:
     // On the application's thread, once per turn however many drawings finished.
     void arrived();

@@ -3,6 +3,7 @@
 #include "library/BackgroundLoader.h"
 #include "platform/DecoderPool.h"
 #include "platform/DesktopLinkOpener.h"
+#include "platform/ScreenDrawings.h"
 #include "platform/Text.h"
 #include "platform/ui/DesktopFileReveal.h"
 #include "platform/ui/FileDialogOpenPanel.h"
@@ -120,11 +121,11 @@ int runApplication(int &argc, char **argv)
         status = app.exec();
     } // the windows go; a batch export finishes the image set it is writing
 
-    // A loading thread may still be decoding a file (loading threads are never joined): the
-    // process ends now, without the application object's teardown and the static destructors
-    // that such a thread could still be using. Nothing is saved at quit; what is written is
-    // on disk already.
-    if (BackgroundLoader::threadsBusy()) {
+    // A loading thread may still be decoding a file, or a drawing thread drawing one (neither
+    // is joined): the process ends now, without the application object's teardown and the
+    // static destructors that such a thread could still be using. Nothing is saved at quit;
+    // what is written is on disk already.
+    if (BackgroundLoader::threadsBusy() || ScreenDrawings::busy()) {
         std::fflush(nullptr);
         ::_exit(status);
     }
