@@ -48,4 +48,33 @@ std::optional<int> squareSlot(const QList<QRect> &geometry, const QList<int> &re
     return sides[sides.size() / 2];
 }
 
+OrderCheck::Arrival OrderCheck::showAs()
+{
+    shownAs_ = arrival_ == Arrival::first ? Arrival::first : Arrival::last;
+    return shownAs_;
+}
+
+OrderCheck::Step OrderCheck::read(const QList<QRect> &geometry)
+{
+    // Twice at most: once for what was learnt, once more where that came from a reading taken
+    // before the panel had finished.
+    constexpr int kMostPlacements = 2;
+    if (geometry.size() < 2)
+        return Step::inOrder;
+    switch (readingOf(geometry)) {
+    case Reading::ascending:
+        arrival_ = shownAs_;
+        return Step::inOrder;
+    case Reading::descending:
+        if (placements_ >= kMostPlacements)
+            return Step::inOrder;
+        ++placements_;
+        arrival_ = shownAs_ == Arrival::first ? Arrival::last : Arrival::first;
+        return Step::placeAgain;
+    case Reading::mixed:
+        break;
+    }
+    return Step::wait;
+}
+
 } // namespace nookly::trayPlacement

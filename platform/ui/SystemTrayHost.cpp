@@ -64,9 +64,13 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
         }
     });
     connect(&watcher_, &TrayHostWatcher::hostArrived, this, [this] {
-        // Another host: what the one before did with its slots says nothing about this one.
+        // Another host: what the one before did with its slots and order says nothing about
+        // this one. Qt reacts to the same announcement after us, destroying and docking again
+        // the windows of items it sees shown: the row is docked once Qt is done, once.
         squareSlot_.reset();
-        rebuildForNewHost();
+        reshows_ = 0;
+        order_.newRow();
+        rebuild_.schedule();
     });
     connect(&watcher_, &TrayHostWatcher::hostLeft, this, [this] {
         measureTimer_.stop();
@@ -149,6 +153,7 @@ void SystemTrayHost::showRow(const TrayRow &row, const QString &toolTip, MenuFac
     makeMenu_ = std::move(makeMenu);
     activated_ = std::move(activated);
     reshows_ = 0;
+    order_.newRow();
     if (notifier_.watcherPresent()) {
         showOnNotifier();
         return;
@@ -202,9 +207,11 @@ void SystemTrayHost::showOnXEmbed()
     row_.slotPixels = squareSlot_ ? std::max(*squareSlot_, row_.image.height()) : 0;
     createItems();
     paintItems();
-    placedAgain_ = false;
     placeItems();
     watcher_.watch(true);
+    // A host that came between the two announced itself to no one.
+    if (!items_.empty() && !items_.front().window && TrayHostWatcher::hostPresent())
+        rebuild_.schedule();
 }
 
 void SystemTrayHost::showOnNotifier()
@@ -276,10 +283,10 @@ void SystemTrayHost::xfconfPropertyChanged(const QString &channel, const QString
 
 void SystemTrayHost::placeItems()
 {
-    shownAs_ = arrival_ == Arrival::first ? Arrival::first : Arrival::last;
+    const bool fromLast = order_.showAs() == trayPlacement::OrderCheck::Arrival::first;
     const size_t count = items_.size();
     for (size_t i = 0; i < count; ++i)
-        showItem(shownAs_ == Arrival::first ? count - 1 - i : i);
+        showItem(fromLast ? count - 1 - i : i);
     stillChecks_ = 0;
     lastGeometry_.clear();
     placed_ = false;
@@ -290,8 +297,9 @@ void SystemTrayHost::placeItems()
         measureTimer_.start();
         placementDeadline_.start();
     } else {
-        measureTimer_.stop();
-        placementDeadline_.stop();
+        // Shown items without a host would be docked by Qt on its own the moment one comes, in
+        // windows of its default size and in no chosen order, racing the row we dock then.
+        hideItems();
     }
 }
 
@@ -364,18 +372,13 @@ void SystemTrayHost::measure()
     stillChecks_ = 0;
     if (followSlots(geometry))
         return;
-    if (!placed_) {
-        using trayPlacement::Reading;
-        const Reading reading = trayPlacement::readingOf(geometry);
-        if (reading == Reading::ascending) {
-            arrival_ = shownAs_;
-        } else if (reading == Reading::descending && !placedAgain_) {
-            arrival_ = shownAs_ == Arrival::first ? Arrival::last : Arrival::first;
-            placedAgain_ = true;
-            hideItems();
-            placeItems();
-            return;
-        }
+    // Read every time, not only the first: a reading taken while the panel was still laying
+    // the row out must not settle its order.
+    const trayPlacement::OrderCheck::Step step = order_.read(geometry);
+    if (step == trayPlacement::OrderCheck::Step::placeAgain) {
+        hideItems();
+        placeItems();
+        return;
     }
     keepOnOneLine(docked);
     QList<QSize> sizes;
@@ -456,7 +459,6 @@ void SystemTrayHost::rebuildForNewHost()
         return;
     }
     paintItems();
-    placedAgain_ = false;
     placeItems();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/OncePerTurn.h"
+#include "platform/TrayPlacement.h"
 #include "platform/ui/DesktopColorScheme.h"
 #include "platform/ui/StatusNotifierHost.h"
 #include "platform/ui/StatusNotifierTray.h"
@@ -72,9 +73,6 @@ class SystemTrayHost : public QObject, public TrayHost {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    // Where the panel puts an item that arrives, once seen.
-    enum class Arrival { unknown, first, last };
-
     struct Item {
         std::unique_ptr<QSystemTrayIcon> icon;
         QPointer<QWidget> window; // Qt's private window of the docked item
@@ -106,9 +104,7 @@ class SystemTrayHost : public QObject, public TrayHost {
     MenuFactory makeMenu_;
     std::function<void()> activated_;
 
-    Arrival arrival_ = Arrival::unknown;
-    Arrival shownAs_ = Arrival::unknown; // how the row now on the panel was placed
-    bool placedAgain_ = false;
+    trayPlacement::OrderCheck order_;
     // The side of the current tray host's square slots in device pixels, as its docked windows
     // last showed them; none while it lets every item keep its width.
     std::optional<int> squareSlot_;

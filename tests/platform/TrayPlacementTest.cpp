@@ -5,6 +5,7 @@
 namespace nookly {
 namespace {
 
+using trayPlacement::OrderCheck;
 using trayPlacement::squareSlot;
 
 QList<QRect> row(const QList<QSize> &sizes)
@@ -50,6 +51,42 @@ TEST(TrayPlacement, NeverTakesTrayerForSquareSlots)
     // count, and they are the minority.
     EXPECT_EQ(squareSlot(row({{7, 30}, {22, 30}, {22, 30}, {23, 30}, {7, 30}}), {7, 39, 6, 23, 7}),
               std::nullopt);
+}
+
+// A panel that puts each item that arrives before the others (polybar), read while it lays the
+// row out: five windows docked in row order, as they stand at each reading.
+TEST(TrayPlacement, SettlesTheOrderOnlyFromTheRowAsThePanelLaidItOut)
+{
+    const auto at = [](const QList<int> &lefts) {
+        QList<QRect> geometry;
+        for (int left : lefts)
+            geometry << QRect(left, 5, 22, 22);
+        return geometry;
+    };
+    const QList<QRect> backwards = at({116, 87, 58, 29, 0});
+    const QList<QRect> forwards = at({0, 29, 58, 87, 116});
+    using Arrival = OrderCheck::Arrival;
+    using Step = OrderCheck::Step;
+
+    OrderCheck check;
+    check.newRow();
+    EXPECT_EQ(check.showAs(), Arrival::last);
+    // Docked but not yet moved apart: nothing is learnt, and the next reading still counts.
+    EXPECT_EQ(check.read(at({0, 0, 0, 0, 0})), Step::wait);
+    EXPECT_EQ(check.read(at({29, 0, 0, 0, 0})), Step::wait);
+    EXPECT_EQ(check.read(backwards), Step::placeAgain);
+    EXPECT_EQ(check.showAs(), Arrival::first);
+    EXPECT_EQ(check.read(forwards), Step::inOrder);
+    // A later change that shows the row backwards is followed too, not kept from before.
+    EXPECT_EQ(check.read(backwards), Step::placeAgain);
+    EXPECT_EQ(check.showAs(), Arrival::last);
+    // A panel that orders items its own way is given up on, the row shown as it stands.
+    EXPECT_EQ(check.read(backwards), Step::inOrder);
+    // The next row starts from what was learnt last, and may be placed again.
+    check.newRow();
+    EXPECT_EQ(check.showAs(), Arrival::last);
+    EXPECT_EQ(check.read(backwards), Step::placeAgain);
+    EXPECT_EQ(check.read({QRect(0, 0, 22, 22)}), Step::inOrder);
 }
 
 } // namespace
