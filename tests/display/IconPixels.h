@@ -4,9 +4,12 @@
 // told apart from the panel's by colour alone.
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QSize>
+#include <QUrl>
 
 #include <functional>
 
@@ -35,6 +38,21 @@ struct Icon {
 };
 inline const Icon kIcons[] = {
     {{64, 16}, Qt::red, isRed}, {{16, 64}, Qt::green, isGreen}, {{16, 16}, Qt::blue, isBlue}};
+
+// The icons written as PNGs into `folder`, as the files a user adds; none when one could not be.
+inline QList<QUrl> writeIcons(const QDir &folder)
+{
+    QList<QUrl> urls;
+    for (int i = 0; i < 3; ++i) {
+        QImage image(kIcons[i].size, QImage::Format_ARGB32);
+        image.fill(kIcons[i].colour);
+        const QString path = folder.filePath(QStringLiteral("icon%1.png").arg(i));
+        if (!image.save(path))
+            return {};
+        urls.append(QUrl::fromLocalFile(path));
+    }
+    return urls;
+}
 
 // The bounding box of the pixels of `image` that pass `test`, in the image's pixels.
 inline QRect box(const QImage &image, const PixelTest &test)

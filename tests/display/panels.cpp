@@ -83,13 +83,8 @@ class PanelsTest : public ::testing::Test {
             GTEST_SKIP() << "NOOKLY_PANEL names no panel";
         dark = qgetenv("NOOKLY_THEME") == "dark";
         panel = std::make_unique<DesktopPanel>(*kind, dark);
-        for (int i = 0; i < 3; ++i) {
-            QImage image(kIcons[i].size, QImage::Format_ARGB32);
-            image.fill(kIcons[i].colour);
-            const QString path = folder.filePath(QStringLiteral("icon%1.png").arg(i));
-            ASSERT_TRUE(image.save(path));
-            urls.append(QUrl::fromLocalFile(path));
-        }
+        urls = test::writeIcons(QDir(folder.path()));
+        ASSERT_FALSE(urls.isEmpty());
         model.updateSettings([](PreviewSettings &s) {
             s.isTemplate = false;
             s.showGroupBracket = true;

@@ -93,13 +93,8 @@ class TrayItemsTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        for (int i = 0; i < 3; ++i) {
-            QImage image(kIcons[i].size, QImage::Format_ARGB32);
-            image.fill(kIcons[i].colour);
-            const QString path = folder.filePath(QStringLiteral("icon%1.png").arg(i));
-            ASSERT_TRUE(image.save(path));
-            urls.append(QUrl::fromLocalFile(path));
-        }
+        urls = test::writeIcons(QDir(folder.path()));
+        ASSERT_FALSE(urls.isEmpty());
         // Own colours, so each icon can be found on the screen.
         PreviewSettings settings = model.settings();
         settings.isTemplate = false;

@@ -93,13 +93,8 @@ class WaylandTrayTest : public ::testing::Test {
             GTEST_SKIP() << "needs a Wayland session";
         warnings.clear();
         qtHandler = qInstallMessageHandler(keepWarnings);
-        for (int i = 0; i < 3; ++i) {
-            QImage image(kIcons[i].size, QImage::Format_ARGB32);
-            image.fill(kIcons[i].colour);
-            const QString path = folder.filePath(QStringLiteral("icon%1.png").arg(i));
-            ASSERT_TRUE(image.save(path));
-            urls.append(QUrl::fromLocalFile(path));
-        }
+        urls = test::writeIcons(QDir(folder.path()));
+        ASSERT_FALSE(urls.isEmpty());
         model.updateSettings([](PreviewSettings &s) {
             s.isTemplate = false;
             s.showGroupBracket = true;
