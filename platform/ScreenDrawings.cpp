@@ -98,10 +98,12 @@ QImage ScreenDrawings::request(const DrawingCache::Key &key, std::function<QImag
         ++missing;
         return {};
     }
-    auto job = std::ranges::find_if(state_->underWay, [&](const auto &job) { return job->key == key; });
-    std::shared_ptr<Job> waitedFor = job != state_->underWay.end() ? *job : nullptr;
+    const auto underWay =
+        std::ranges::find_if(state_->underWay, [&](const auto &job) { return job->key == key; });
+    std::shared_ptr<Job> waitedFor = underWay != state_->underWay.end() ? *underWay : nullptr;
     if (!waitedFor) {
-        waitedFor = std::make_shared<Job>(Job{key});
+        waitedFor = std::make_shared<Job>();
+        waitedFor->key = key;
         state_->underWay.push_back(waitedFor);
         state_->threads->start([this, waitedFor, make = std::move(make)] {
             QImage made = make();
