@@ -5,13 +5,11 @@
 #include "platform/RefusedFiles.h"
 #include "platform/VectorExamination.h"
 #include "tests/library/HostileFiles.h"
+#include "tests/platform/FakeDecoder.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImageWriter>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,6 +19,7 @@
 namespace nookly {
 namespace {
 
+using test::FakeDecoder;
 using vectorExamination::Verdict;
 
 QByteArray progressiveJpeg(QSize size)
@@ -96,30 +95,6 @@ TEST(DecodeTimeTest, TheScanWorkOfAJpegIsBoundedFromAboveWhateverStandsInIt)
     EXPECT_EQ(bitmapHeaders::jpegScanBlocks(early), 0);
 }
 
-// A stand-in for the decoder program: says it is ready, runs `work` (shell commands) and then
-// answers `answer`, whatever it was asked.
-class FakeDecoder {
-  public:
-    FakeDecoder(const QByteArray &work, const QByteArray &answer)
-        // Beside the tests rather than in the temporary folder, which may forbid running programs.
-        : dir_(QDir::currentPath() + QStringLiteral("/fake-decoder-XXXXXX"))
-    {
-        QFile answerFile(dir_.filePath(QStringLiteral("answer")));
-        answerFile.open(QIODevice::WriteOnly);
-        answerFile.write(answer);
-        QFile script(program());
-        script.open(QIODevice::WriteOnly);
-        script.write("#!/bin/sh\nprintf R >&0\n" + work +
-                     "\ncat \"$(dirname \"$0\")/answer\" >&0\nexec sleep 60\n");
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    QString program() const { return dir_.filePath(QStringLiteral("nookly-decoder")); }
-
-  private:
-    QTemporaryDir dir_;
-};
-
 const QByteArray kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\"/>";
 
 QByteArray goodAnswer()
@@ -156,11 +131,11 @@ TEST(DecoderVerdictTest, TheLimitCountsTheDecodersProcessorTimeSoLoadChangesNoVe
     DecoderProcess::Limits limits;
     limits.cpuTimeoutMs = 1500;
     // About a quarter of a second of one core's work in the shell, then a good answer.
-    const FakeDecoder working("i=0; while [ $i -lt 60000 ]; do i=$((i+1)); done", goodAnswer());
+    const FakeDecoder working(goodAnswer(), "i=0; while [ $i -lt 60000 ]; do i=$((i+1)); done");
     // Two seconds asleep: the wall's time, not the processor's.
-    const FakeDecoder sleeping("sleep 2", goodAnswer());
+    const FakeDecoder sleeping(goodAnswer(), "sleep 2");
     // For ever at work.
-    const FakeDecoder endless("while :; do :; done", goodAnswer());
+    const FakeDecoder endless(goodAnswer(), "while :; do :; done");
     struct Row {
         const char *label;
         const FakeDecoder &decoder;
@@ -196,8 +171,8 @@ TEST(DecoderVerdictTest, ATimeOutIsTriedOnceMoreAndACrashIsRefusedAtOnce)
 {
     DecoderProcess::Limits limits;
     limits.cpuTimeoutMs = 300;
-    const FakeDecoder endless("while :; do :; done", goodAnswer());
-    const FakeDecoder crashing("kill -SEGV $$", goodAnswer());
+    const FakeDecoder endless(goodAnswer(), "while :; do :; done");
+    const FakeDecoder crashing(goodAnswer(), "kill -SEGV $$");
     struct Row {
         const char *label;
         const FakeDecoder &decoder;
@@ -268,7 +243,7 @@ TEST(DecoderVerdictTest, AClosedPoolEndsItsDecodersAtOnceAndAnswersNothing)
     DecoderProcess::Limits limits;
     limits.cpuTimeoutMs = 60000;
     limits.answerTimeoutMs = 60000;
-    const FakeDecoder endless("while :; do :; done", goodAnswer());
+    const FakeDecoder endless(goodAnswer(), "while :; do :; done");
     DecoderPool pool(2, endless.program(), limits);
     std::optional<vectorExamination::Examination> answer = vectorExamination::Examination{};
     std::thread examining([&] { answer = pool.examine(kSvg, QStringLiteral("svg")); });

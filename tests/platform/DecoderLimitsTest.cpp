@@ -1,56 +1,23 @@
 #include "platform/DecoderProcess.h"
 #include "platform/SvgSanitizer.h"
 #include "platform/VectorExamination.h"
+#include "support/ResidentMemory.h"
 #include "tests/library/HostileFiles.h"
+#include "tests/platform/FakeDecoder.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include <sys/resource.h>
-
 namespace nookly {
 namespace {
 
+using test::FakeDecoder;
 using vectorExamination::Examination;
 using vectorExamination::Verdict;
-
-long maxResidentKilobytes()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// A stand-in for the decoder program that says it is ready and then sends `answer`, whatever
-// it was asked: what a decoder taken over by a hostile file could send.
-class FakeDecoder {
-  public:
-    explicit FakeDecoder(const QByteArray &answer)
-        // Beside the tests rather than in the temporary folder, which may forbid running programs.
-        : dir_(QDir::currentPath() + QStringLiteral("/fake-decoder-XXXXXX"))
-    {
-        QFile answerFile(dir_.filePath(QStringLiteral("answer")));
-        answerFile.open(QIODevice::WriteOnly);
-        answerFile.write(answer);
-        QFile script(program());
-        script.open(QIODevice::WriteOnly);
-        // The decoder talks on its standard input, a socket. It stays up until it is ended.
-        script.write("#!/bin/sh\nprintf R >&0\ncat \"$(dirname \"$0\")/answer\" >&0\nexec sleep 60\n");
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    QString program() const { return dir_.filePath(QStringLiteral("nookly-decoder")); }
-
-  private:
-    QTemporaryDir dir_;
-};
 
 const QByteArray kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\"/>";
 
@@ -86,10 +53,10 @@ TEST(DecoderLimitsTest, AnAnswerWithASizeThatIsNoNumberOrAHugeBlockGivesNothingA
         DecoderProcess::Limits limits;
         limits.answerTimeoutMs = 1000;
         DecoderProcess decoder(fake.program(), limits);
-        const long residentBefore = maxResidentKilobytes();
+        const long residentBefore = test::maxResidentKilobytes();
         std::optional<Examination> examination;
         EXPECT_NO_THROW(examination = decoder.examine(kSvg, QStringLiteral("svg")));
-        EXPECT_LT(maxResidentKilobytes() - residentBefore, 64 * 1024);
+        EXPECT_LT(test::maxResidentKilobytes() - residentBefore, 64 * 1024);
         // An answer the application cannot trust reads as a refused file.
         const bool trusted = examination && examination->verdict != Verdict::rejected;
         EXPECT_EQ(trusted, row.trusted);
