@@ -101,4 +101,31 @@ bool shownInOrder(const QStringList &shown, const QStringList &ids)
     return ours == ids;
 }
 
+QList<int> positionsToRegisterAgain(const QStringList &ids, const QList<int> &missing,
+                                    const std::optional<QStringList> &shown, HostOrder host)
+{
+    const auto count = static_cast<int>(ids.size());
+    int placedAtRight = 0;
+    if (host == HostOrder::prepends && shown) {
+        QStringList ours;
+        for (const QString &id : *shown)
+            if (ids.contains(id))
+                ours << id;
+        while (placedAtRight < std::min(ours.size(), ids.size()) &&
+               ours[ours.size() - 1 - placedAtRight] == ids[ids.size() - 1 - placedAtRight])
+            ++placedAtRight;
+    }
+    QList<int> again;
+    if (missing.isEmpty() && placedAtRight == count)
+        return again;
+    const int first = missing.isEmpty() ? count : *std::min_element(missing.cbegin(), missing.cend());
+    const int last = std::max(missing.isEmpty() ? -1 : *std::max_element(missing.cbegin(), missing.cend()),
+                              host == HostOrder::prepends ? count - 1 - placedAtRight : -1);
+    for (int i = 0; i < count; ++i)
+        if ((host == HostOrder::appends && i >= first) || (host == HostOrder::prepends && i <= last) ||
+            (host == HostOrder::remembers && missing.contains(i)))
+            again << i;
+    return again;
+}
+
 } // namespace nookly

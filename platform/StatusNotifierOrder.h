@@ -45,4 +45,11 @@ QList<int> keptPositions(const QStringList &previous, const QStringList &ids, Ho
 // row's ids in row order with none missing.
 bool shownInOrder(const QStringList &shown, const QStringList &ids);
 
+// The positions of a row that must register again once it is through: those the host lacks
+// (`missing`), and, where it orders by arrival, those that must stand after them. Where each
+// new item goes to the left (prepends), `shown` (as for shownInOrder) tells which items
+// already stand at the right end in row order: they stay, and all before them come again.
+QList<int> positionsToRegisterAgain(const QStringList &ids, const QList<int> &missing,
+                                    const std::optional<QStringList> &shown, HostOrder host);
+
 } // namespace nookly

@@ -360,31 +360,7 @@ void StatusNotifierTray::checkRow(const QStringList &listed)
                 missing << i;
     // The items the host lacks come back as new items (new connections under the same ids);
     // where it orders by when it learnt them, so do those that must stand after them.
-    QList<int> again;
-    const int count = static_cast<int>(items_.size());
-    // Where the host puts each new item at the left, the items that already stand at the
-    // right end of the row, in order, stay; all before them come again.
-    int placedAtRight = 0;
-    if (rules_.order == HostOrder::prepends && shown) {
-        QStringList ours;
-        for (const QString &id : *shown)
-            if (rowIds.contains(id))
-                ours << id;
-        while (placedAtRight < std::min(ours.size(), rowIds.size()) &&
-               ours[ours.size() - 1 - placedAtRight] == rowIds[rowIds.size() - 1 - placedAtRight])
-            ++placedAtRight;
-    }
-    if (!missing.isEmpty() || placedAtRight < count) {
-        const int first = missing.isEmpty() ? count : *std::min_element(missing.cbegin(), missing.cend());
-        const int last =
-            std::max(missing.isEmpty() ? -1 : *std::max_element(missing.cbegin(), missing.cend()),
-                     rules_.order == HostOrder::prepends ? count - 1 - placedAtRight : -1);
-        for (int i = 0; i < count; ++i)
-            if ((rules_.order == HostOrder::appends && i >= first) ||
-                (rules_.order == HostOrder::prepends && i <= last) ||
-                (rules_.order == HostOrder::remembers && missing.contains(i)))
-                again << i;
-    }
+    const QList<int> again = positionsToRegisterAgain(rowIds, missing, shown, rules_.order);
     for (const int i : again) {
         auto &item = items_[static_cast<size_t>(i)];
         taken_.remove(item->serviceName());

@@ -114,5 +114,37 @@ TEST(StatusNotifierOrder, KeepsOnlyItemsTheHostShowsWhereTheNewRowNeedsThem)
     EXPECT_FALSE(shownInOrder(ids({"a"}), ids({"a", "b"})));
 }
 
+TEST(StatusNotifierOrder, RegistersAgainWhatIsMissingAndWhatMustStandAfterIt)
+{
+    const QStringList row{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    const auto shown = [](const char *ids) {
+        QStringList list;
+        for (const char *id = ids; *id; ++id)
+            list << QString(QLatin1Char(*id));
+        return std::optional<QStringList>(list);
+    };
+    struct Row {
+        const char *label;
+        HostOrder host;
+        QList<int> missing;
+        std::optional<QStringList> shown;
+        QList<int> again;
+    };
+    const Row rows[] = {
+        {"appends, all there", HostOrder::appends, {}, std::nullopt, {}},
+        {"appends, one missing: it and all after it", HostOrder::appends, {1}, std::nullopt, {1, 2, 3}},
+        {"remembers: only the missing", HostOrder::remembers, {0, 2}, shown("bd"), {0, 2}},
+        {"prepends, in order", HostOrder::prepends, {}, shown("xabcd"), {}},
+        {"prepends, the right end in order stays", HostOrder::prepends, {}, shown("bacd"), {0, 1}},
+        {"prepends, reversed: all", HostOrder::prepends, {}, shown("dcba"), {0, 1, 2, 3}},
+        {"prepends, one missing on the left", HostOrder::prepends, {0}, shown("bcd"), {0}},
+        {"prepends, one missing on the right: all", HostOrder::prepends, {3}, shown("abc"), {0, 1, 2, 3}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.label);
+        EXPECT_EQ(positionsToRegisterAgain(row, r.missing, r.shown, r.host), r.again);
+    }
+}
+
 } // namespace
 } // namespace nookly
