@@ -101,11 +101,18 @@ class Probe {
     void start()
     {
         running_ = true;
+        finished_ = false;
         thread_ = std::thread([this] { loop(); });
     }
+    // Called on the window's thread, which answers the probe: it goes on answering until the
+    // last question is through, or that question would wait out its time-out.
     void stop()
     {
         running_ = false;
+        while (thread_.joinable() && !finished_) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         if (thread_.joinable())
             thread_.join();
     }
@@ -139,6 +146,7 @@ class Probe {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         sample();
+        finished_ = true;
     }
 
     void sample()
@@ -157,6 +165,7 @@ class Probe {
 
     QString socket_;
     std::atomic<bool> running_{false};
+    std::atomic<bool> finished_{false};
     std::thread thread_;
 };
 

@@ -158,8 +158,10 @@ void SingleInstance::acceptConnections()
         connect(idle, &QTimer::timeout, socket, &QLocalSocket::abort);
         idle->start(limits_.idleTimeoutMs);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        // The request may have arrived together with the connection.
-        readFrom(socket);
+        // The request may have arrived together with the connection: read it in this turn,
+        // without waiting. A read on its own finds the socket's buffer empty until its notifier
+        // fires, a turn later, and a busy window has few turns to spare.
+        socket->waitForReadyRead(0);
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <utility>
 
 namespace nookly {
 
@@ -55,6 +56,9 @@ SystemTrayHost::SystemTrayHost(QObject *parent) : QObject(parent)
     measureTimer_.setSingleShot(true);
     measureTimer_.setInterval(kSettleMs);
     connect(&measureTimer_, &QTimer::timeout, this, &SystemTrayHost::measure);
+    dockTimer_.setSingleShot(true);
+    dockTimer_.setInterval(0);
+    connect(&dockTimer_, &QTimer::timeout, this, &SystemTrayHost::dockNext);
     placementDeadline_.setSingleShot(true);
     placementDeadline_.setInterval(kPlacementDeadlineMs);
     connect(&placementDeadline_, &QTimer::timeout, this, [this] {
@@ -207,11 +211,9 @@ void SystemTrayHost::showOnXEmbed()
     row_.slotPixels = squareSlot_ ? std::max(*squareSlot_, row_.image.height()) : 0;
     createItems();
     paintItems();
-    placeItems();
     watcher_.watch(true);
-    // A host that came between the two announced itself to no one.
-    if (!items_.empty() && !items_.front().window && TrayHostWatcher::hostPresent())
-        rebuild_.schedule();
+    placeItems();
+    hostCheckPending_ = true;
 }
 
 void SystemTrayHost::showOnNotifier()
@@ -283,24 +285,43 @@ void SystemTrayHost::xfconfPropertyChanged(const QString &channel, const QString
 
 void SystemTrayHost::placeItems()
 {
+    hideItems();
     const bool fromLast = order_.showAs() == trayPlacement::OrderCheck::Arrival::first;
     const size_t count = items_.size();
     for (size_t i = 0; i < count; ++i)
-        showItem(fromLast ? count - 1 - i : i);
+        toDock_.push_back(fromLast ? count - 1 - i : i);
     stillChecks_ = 0;
     lastGeometry_.clear();
     placed_ = false;
-    // Without a tray host nothing docks, and there is nothing to read until one comes.
-    const bool docking =
-        std::all_of(items_.cbegin(), items_.cend(), [](const Item &item) { return item.window; });
-    if (docking) {
-        measureTimer_.start();
-        placementDeadline_.start();
-    } else {
-        // Shown items without a host would be docked by Qt on its own the moment one comes, in
-        // windows of its default size and in no chosen order, racing the row we dock then.
+    dockTimer_.start();
+}
+
+void SystemTrayHost::dockNext()
+{
+    if (toDock_.empty())
+        return;
+    const size_t index = toDock_.front();
+    toDock_.erase(toDock_.begin());
+    showItem(index);
+    const bool checkHost = std::exchange(hostCheckPending_, false);
+    if (!items_[index].window) {
+        // No tray host: nothing docks, and there is nothing to read until one comes. Shown items
+        // would be docked by Qt on its own the moment one comes, in windows of its default size
+        // and in no chosen order, racing the row we dock then.
         hideItems();
+        // A host that came before the watcher started announced itself to no one.
+        if (checkHost && TrayHostWatcher::hostPresent())
+            rebuild_.schedule();
+        return;
     }
+    // Docking an item waits on the X server and the panel, a couple of milliseconds each: one
+    // item per turn of the event loop, so that a whole row never holds the window for a frame.
+    if (!toDock_.empty()) {
+        dockTimer_.start();
+        return;
+    }
+    measureTimer_.start();
+    placementDeadline_.start();
 }
 
 void SystemTrayHost::showItem(size_t index)
@@ -341,6 +362,9 @@ void SystemTrayHost::showItem(size_t index)
 
 void SystemTrayHost::hideItems()
 {
+    dockTimer_.stop();
+    toDock_.clear();
+    hostCheckPending_ = false;
     measureTimer_.stop();
     placementDeadline_.stop();
     for (Item &item : items_) {
@@ -376,7 +400,6 @@ void SystemTrayHost::measure()
     // the row out must not settle its order.
     const trayPlacement::OrderCheck::Step step = order_.read(geometry);
     if (step == trayPlacement::OrderCheck::Step::placeAgain) {
-        hideItems();
         placeItems();
         return;
     }

@@ -86,6 +86,7 @@ class SystemTrayHost : public QObject, public TrayHost {
     void readPanelAt(QPoint at);
     std::optional<QColor> contrastEdge() const;
     void placeItems();
+    void dockNext();
     void showItem(size_t index);
     void hideItems();
     void measure();
@@ -105,6 +106,9 @@ class SystemTrayHost : public QObject, public TrayHost {
     std::function<void()> activated_;
 
     trayPlacement::OrderCheck order_;
+    std::vector<size_t> toDock_; // items still to dock, in the order the panel is to get them
+    QTimer dockTimer_;
+    bool hostCheckPending_ = false; // the row's first item docks after the watcher started
     // The side of the current tray host's square slots in device pixels, as its docked windows
     // last showed them; none while it lets every item keep its width.
     std::optional<int> squareSlot_;

@@ -78,12 +78,13 @@ bool onScreen(const QSystemTrayIcon *item)
            QGuiApplication::primaryScreen()->geometry().contains(geometry);
 }
 
-bool trayWindowShown()
+// The item windows shown, docked or about to be.
+int dockedWindows()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *w) {
+    return int(std::count_if(windows.cbegin(), windows.cend(), [](const QWidget *w) {
         return w->isVisible() && w->objectName() == QLatin1String("QSystemTrayIconSys");
-    });
+    }));
 }
 
 using test::Icon;
@@ -241,8 +242,19 @@ TEST_F(TrayItemsTest, ShowsWideTallAndSquareIconsAtTheirTrueSizeInListOrderOnTra
     for (const QSystemTrayIcon *item : host.items())
         row |= item->geometry();
 
+    // The panel answers each item docked: the row docks one item per turn of the event loop, so
+    // that the window goes on answering while it does.
     settled = false;
     change([](PreviewSettings &s) { s.pointSize = 28; });
+    int mostDockedInATurn = 0;
+    for (int turn = 0, before = 0; turn < 200 && !settled; ++turn) {
+        QCoreApplication::processEvents();
+        const int docked = dockedWindows();
+        mostDockedInATurn = std::max(mostDockedInATurn, docked - before);
+        before = docked;
+        QThread::msleep(1);
+    }
+    EXPECT_EQ(mostDockedInATurn, 1);
     expectRow(28, true);
     expectMarks(28, isDark);
     for (const QSystemTrayIcon *item : host.items())
@@ -252,7 +264,7 @@ TEST_F(TrayItemsTest, ShowsWideTallAndSquareIconsAtTheirTrueSizeInListOrderOnTra
     model.syncFocus();
     ASSERT_TRUE(waitFor([&] {
         const QImage strip = grab(row);
-        return host.items().isEmpty() && !trayWindowShown() && box(strip, isRed).isNull() &&
+        return host.items().isEmpty() && dockedWindows() == 0 && box(strip, isRed).isNull() &&
                box(strip, isGreen).isNull() && box(strip, isBlue).isNull();
     })) << "the items stay on the tray";
 }
@@ -305,7 +317,7 @@ TEST_F(TrayItemsTest, BuildsTheWholeRowWhenThePanelStartsLateAndAgainWhenItComes
     ASSERT_TRUE(waitFor([&] { return host.items().size() == 5; }));
     QThread::msleep(300);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(trayWindowShown()) << "no panel, nothing docked";
+    EXPECT_EQ(dockedWindows(), 0) << "no panel, nothing docked";
 
     startPanel(Panel::Kind::trayer, kLightPanel);
     expectRow(22, true);

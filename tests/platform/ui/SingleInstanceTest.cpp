@@ -8,7 +8,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -39,6 +41,42 @@ TEST_F(SingleInstanceTest, ALaterLaunchForwardsToTheRunningOne)
 
     EXPECT_EQ(second.result(), SingleInstance::Role::forwarded);
     EXPECT_EQ(reopens, 1);
+}
+
+TEST_F(SingleInstanceTest, ARequestSentWithTheConnectionIsReadInTheTurnThatAcceptsIt)
+{
+    // A busy window gets few turns of its event loop: a launch waits for one, not two.
+    SingleInstance first(name);
+    ASSERT_EQ(first.claim(), SingleInstance::Role::primary);
+    int reopens = 0;
+    QObject::connect(&first, &SingleInstance::reopenRequested, [&] { ++reopens; });
+    // Each turn that finds a socket ready delivers it a SockAct event.
+    struct Turns : QObject {
+        int socketTurns = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            socketTurns += event->type() == QEvent::SockAct;
+            return QObject::eventFilter(watched, event);
+        }
+    } turns;
+    QCoreApplication::instance()->installEventFilter(&turns);
+
+    // The launch, as another process would be: nothing of it on this event loop.
+    const int launch = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(name).constData(), sizeof address.sun_path);
+    ASSERT_EQ(::connect(launch, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::write(launch, "reopen\n", 7), 7);
+    QDeadlineTimer deadline(10000);
+    while (reopens == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::instance()->removeEventFilter(&turns);
+    EXPECT_EQ(reopens, 1);
+    EXPECT_EQ(turns.socketTurns, 1);
+    char byte = 0;
+    EXPECT_EQ(::read(launch, &byte, 1), 0) << "closed once read";
+    ::close(launch);
 }
 
 TEST_F(SingleInstanceTest, AStaleSocketLeftByACrashIsTakenOver)
