@@ -21,8 +21,8 @@ QDBusConnection openConnection(const QString &busAddress, const QString &name)
 StatusNotifierItem::StatusNotifierItem(const QString &busAddress, int serial, const QString &id,
                                        const QString &title, DBusMenuExporter::MenuFactory makeMenu,
                                        Actions actions, QObject *parent)
-    : QObject(parent), connectionName_(QStringLiteral("nookly-status-item-%1").arg(serial)),
-      connection_(openConnection(busAddress, connectionName_)),
+    : QObject(parent), busAddress_(busAddress),
+      connectionName_(QStringLiteral("nookly-status-item-%1").arg(serial)), connection_(connectionName_),
       serviceName_(QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                        .arg(QCoreApplication::applicationPid())
                        .arg(serial)),
@@ -40,8 +40,14 @@ StatusNotifierItem::~StatusNotifierItem()
 
 bool StatusNotifierItem::publish()
 {
-    if (onBus_ || !connection_.isConnected())
-        return onBus_;
+    if (onBus_)
+        return true;
+    // Connecting takes the bus several round trips: each item pays them as it is first
+    // published, one registration at a time, not the whole row in one turn of the event loop.
+    if (!connection_.isConnected())
+        connection_ = openConnection(busAddress_, connectionName_);
+    if (!connection_.isConnected())
+        return false;
     picturesRead_ = false;
     // The name first: a host that finds the object on the bus by itself then knows it by the
     // name it is registered under, and takes it once.

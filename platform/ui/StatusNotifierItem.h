@@ -46,19 +46,22 @@ class StatusNotifierItem : public QObject {
         std::function<void(QPoint)> pointedAt;   // where a host says the item was used
     };
 
-    // Opens its connection to the bus at `busAddress` (empty: the session bus) and takes the
-    // name org.kde.StatusNotifierItem-<pid>-<serial>. `id` and `title` sort in row order.
+    // An item on the bus at `busAddress` (empty: the session bus) under the name
+    // org.kde.StatusNotifierItem-<pid>-<serial>, on a connection of its own that publish()
+    // opens. `id` and `title` sort in row order.
     StatusNotifierItem(const QString &busAddress, int serial, const QString &id, const QString &title,
                        DBusMenuExporter::MenuFactory makeMenu, Actions actions, QObject *parent = nullptr);
     ~StatusNotifierItem() override;
 
-    // Puts the name and the objects on the bus (again), as unread; whether they are ours.
+    // Connects if need be and puts the name and the objects on the bus (again), as unread;
+    // whether they are ours.
     bool publish();
     // Takes them off the bus; the connection stays.
     void withdraw();
     bool isOnBus() const { return onBus_; }
     QString serviceName() const { return serviceName_; }
-    // The connection's unique name, which watchers may list instead of the service name.
+    // The connection's unique name, which watchers may list instead of the service name; empty
+    // before the item was first published.
     QString uniqueName() const { return connection_.baseService(); }
     QDBusConnection connection() const { return connection_; }
 
@@ -100,6 +103,7 @@ class StatusNotifierItem : public QObject {
     void NewStatus(const QString &status);
 
   private:
+    QString busAddress_;
     QString connectionName_;
     QDBusConnection connection_;
     QString serviceName_;

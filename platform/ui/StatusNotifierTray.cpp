@@ -401,9 +401,10 @@ std::optional<QStringList> StatusNotifierTray::shownNow() const
 
 bool StatusNotifierTray::listedIn(const QStringList &entries, const StatusNotifierItem &item) const
 {
+    const QString unique = item.uniqueName();
     for (const QString &entry : entries)
-        if (entry.startsWith(item.serviceName()) || entry.startsWith(item.uniqueName() + QLatin1Char('/')) ||
-            entry == item.uniqueName())
+        if (entry.startsWith(item.serviceName()) ||
+            (!unique.isEmpty() && (entry.startsWith(unique + QLatin1Char('/')) || entry == unique)))
             return true;
     return false;
 }
