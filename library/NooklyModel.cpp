@@ -101,6 +101,16 @@ QList<IconCandidate> NooklyModel::selectedCandidates() const
     return result;
 }
 
+QList<IconCandidate> NooklyModel::firstSelectedCandidates(std::int64_t count) const
+{
+    QList<IconCandidate> result;
+    for (auto c = candidates_.cbegin(); c != candidates_.cend() && result.size() < count; ++c) {
+        if (selectedIDs_.contains(c->id))
+            result.append(*c);
+    }
+    return result;
+}
+
 QList<IconCandidate> NooklyModel::vectorCandidates() const
 {
     QList<IconCandidate> result;

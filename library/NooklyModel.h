@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <cstdint>
+
 #include <deque>
 #include <functional>
 #include <optional>
@@ -62,6 +64,9 @@ class NooklyModel : public QObject {
     // Queries.
     std::optional<IconCandidate> candidate(const QUuid &withID) const;
     QList<IconCandidate> selectedCandidates() const;
+    // The first `count` of them (none for a count of 0 or less), without copying the others: the
+    // status item shows a few of what may be thousands checked.
+    QList<IconCandidate> firstSelectedCandidates(std::int64_t count) const;
     QList<IconCandidate> vectorCandidates() const;
     QList<IconCandidate> rasterCandidates() const;
 

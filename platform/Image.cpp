@@ -391,7 +391,7 @@ void Image::draw(QPainter &painter, const QRectF &target) const
         const QSize pixels = roundedPixels(onDevice.size());
         if (axisAligned && engine && engine->type() == QPaintEngine::Raster &&
             imageDecoding::fitsAllocationLimit(pixels)) {
-            const QImage drawing = vectorDrawing(painter.device(), pixels);
+            const QImage drawing = screenDrawing(painter.device(), pixels);
             if (drawing.isNull())
                 return;
             painter.save();
@@ -408,7 +408,8 @@ void Image::draw(QPainter &painter, const QRectF &target) const
         // The paint engine filters bilinearly, which aliases when it shrinks; shrink first.
         const bool shrinks =
             pixels.width() < d_->pictureSize.width() || pixels.height() < d_->pictureSize.height();
-        const QImage drawing = axisAligned && shrinks && !pixels.isEmpty() ? render(pixels) : picture();
+        const QImage drawing =
+            axisAligned && shrinks && !pixels.isEmpty() ? screenDrawing(painter.device(), pixels) : picture();
         if (drawing.isNull())
             return;
         painter.save();
@@ -433,7 +434,7 @@ void Image::draw(QPainter &painter, const QRectF &target) const
         const double factor = std::sqrt(double(imageDecoding::allocationLimitBytes()) / area);
         pixels = QSize(std::max(1, int(pixels.width() * factor)), std::max(1, int(pixels.height() * factor)));
     }
-    const QImage page = vectorDrawing(painter.device(), pixels);
+    const QImage page = screenDrawing(painter.device(), pixels);
     if (page.isNull())
         return;
     painter.save();
@@ -442,13 +443,20 @@ void Image::draw(QPainter &painter, const QRectF &target) const
     painter.restore();
 }
 
-QImage Image::vectorDrawing(const QPaintDevice *device, const QSize &pixels) const
+QImage Image::screenDrawing(const QPaintDevice *device, const QSize &pixels) const
 {
     if (!ScreenDrawings::takes(device, pixels))
         return render(pixels);
     const DrawingCache::Key key{d_->serial, pixels, 1.0, std::nullopt};
     if (QImage kept = DrawingCache::shared().find(key); !kept.isNull())
         return kept;
+    // A bitmap whose picture is at hand only needs scaling. One whose picture the pictures of
+    // other files pushed out of the budget is read and decoded again: 90 ms for the status
+    // item's icons after a folder of 3,000 files.
+    if (d_->kind == Kind::Bitmap &&
+        (!d_->file || d_->fileLost ||
+         !DrawingCache::decodedPictures().find(pictureKey(d_->serial, d_->pictureSize)).isNull()))
+        return render(pixels);
     return ScreenDrawings::shared().request(key, [image = *this, pixels] { return image.render(pixels); });
 }
 

@@ -102,8 +102,9 @@ class Image {
     // PDF drawn larger than the allocation limit allows is rasterised at the largest size
     // within it and scaled up. On a pixel device, without rotation, vector drawings come from
     // the shared DrawingCache, so a file is parsed once per size; on a vector device (a PDF)
-    // an SVG is drawn as vectors. A window's painting never draws a vector source itself: its
-    // drawing is made off the window's thread (ScreenDrawings), and the icon is blank until then.
+    // an SVG is drawn as vectors. A window's painting never draws a vector source itself, nor
+    // reads a bitmap's file again whose picture left the budget: that drawing is made off the
+    // window's thread (ScreenDrawings), and the icon is blank until then.
     void draw(QPainter &painter, const QRectF &target) const;
     // Renders the whole image stretched into a transparent ARGB32_Premultiplied bitmap of
     // `pixels`. Downscaling a large bitmap is area-averaged, so it does not alias. A null
@@ -117,9 +118,10 @@ class Image {
     static Image bitmapFromData(const QByteArray &bytes, const QString &formatHint,
                                 const std::optional<FileSource> &file);
     QImage picture() const;
-    // A vector source's drawing of `pixels`: for a window's painting, made off its thread
-    // (ScreenDrawings) and null until then; made here otherwise.
-    QImage vectorDrawing(const QPaintDevice *device, const QSize &pixels) const;
+    // The drawing of `pixels` for a painter on `device`. For a window's painting, one that takes
+    // parsing a vector source or reading a bitmap's file again is made off its thread
+    // (ScreenDrawings) and null until then; everything else is made here.
+    QImage screenDrawing(const QPaintDevice *device, const QSize &pixels) const;
     // A bitmap of this image's sizes around `picture`, bound to no file.
     Image withPicture(QImage picture) const;
 

@@ -73,8 +73,7 @@ void StatusBarController::startObserving()
 
 void StatusBarController::refresh()
 {
-    const QList<IconCandidate> shown =
-        shownBarCandidates(model_.selectedCandidates(), model_.settings().maxBarItems);
+    const QList<IconCandidate> shown = model_.firstSelectedCandidates(model_.settings().maxBarItems);
     if (shown.isEmpty()) {
         removeStatusItem();
         return;

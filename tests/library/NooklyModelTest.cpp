@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 using namespace nookly;
 using namespace nookly::test;
@@ -190,6 +192,11 @@ TEST_F(NooklyModelTest, QueriesKeepListOrder)
     vector.derivation = Derivation::sourceVectorSVG;
     model.setCandidates({c, vector, a, b});
     EXPECT_EQ(model.selectedCandidates(), (QList<IconCandidate>{a, b}));
+    EXPECT_EQ(model.firstSelectedCandidates(1), QList<IconCandidate>{a});
+    EXPECT_EQ(model.firstSelectedCandidates(std::numeric_limits<std::int64_t>::max()),
+              (QList<IconCandidate>{a, b}));
+    EXPECT_TRUE(model.firstSelectedCandidates(0).isEmpty());
+    EXPECT_TRUE(model.firstSelectedCandidates(-1).isEmpty());
     EXPECT_EQ(model.vectorCandidates(), QList<IconCandidate>{vector});
     EXPECT_EQ(model.rasterCandidates(), (QList<IconCandidate>{c, a, b}));
     EXPECT_EQ(model.candidate(vector.id)->displayName, "V");

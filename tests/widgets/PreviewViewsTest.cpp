@@ -1,4 +1,5 @@
 #include "library/IconCandidate.h"
+#include "platform/DrawingCache.h"
 #include "platform/Image.h"
 #include "platform/Palette.h"
 #include "platform/ScreenDrawings.h"
@@ -14,7 +15,9 @@
 #include <QApplication>
 #include <QFrame>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -235,6 +238,31 @@ TEST(RenderedIconTest, CandidateIconsAreDrawnOncePerSizeRatioAndTint)
     EXPECT_NE(candidateIconPixmap(svg, {22, 22}, true, black, 1).cacheKey(), first);
     EXPECT_NE(candidateIconPixmap(svg, {24, 24}, true, black, 2).cacheKey(), first);
     EXPECT_NE(candidateIconPixmap(svg, {22, 22}, false, black, 2).cacheKey(), first);
+}
+
+TEST(RenderedIconTest, ABitmapWhosePictureLeftTheBudgetIsReadAgainOffTheWindowsThread)
+{
+    // Noise: reading the file again takes far longer than a paint waits for a drawing.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("noise.png"));
+    QImage noise(2000, 2000, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        random.fillRange(reinterpret_cast<quint32 *>(noise.scanLine(y)), noise.width());
+    ASSERT_TRUE(noise.save(path, "png", 0));
+    const Image image = Image::fromFile(path);
+    ASSERT_FALSE(image.isNull());
+    DrawingCache::decodedPictures().clear(); // pushed out by the pictures of other files
+
+    QSignalSpy arrived(&ScreenDrawings::shared(), &ScreenDrawings::arrived);
+    bool complete = true;
+    const QPixmap pending = renderedIconPixmap(image, {22, 22}, false, Qt::black, 2, &complete);
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(qAlpha(pending.toImage().pixel(22, 22)), 0);
+    ASSERT_TRUE(arrived.wait(10000));
+    const QPixmap drawn = renderedIconPixmap(image, {22, 22}, false, Qt::black, 2, &complete);
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(qAlpha(drawn.toImage().pixel(22, 22)), 255);
 }
 
 TEST(CapsuleViewsTest, TagAndBadgeShowTheirTextsOnTheirColors)
