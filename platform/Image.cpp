@@ -445,7 +445,7 @@ void Image::draw(QPainter &painter, const QRectF &target) const
 
 QImage Image::screenDrawing(const QPaintDevice *device, const QSize &pixels) const
 {
-    if (!ScreenDrawings::takes(device, pixels))
+    if (!d_ || !ScreenDrawings::takes(device, pixels))
         return render(pixels);
     const DrawingCache::Key key{d_->serial, pixels, 1.0, std::nullopt};
     if (QImage kept = DrawingCache::shared().find(key); !kept.isNull())

@@ -111,6 +111,10 @@ class Image {
     // QImage for the null image, an empty size or one above the allocation limit. Kept in the
     // shared DrawingCache.
     QImage render(const QSize &pixels) const;
+    // render() for the screen: within a ScreenDrawings::Scope, a drawing that takes parsing a
+    // vector source or reading a bitmap's file again is made off the window's thread, and null
+    // until then.
+    QImage renderForScreen(const QSize &pixels) const { return screenDrawing(nullptr, pixels); }
 
   private:
     struct FileSource;

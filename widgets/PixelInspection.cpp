@@ -38,7 +38,7 @@ double usedScale(double displayScale)
 QImage displayRendering(const IconCandidate &candidate, const PixelInspectionSizes &sizes)
 {
     // The display's own rendering: area-averaged for large bitmaps, rendered at size for vectors.
-    QImage display = candidate.image.render(sizes.display);
+    QImage display = candidate.image.renderForScreen(sizes.display);
     if (!display.isNull())
         display.setDevicePixelRatio(1);
     return display;

@@ -1,6 +1,7 @@
 #include "widgets/ZoomedPreview.h"
 
 #include "platform/Palette.h"
+#include "platform/ScreenDrawings.h"
 #include "platform/TemplateTint.h"
 #include "widgets/CheckerboardBackground.h"
 #include "widgets/MenuBarStrip.h"
@@ -75,12 +76,16 @@ const QImage &ZoomedPreview::tintedPicture(double ratio, const QColor &tint) con
     const bool same = cached_.id == candidate_.id && cached_.pointSize == settings_.pointSize &&
                       cached_.zoom == zoom_ && cached_.isTemplate == isTemplate && cached_.ratio == ratio &&
                       (!isTemplate || cached_.tint == tint.rgba());
-    if (same && !cached_.image.isNull())
+    if (same && cached_.complete && !cached_.image.isNull())
         return cached_.image;
+    // An icon whose drawing is made off the window's thread is blank until it arrives; the
+    // windows then paint again, and this is made anew.
+    const ScreenDrawings::Scope drawing;
     QImage image = pixelInspectionBlocks(candidate_, settings_.pointSize, zoom_, isTemplate, ratio);
     if (isTemplate && !image.isNull())
         image = templateTinted(image, tint);
-    cached_ = {candidate_.id, settings_.pointSize, zoom_, isTemplate, ratio, tint.rgba(), std::move(image)};
+    cached_ = {candidate_.id,    settings_.pointSize, zoom_, isTemplate, ratio, tint.rgba(),
+               std::move(image), drawing.complete()};
     return cached_.image;
 }
 

@@ -49,6 +49,7 @@ class ZoomedPreview : public QWidget {
         double ratio = 0;
         QRgb tint = 0;
         QImage image;
+        bool complete = false; // no drawing was missing: kept for the next paint
     };
     mutable Cached cached_;
     const QImage &tintedPicture(double ratio, const QColor &tint) const;

@@ -11,6 +11,7 @@
 #include "widgets/ParamInfo.h"
 #include "widgets/PixelInspection.h"
 #include "widgets/RenderedIcon.h"
+#include "widgets/ZoomedPreview.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -263,6 +264,20 @@ TEST(RenderedIconTest, ABitmapWhosePictureLeftTheBudgetIsReadAgainOffTheWindowsT
     const QPixmap drawn = renderedIconPixmap(image, {22, 22}, false, Qt::black, 2, &complete);
     EXPECT_TRUE(complete);
     EXPECT_EQ(qAlpha(drawn.toImage().pixel(22, 22)), 255);
+
+    // The pixel view the same way, and what it showed blank is made again once the drawing came.
+    IconCandidate candidate;
+    candidate.id = QUuid::createUuid();
+    candidate.image = image;
+    PreviewSettings ownColours;
+    ownColours.isTemplate = false;
+    ZoomedPreview view(candidate, ownColours, 8);
+    DrawingCache::decodedPictures().clear();
+    DrawingCache::shared().clear();
+    const auto centre = [](const QImage &picture) { return picture.pixel(picture.rect().center()); };
+    EXPECT_TRUE(view.picture().isNull() || qAlpha(centre(view.picture())) == 0);
+    ASSERT_TRUE(arrived.wait(10000));
+    EXPECT_EQ(qAlpha(centre(view.picture())), 255);
 }
 
 TEST(CapsuleViewsTest, TagAndBadgeShowTheirTextsOnTheirColors)
