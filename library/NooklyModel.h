@@ -13,7 +13,6 @@
 #include <QUuid>
 
 #include <cstdint>
-
 #include <deque>
 #include <functional>
 #include <optional>
