@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <limits>
 
 namespace nookly {
 
@@ -93,12 +94,7 @@ std::optional<IconCandidate> NooklyModel::candidate(const QUuid &withID) const
 
 QList<IconCandidate> NooklyModel::selectedCandidates() const
 {
-    QList<IconCandidate> result;
-    for (const IconCandidate &c : candidates_) {
-        if (selectedIDs_.contains(c.id))
-            result.append(c);
-    }
-    return result;
+    return firstSelectedCandidates(std::numeric_limits<std::int64_t>::max());
 }
 
 QList<IconCandidate> NooklyModel::firstSelectedCandidates(std::int64_t count) const

@@ -121,15 +121,17 @@ int runApplication(int &argc, char **argv)
         status = app.exec();
     } // the windows go; a batch export finishes the image set it is writing
 
-    // A loading thread may still be decoding a file, or a drawing thread drawing one (neither
-    // is joined): the process ends now, without the application object's teardown and the
-    // static destructors that such a thread could still be using. Nothing is saved at quit;
-    // what is written is on disk already.
+    // Nothing is saved at quit; what is written is on disk already.
+    endAtOnceIfThreadsBusy(status);
+    return status;
+}
+
+void endAtOnceIfThreadsBusy(int status)
+{
     if (BackgroundLoader::threadsBusy() || ScreenDrawings::busy()) {
         std::fflush(nullptr);
         ::_exit(status);
     }
-    return status;
 }
 
 } // namespace nookly

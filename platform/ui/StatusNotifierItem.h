@@ -15,10 +15,10 @@ namespace nookly {
 
 // One org.kde.StatusNotifierItem on the session bus, with its menu over dbusmenu. Every item has
 // a connection and a bus name of its own, since a connection serves one item at the
-// conventional path and every host accepts a bus name. The connection opens at construction;
-// the name and the objects are published only when the item is about to register, since a
-// host that looks for items on the bus by itself (GNOME's extension does, when it starts) takes
-// every item it finds at once, in an order of its own.
+// conventional path and every host accepts a bus name. The connection, the name and the
+// objects are published only when the item is about to register, since a host that looks for
+// items on the bus by itself (GNOME's extension does, when it starts) takes every item it finds
+// at once, in an order of its own.
 class StatusNotifierItem : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")

@@ -1,14 +1,10 @@
-#include "library/BackgroundLoader.h"
-#include "platform/ScreenDrawings.h"
+#include "shell/Launch.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-
-#include <unistd.h>
 
 int main(int argc, char **argv)
 {
@@ -19,11 +15,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Nookly"));
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // As the application does: a thread still decoding or drawing would meet the static
-    // destructors.
-    if (nookly::BackgroundLoader::threadsBusy() || nookly::ScreenDrawings::busy()) {
-        std::fflush(nullptr);
-        ::_exit(result);
-    }
+    // As the application does.
+    nookly::endAtOnceIfThreadsBusy(result);
     return result;
 }
